@@ -1,0 +1,174 @@
+// Build step: turns the built console folder into the program's asset table.
+//
+//   embed_assets <console folder> <output folder>
+//
+// Writes one brotli file per web file and asset_table.cpp, which pulls them
+// in with .incbin and lists the CSP hashes of the script files. The hashes
+// are computed here so the running program never hashes its own pages.
+#include <brotli/encode.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool write_if_changed(const fs::path& p, const std::string& bytes) {
+    if (fs::exists(p) && read_file(p) == bytes) return true;
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+std::string sha256_raw(const std::string& bytes) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    return std::string(reinterpret_cast<char*>(digest), sizeof digest);
+}
+
+std::string hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string base64(const std::string& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// The CSP source of a script: its text hashed with CR LF taken as LF, so a
+// checkout with Windows line ends gives the same policy.
+std::string script_hash(const std::string& text) {
+    std::string lf;
+    lf.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        lf += text[i];
+    }
+    return "'sha256-" + base64(sha256_raw(lf)) + "'";
+}
+
+std::string brotli(const std::string& bytes) {
+    std::size_t size = BrotliEncoderMaxCompressedSize(bytes.size());
+    if (size == 0) size = bytes.size() + 1024;
+    std::string out(size, '\0');
+    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
+                               reinterpret_cast<const uint8_t*>(bytes.data()), &size,
+                               reinterpret_cast<uint8_t*>(out.data())))
+        return {};
+    out.resize(size);
+    return out;
+}
+
+std::string cpp_string(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: embed_assets <console folder> <output folder>\n";
+        return 2;
+    }
+    const fs::path input = argv[1], output = argv[2];
+    if (!fs::is_regular_file(input / "index.html")) {
+        std::cerr << "embed_assets: " << (input / "index.html").string() << " is missing; build the console first\n";
+        return 1;
+    }
+    fs::create_directories(output);
+
+    struct File {
+        std::string key;
+        fs::path blob;
+        std::string digest;
+        bool script;
+        std::string hash;
+    };
+    std::vector<File> files;
+    for (const auto& entry : fs::recursive_directory_iterator(input)) {
+        if (!entry.is_regular_file()) continue;
+        std::string key = "/" + fs::relative(entry.path(), input).generic_string();
+        files.push_back({key, {}, {}, key.size() > 3 && key.substr(key.size() - 3) == ".js", {}});
+    }
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.key < b.key; });
+
+    std::vector<std::string> hashes;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        File& f = files[i];
+        std::string bytes = read_file(input / f.key.substr(1));
+        std::string packed = brotli(bytes);
+        if (packed.empty() && !bytes.empty()) {
+            std::cerr << "embed_assets: couldn't compress " << f.key << "\n";
+            return 1;
+        }
+        f.blob = fs::absolute(output / ("asset_" + std::to_string(i) + ".br"));
+        f.digest = hex(sha256_raw(packed));
+        if (!write_if_changed(f.blob, packed)) {
+            std::cerr << "embed_assets: couldn't write " << f.blob.string() << "\n";
+            return 1;
+        }
+        if (f.script) hashes.push_back(script_hash(bytes));
+    }
+    std::sort(hashes.begin(), hashes.end());
+
+    std::ostringstream cpp;
+    cpp << "// Generated by embed_assets from the built console. Do not edit.\n"
+        << "#include \"context/app_context.h\"\n\n";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        // The digest makes this file change whenever a blob does, so the
+        // object that includes the blob is rebuilt.
+        cpp << "// " << files[i].key << " sha256 " << files[i].digest << "\n"
+            << "asm(\".section .rodata\\n.balign 16\\ntorvena_asset_" << i << ":\\n.incbin \\\"" << files[i].blob.string()
+            << "\\\"\\ntorvena_asset_" << i << "_end:\\n.previous\\n\");\n"
+            << "extern \"C\" const unsigned char torvena_asset_" << i << "[] asm(\"torvena_asset_" << i << "\");\n"
+            << "extern \"C\" const unsigned char torvena_asset_" << i << "_end[] asm(\"torvena_asset_" << i
+            << "_end\");\n";
+    }
+    cpp << "\nnamespace context {\nnamespace {\n";
+    cpp << "const AssetEntry kEntries[] = {\n";
+    for (std::size_t i = 0; i < files.size(); ++i)
+        cpp << "    {" << cpp_string(files[i].key) << ", torvena_asset_" << i << ", static_cast<std::size_t>(torvena_asset_"
+            << i << "_end - torvena_asset_" << i << ")},\n";
+    cpp << "};\n";
+    cpp << "const std::string_view kScriptHashes[] = {\n";
+    for (const auto& h : hashes) cpp << "    " << cpp_string(h) << ",\n";
+    if (hashes.empty()) cpp << "    \"\",\n";
+    cpp << "};\n";
+    cpp << "const AssetTable kTable{kEntries, std::span<const std::string_view>(kScriptHashes, " << hashes.size()
+        << "), {}};\n";
+    cpp << "}  // namespace\n\nconst AssetTable& embedded_assets() { return kTable; }\n\n}  // namespace context\n";
+
+    if (!write_if_changed(output / "asset_table.cpp", cpp.str())) {
+        std::cerr << "embed_assets: couldn't write asset_table.cpp\n";
+        return 1;
+    }
+    return 0;
+}

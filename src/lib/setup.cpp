@@ -1,0 +1,26 @@
+#include "lib/setup.h"
+
+#include <memory>
+
+#include "lib/app_state.h"
+#include "store/store.h"
+#include "webview/main_window.h"
+
+namespace lib {
+
+util::Result<void> setup(webview::App& app, bool background) {
+    const auto& data_dir = app.platform().data_dir;
+    if (!data_dir) return util::fail("Couldn't find the application data folder: neither $XDG_DATA_HOME nor $HOME is usable");
+
+    // A missing or damaged list is not a setup failure: the Store keeps why.
+    app.manage(std::make_shared<AppState>(store::open_store(*data_dir / "recorders.json")));
+
+    const context::MainWindowSettings* settings = app.context().window("main");
+    if (settings == nullptr) return util::fail("The application has no window settings labelled \"main\"");
+    if (auto built = webview::build_main_window(app, *settings); !built) return built;
+
+    if (!background) webview::show_main_window(app);
+    return {};
+}
+
+}  // namespace lib

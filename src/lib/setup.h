@@ -1,0 +1,11 @@
+// The setup step: state, window, and showing it, once the event loop is ready.
+#pragma once
+
+#include "util/result.h"
+#include "webview/app.h"
+
+namespace lib {
+
+util::Result<void> setup(webview::App& app, bool background);
+
+}  // namespace lib

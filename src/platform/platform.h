@@ -1,0 +1,39 @@
+// Where the manager finds things on this computer. Built once at start-up
+// from the system's defaults; tests build their own with temporary folders
+// and stand-in tools. Nothing here is read from variables of our own: an
+// elevated copy of the program runs as another user.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct Platform {
+    // The application data folder (recorders.json); none when it can't be found.
+    std::optional<std::filesystem::path> data_dir;
+    // The local recorder's data folder (config.yml, its log).
+    std::filesystem::path recorder_data_dir = "/var/lib/torvena";
+    // The local recorder's socket for the manager.
+    std::filesystem::path manager_socket = "/run/torvena/manager.sock";
+    // The system's temporary folder.
+    std::filesystem::path temp_dir = "/tmp";
+    // The user's downloads folder, when there is one.
+    std::optional<std::filesystem::path> downloads_dir;
+    // A private folder of this user for the single-instance lock and socket.
+    std::filesystem::path runtime_dir;
+    // This program, for starting elevated copies of it.
+    std::filesystem::path executable;
+
+    // Tools, by name or path.
+    std::string opener = "xdg-open";
+    std::string systemctl = "systemctl";
+    std::string journalctl = "journalctl";
+    std::string pkexec = "pkexec";
+};
+
+// The defaults of this computer for the application `identifier`.
+Platform default_platform(const std::string& identifier);
+
+}  // namespace platform

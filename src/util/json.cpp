@@ -1,0 +1,1011 @@
+#include "util/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace json {
+
+namespace {
+
+constexpr const char* kEofValue = "EOF while parsing a value";
+constexpr const char* kEofString = "EOF while parsing a string";
+constexpr const char* kEofList = "EOF while parsing a list";
+constexpr const char* kEofObject = "EOF while parsing an object";
+constexpr const char* kExpectedValue = "expected value";
+constexpr const char* kInvalidNumber = "invalid number";
+constexpr const char* kInvalidEscape = "invalid escape";
+constexpr const char* kTrailingComma = "trailing comma";
+constexpr const char* kTrailingCharacters = "trailing characters";
+
+bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at `s[i]`; answers its length, 0 when invalid.
+std::size_t utf8_sequence(std::string_view s, std::size_t i, std::uint32_t& cp) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return 0;
+    if (len == 1) {
+        cp = c;
+        return 1;
+    }
+    cp = c & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    static constexpr std::uint32_t min_for_len[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < min_for_len[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+bool valid_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        std::uint32_t cp = 0;
+        std::size_t n = utf8_sequence(s, i, cp);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// How a text is shown inside an "invalid type" message: quoted, with
+// control characters escaped.
+std::string debug_quoted(std::string_view s) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < s.size();) {
+        std::uint32_t cp = 0;
+        std::size_t n = utf8_sequence(s, i, cp);
+        if (n == 0) {
+            cp = 0xFFFD;
+            n = 1;
+        }
+        switch (cp) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case 0: out += "\\0"; break;
+        default:
+            if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp));
+                out += buf;
+            } else {
+                append_utf8(out, cp);
+            }
+        }
+        i += n;
+    }
+    out += '"';
+    return out;
+}
+
+std::string describe_number(const Number& n) {
+    switch (n.kind) {
+    case Number::Kind::Unsigned: return "integer `" + std::to_string(n.u) + "`";
+    case Number::Kind::Signed: return "integer `" + std::to_string(n.i) + "`";
+    case Number::Kind::Float: return "floating point `" + format_double(n.f) + "`";
+    }
+    return {};
+}
+
+double parse_double(std::string_view text) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    double d = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (r.ec == std::errc::result_out_of_range) {
+        // from_chars leaves `d` alone on overflow and underflow; tell them apart.
+        bool negative = !text.empty() && text[0] == '-';
+        std::size_t e = text.find_first_of("eE");
+        bool tiny = e != std::string_view::npos && text.find('-', e) != std::string_view::npos;
+        return tiny ? (negative ? -0.0 : 0.0) : (negative ? -HUGE_VAL : HUGE_VAL);
+    }
+    return d;
+#else
+    std::string copy(text);
+    return std::strtod(copy.c_str(), nullptr);
+#endif
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- values
+
+double Number::as_double() const {
+    switch (kind) {
+    case Kind::Unsigned: return static_cast<double>(u);
+    case Kind::Signed: return static_cast<double>(i);
+    case Kind::Float: return f;
+    }
+    return 0;
+}
+
+Value Value::of(bool b) {
+    Value v;
+    v.kind = Kind::Bool;
+    v.boolean = b;
+    return v;
+}
+
+Value Value::of(std::string s) {
+    Value v;
+    v.kind = Kind::String;
+    v.string = std::move(s);
+    return v;
+}
+
+Value Value::of(Number n) {
+    Value v;
+    v.kind = Kind::Number;
+    v.number = n;
+    return v;
+}
+
+Value Value::array(std::vector<Value> items) {
+    Value v;
+    v.kind = Kind::Array;
+    v.items = std::move(items);
+    return v;
+}
+
+Value Value::object() {
+    Value v;
+    v.kind = Kind::Object;
+    return v;
+}
+
+const Value* Value::find(std::string_view key) const {
+    for (const auto& m : members)
+        if (m.key == key) return &m.value;
+    return nullptr;
+}
+
+Value& Value::set(std::string key, Value v) {
+    kind = Kind::Object;
+    for (auto& m : members)
+        if (m.key == key) return m.value = std::move(v);
+    members.push_back(Member{std::move(key), std::move(v)});
+    return members.back().value;
+}
+
+bool Value::operator==(const Value& o) const {
+    if (kind != o.kind) return false;
+    switch (kind) {
+    case Kind::Null: return true;
+    case Kind::Bool: return boolean == o.boolean;
+    case Kind::Number: return number == o.number;
+    case Kind::String: return string == o.string;
+    case Kind::Array: return items == o.items;
+    case Kind::Object: return members == o.members;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- writing
+
+void append_quoted(std::string& out, std::string_view s) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+std::string format_double(double d) {
+    if (!std::isfinite(d)) return d != d ? "NaN" : (d < 0 ? "-inf" : "inf");
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+    std::string out;
+    if (!sci.empty() && sci[0] == '-') {
+        out += '-';
+        sci.remove_prefix(1);
+    }
+    std::size_t e = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, e))
+        if (c != '.') digits += c;
+    int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+    // value = 0.digits x 10^kk, and the last digit stands for 10^k.
+    const int length = static_cast<int>(digits.size());
+    const int kk = exponent + 1;
+    const int k = kk - length;
+    if (k >= 0 && kk <= 16) {
+        out += digits;
+        out.append(static_cast<std::size_t>(k), '0');
+        out += ".0";
+    } else if (kk > 0 && kk <= 16) {
+        out += digits.substr(0, static_cast<std::size_t>(kk));
+        out += '.';
+        out += digits.substr(static_cast<std::size_t>(kk));
+    } else if (kk > -5 && kk <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-kk), '0');
+        out += digits;
+    } else {
+        out += digits[0];
+        if (length > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += 'e';
+        out += std::to_string(kk - 1);
+    }
+    return out;
+}
+
+void Writer::newline_indent() {
+    out_ += '\n';
+    out_.append(levels_.size() * 2, ' ');
+}
+
+void Writer::before_value() {
+    if (after_key_) {
+        after_key_ = false;
+        return;
+    }
+    if (levels_.empty()) return;
+    Level& level = levels_.back();
+    if (!level.empty) out_ += ',';
+    level.empty = false;
+    if (pretty_) newline_indent();
+}
+
+void Writer::begin_object() {
+    before_value();
+    out_ += '{';
+    levels_.push_back(Level{false});
+}
+
+void Writer::end_object() {
+    bool empty = levels_.back().empty;
+    levels_.pop_back();
+    if (pretty_ && !empty) newline_indent();
+    out_ += '}';
+}
+
+void Writer::begin_array() {
+    before_value();
+    out_ += '[';
+    levels_.push_back(Level{true});
+}
+
+void Writer::end_array() {
+    bool empty = levels_.back().empty;
+    levels_.pop_back();
+    if (pretty_ && !empty) newline_indent();
+    out_ += ']';
+}
+
+void Writer::key(std::string_view k) {
+    before_value();
+    append_quoted(out_, k);
+    out_ += pretty_ ? ": " : ":";
+    after_key_ = true;
+}
+
+void Writer::string(std::string_view s) {
+    before_value();
+    append_quoted(out_, s);
+}
+
+void Writer::boolean(bool b) {
+    before_value();
+    out_ += b ? "true" : "false";
+}
+
+void Writer::null() {
+    before_value();
+    out_ += "null";
+}
+
+void Writer::unsigned_number(std::uint64_t n) {
+    before_value();
+    out_ += std::to_string(n);
+}
+
+void Writer::signed_number(std::int64_t n) {
+    before_value();
+    out_ += std::to_string(n);
+}
+
+void Writer::float_number(double d) {
+    before_value();
+    out_ += std::isfinite(d) ? format_double(d) : "null";
+}
+
+void Writer::value(const Value& v) {
+    switch (v.kind) {
+    case Value::Kind::Null: null(); break;
+    case Value::Kind::Bool: boolean(v.boolean); break;
+    case Value::Kind::String: string(v.string); break;
+    case Value::Kind::Number:
+        switch (v.number.kind) {
+        case Number::Kind::Unsigned: unsigned_number(v.number.u); break;
+        case Number::Kind::Signed: signed_number(v.number.i); break;
+        case Number::Kind::Float: float_number(v.number.f); break;
+        }
+        break;
+    case Value::Kind::Array:
+        begin_array();
+        for (const auto& item : v.items) value(item);
+        end_array();
+        break;
+    case Value::Kind::Object:
+        begin_object();
+        for (const auto& m : v.members) {
+            key(m.key);
+            value(m.value);
+        }
+        end_object();
+        break;
+    }
+}
+
+void write(Writer& w, const std::string& s) { w.string(s); }
+void write(Writer& w, std::string_view s) { w.string(s); }
+void write(Writer& w, const char* s) { w.string(s); }
+void write(Writer& w, bool b) { w.boolean(b); }
+void write(Writer& w, double d) { w.float_number(d); }
+void write(Writer& w, const Value& v) { w.value(v); }
+
+// ---------------------------------------------------------------- reading
+
+std::string Decoder::error_text() const {
+    std::size_t line = 1, column = 0;
+    for (std::size_t k = 0; k < error_index_ && k < s_.size(); ++k) {
+        if (s_[k] == '\n') {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    return message_ + " at line " + std::to_string(line) + " column " + std::to_string(column);
+}
+
+void Decoder::error_at(std::size_t index, std::string message) {
+    if (failed_) return;
+    failed_ = true;
+    positioned_ = true;
+    error_index_ = index;
+    message_ = std::move(message);
+}
+
+void Decoder::content_error(std::string message) {
+    if (failed_) return;
+    failed_ = true;
+    positioned_ = false;
+    message_ = std::move(message);
+}
+
+void Decoder::settle() {
+    if (failed_ && !positioned_) {
+        positioned_ = true;
+        error_index_ = i_;
+    }
+}
+
+bool Decoder::skip_ws_peek(char& c) {
+    while (i_ < s_.size() && is_ws(s_[i_])) ++i_;
+    if (at_end()) return false;
+    c = s_[i_];
+    return true;
+}
+
+bool Decoder::end_of_document() {
+    char c;
+    if (skip_ws_peek(c)) peek_error(kTrailingCharacters);
+    return !failed_;
+}
+
+bool Decoder::parse_ident(std::string_view rest) {
+    for (char expected : rest) {
+        if (at_end()) {
+            error_here(kEofValue);
+            return false;
+        }
+        char next = s_[i_++];
+        if (next != expected) {
+            error_here("expected ident");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Decoder::parse_hex4(std::uint16_t& out) {
+    if (i_ + 4 > s_.size()) {
+        i_ = s_.size();
+        error_here(kEofString);
+        return false;
+    }
+    out = 0;
+    for (int k = 0; k < 4; ++k) {
+        int v = hex_value(s_[i_++]);
+        if (v < 0) {
+            error_here(kInvalidEscape);
+            return false;
+        }
+        out = static_cast<std::uint16_t>((out << 4) | v);
+    }
+    return true;
+}
+
+bool Decoder::parse_escape(std::string& out) {
+    if (at_end()) {
+        error_here(kEofString);
+        return false;
+    }
+    char ch = s_[i_++];
+    switch (ch) {
+    case '"': out += '"'; return true;
+    case '\\': out += '\\'; return true;
+    case '/': out += '/'; return true;
+    case 'b': out += '\b'; return true;
+    case 'f': out += '\f'; return true;
+    case 'n': out += '\n'; return true;
+    case 'r': out += '\r'; return true;
+    case 't': out += '\t'; return true;
+    case 'u': break;
+    default: error_here(kInvalidEscape); return false;
+    }
+    std::uint16_t n1 = 0;
+    if (!parse_hex4(n1)) return false;
+    if (n1 >= 0xDC00 && n1 <= 0xDFFF) {
+        error_here("lone leading surrogate in hex escape");
+        return false;
+    }
+    if (n1 < 0xD800 || n1 > 0xDBFF) {
+        append_utf8(out, n1);
+        return true;
+    }
+    for (char expected : {'\\', 'u'}) {
+        if (at_end()) {
+            error_here(kEofString);
+            return false;
+        }
+        if (s_[i_] != expected) {
+            ++i_;
+            error_here("unexpected end of hex escape");
+            return false;
+        }
+        ++i_;
+    }
+    std::uint16_t n2 = 0;
+    if (!parse_hex4(n2)) return false;
+    if (n2 < 0xDC00 || n2 > 0xDFFF) {
+        error_here("lone leading surrogate in hex escape");
+        return false;
+    }
+    append_utf8(out, ((static_cast<std::uint32_t>(n1) - 0xD800) << 10 | (n2 - 0xDC00)) + 0x10000);
+    return true;
+}
+
+bool Decoder::parse_string_body(std::string& out) {
+    out.clear();
+    for (;;) {
+        std::size_t start = i_;
+        while (i_ < s_.size()) {
+            auto c = static_cast<unsigned char>(s_[i_]);
+            if (c == '"' || c == '\\' || c < 0x20) break;
+            ++i_;
+        }
+        out.append(s_.substr(start, i_ - start));
+        if (at_end()) {
+            error_here(kEofString);
+            return false;
+        }
+        char c = s_[i_++];
+        if (c == '"') {
+            if (!valid_utf8(out)) {
+                error_here("invalid unicode code point");
+                return false;
+            }
+            return true;
+        }
+        if (c == '\\') {
+            if (!parse_escape(out)) return false;
+            continue;
+        }
+        error_here("control character (\\u0000-\\u001F) found while parsing a string");
+        return false;
+    }
+}
+
+bool Decoder::parse_number_body(bool negative, Number& out) {
+    const std::size_t start = negative ? i_ - 1 : i_;
+    if (at_end()) {
+        error_here(kEofValue);
+        return false;
+    }
+    char first = s_[i_++];
+    std::uint64_t significand = 0;
+    bool is_float = false;
+    if (first == '0') {
+        if (!at_end() && is_digit(s_[i_])) {
+            peek_error(kInvalidNumber);
+            return false;
+        }
+    } else if (first >= '1' && first <= '9') {
+        significand = static_cast<std::uint64_t>(first - '0');
+        while (!at_end() && is_digit(s_[i_])) {
+            auto digit = static_cast<std::uint64_t>(s_[i_] - '0');
+            if (significand > (UINT64_MAX - digit) / 10) is_float = true;
+            if (!is_float) significand = significand * 10 + digit;
+            ++i_;
+        }
+    } else {
+        error_here(kInvalidNumber);
+        return false;
+    }
+    if (!at_end() && s_[i_] == '.') {
+        is_float = true;
+        ++i_;
+        bool any = false;
+        while (!at_end() && is_digit(s_[i_])) {
+            ++i_;
+            any = true;
+        }
+        if (!any) {
+            peek_error(at_end() ? kEofValue : kInvalidNumber);
+            return false;
+        }
+    }
+    if (!at_end() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+        is_float = true;
+        ++i_;
+        if (!at_end() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+        if (at_end()) {
+            error_here(kEofValue);
+            return false;
+        }
+        if (!is_digit(s_[i_++])) {
+            error_here(kInvalidNumber);
+            return false;
+        }
+        while (!at_end() && is_digit(s_[i_])) ++i_;
+    }
+    if (is_float) {
+        double d = parse_double(s_.substr(start, i_ - start));
+        if (!std::isfinite(d)) {
+            error_here("number out of range");
+            return false;
+        }
+        out = Number::of_float(d);
+        return true;
+    }
+    if (!negative) {
+        out = Number::of_unsigned(significand);
+    } else if (significand == 0 || significand > (static_cast<std::uint64_t>(1) << 63)) {
+        // "-0" and integers below the signed range read as floating point.
+        out = Number::of_float(-static_cast<double>(significand));
+    } else {
+        out = Number::of_signed(static_cast<std::int64_t>(0 - significand));
+    }
+    return true;
+}
+
+void Decoder::invalid_type_here(std::string_view expected) {
+    char c = 0;
+    if (!skip_ws_peek(c)) {
+        peek_error(kExpectedValue);
+        return;
+    }
+    std::string what;
+    switch (c) {
+    case 'n':
+        ++i_;
+        if (!parse_ident("ull")) return;
+        what = "null";
+        break;
+    case 't':
+    case 'f':
+        ++i_;
+        if (!parse_ident(c == 't' ? "rue" : "alse")) return;
+        what = c == 't' ? "boolean `true`" : "boolean `false`";
+        break;
+    case '"': {
+        ++i_;
+        std::string s;
+        if (!parse_string_body(s)) return;
+        what = "string " + debug_quoted(s);
+        break;
+    }
+    case '[': what = "sequence"; break;
+    case '{': what = "map"; break;
+    default: {
+        if (c != '-' && !is_digit(c)) {
+            peek_error(kExpectedValue);
+            return;
+        }
+        Number n;
+        bool negative = c == '-';
+        if (negative) ++i_;
+        if (!parse_number_body(negative, n)) return;
+        what = describe_number(n);
+    }
+    }
+    error_here("invalid type: " + what + ", expected " + std::string(expected));
+}
+
+bool Decoder::read_string(std::string& out, std::string_view expected) {
+    char c = 0;
+    if (!skip_ws_peek(c)) {
+        peek_error(kEofValue);
+        return false;
+    }
+    if (c != '"') {
+        invalid_type_here(expected);
+        return false;
+    }
+    ++i_;
+    return parse_string_body(out);
+}
+
+bool Decoder::read_bool(bool& out) {
+    char c = 0;
+    if (!skip_ws_peek(c)) {
+        peek_error(kEofValue);
+        return false;
+    }
+    if (c == 't' || c == 'f') {
+        ++i_;
+        if (!parse_ident(c == 't' ? "rue" : "alse")) return false;
+        out = c == 't';
+        return true;
+    }
+    invalid_type_here("a boolean");
+    return false;
+}
+
+bool Decoder::read_number(Number& out, std::string_view expected) {
+    char c = 0;
+    if (!skip_ws_peek(c)) {
+        peek_error(kEofValue);
+        return false;
+    }
+    if (c == '-') {
+        ++i_;
+        return parse_number_body(true, out);
+    }
+    if (is_digit(c)) return parse_number_body(false, out);
+    invalid_type_here(expected);
+    return false;
+}
+
+bool Decoder::read_null(bool& is_null) {
+    char c = 0;
+    is_null = false;
+    if (!skip_ws_peek(c) || c != 'n') return true;
+    ++i_;
+    if (!parse_ident("ull")) return false;
+    is_null = true;
+    return true;
+}
+
+bool Decoder::peek_start(char& c) {
+    if (!skip_ws_peek(c)) {
+        peek_error(kEofValue);
+        return false;
+    }
+    return true;
+}
+
+void Decoder::enter_container() {
+    if (--depth_ == 0) {
+        peek_error("recursion limit exceeded");
+        return;
+    }
+    ++i_;
+    first_.push_back(true);
+}
+
+void Decoder::leave_container() {
+    ++depth_;
+    if (!first_.empty()) first_.pop_back();
+}
+
+bool Decoder::open_seq(std::string_view expected) {
+    char c = 0;
+    if (!peek_start(c)) return false;
+    if (c != '[') {
+        invalid_type_here(expected);
+        return false;
+    }
+    enter_container();
+    return !failed_;
+}
+
+bool Decoder::open_map(std::string_view expected) {
+    char c = 0;
+    if (!peek_start(c)) return false;
+    if (c != '{') {
+        invalid_type_here(expected);
+        return false;
+    }
+    enter_container();
+    return !failed_;
+}
+
+int Decoder::next_element() {
+    if (failed_) return -1;
+    char c = 0;
+    if (!skip_ws_peek(c)) {
+        peek_error(kEofList);
+        return -1;
+    }
+    if (c == ']') return 0;
+    if (c == ',' && !first_.back()) {
+        ++i_;
+        if (!skip_ws_peek(c)) {
+            peek_error(kEofValue);
+            return -1;
+        }
+    } else if (first_.back()) {
+        first_.back() = false;
+    } else {
+        peek_error("expected `,` or `]`");
+        return -1;
+    }
+    if (c == ']') {
+        peek_error(kTrailingComma);
+        return -1;
+    }
+    return 1;
+}
+
+int Decoder::next_key(std::string& key) {
+    if (failed_) return -1;
+    char c = 0;
+    if (!skip_ws_peek(c)) {
+        peek_error(kEofObject);
+        return -1;
+    }
+    if (c == '}') return 0;
+    if (c == ',' && !first_.back()) {
+        ++i_;
+        if (!skip_ws_peek(c)) {
+            peek_error(kEofValue);
+            return -1;
+        }
+    } else if (first_.back()) {
+        first_.back() = false;
+    } else {
+        peek_error("expected `,` or `}`");
+        return -1;
+    }
+    if (c == '}') {
+        peek_error(kTrailingComma);
+        return -1;
+    }
+    if (c != '"') {
+        peek_error("key must be a string");
+        return -1;
+    }
+    ++i_;
+    return parse_string_body(key) ? 1 : -1;
+}
+
+bool Decoder::value_colon() {
+    char c = 0;
+    if (!skip_ws_peek(c)) {
+        peek_error(kEofObject);
+        return false;
+    }
+    if (c != ':') {
+        peek_error("expected `:`");
+        return false;
+    }
+    ++i_;
+    return true;
+}
+
+bool Decoder::close_seq() {
+    if (failed_ && positioned_) return false;
+    char c = 0;
+    if (!skip_ws_peek(c)) {
+        peek_error(kEofList);
+        return false;
+    }
+    if (c == ']') {
+        ++i_;
+        return !failed_;
+    }
+    if (c == ',') {
+        ++i_;
+        peek_error(skip_ws_peek(c) && c == ']' ? kTrailingComma : kTrailingCharacters);
+        return false;
+    }
+    peek_error(kTrailingCharacters);
+    return false;
+}
+
+bool Decoder::close_map() {
+    if (failed_ && positioned_) return false;
+    char c = 0;
+    if (!skip_ws_peek(c)) {
+        peek_error(kEofObject);
+        return false;
+    }
+    if (c == '}') {
+        ++i_;
+        return !failed_;
+    }
+    peek_error(c == ',' ? kTrailingComma : kTrailingCharacters);
+    return false;
+}
+
+bool Decoder::read_value(Value& out) {
+    char c = 0;
+    if (!peek_start(c)) return false;
+    switch (c) {
+    case 'n':
+        ++i_;
+        if (!parse_ident("ull")) return false;
+        out = Value::null();
+        return true;
+    case 't':
+    case 'f': {
+        bool b = false;
+        if (!read_bool(b)) return false;
+        out = Value::of(b);
+        return true;
+    }
+    case '"': {
+        ++i_;
+        std::string s;
+        if (!parse_string_body(s)) return false;
+        out = Value::of(std::move(s));
+        return true;
+    }
+    case '[': {
+        enter_container();
+        if (failed_) return false;
+        out = Value::array();
+        for (;;) {
+            int r = next_element();
+            if (r <= 0) break;
+            Value item;
+            if (!read_value(item)) break;
+            out.items.push_back(std::move(item));
+        }
+        close_seq();
+        leave_container();
+        return !failed_;
+    }
+    case '{': {
+        enter_container();
+        if (failed_) return false;
+        out = Value::object();
+        std::string key;
+        for (;;) {
+            int r = next_key(key);
+            if (r <= 0) break;
+            if (!value_colon()) break;
+            Value item;
+            if (!read_value(item)) break;
+            out.members.push_back(Member{key, std::move(item)});
+        }
+        close_map();
+        leave_container();
+        return !failed_;
+    }
+    default: {
+        if (c != '-' && !is_digit(c)) {
+            peek_error(kExpectedValue);
+            return false;
+        }
+        Number n;
+        if (!read_number(n, "a number")) return false;
+        out = Value::of(n);
+        return true;
+    }
+    }
+}
+
+bool Decoder::skip_value() {
+    Value ignored;
+    return read_value(ignored);
+}
+
+// -------------------------------------------------------- typed reading
+
+bool read(Decoder& d, std::string& out) { return d.read_string(out); }
+bool read(Decoder& d, bool& out) { return d.read_bool(out); }
+bool read(Decoder& d, Value& out) { return d.read_value(out); }
+
+bool read(Decoder& d, double& out) {
+    Number n;
+    if (!d.read_number(n, "f64")) return false;
+    out = n.as_double();
+    return true;
+}
+
+bool read_integer(Decoder& d, std::int64_t min, std::uint64_t max, std::string_view expected, std::uint64_t& u,
+                  std::int64_t& i, bool& negative) {
+    Number n;
+    if (!d.read_number(n, expected)) return false;
+    switch (n.kind) {
+    case Number::Kind::Unsigned:
+        if (n.u <= max) {
+            u = n.u;
+            negative = false;
+            return true;
+        }
+        d.content_error("invalid value: integer `" + std::to_string(n.u) + "`, expected " + std::string(expected));
+        break;
+    case Number::Kind::Signed:
+        if (n.i >= min) {
+            i = n.i;
+            negative = true;
+            return true;
+        }
+        d.content_error("invalid value: integer `" + std::to_string(n.i) + "`, expected " + std::string(expected));
+        break;
+    case Number::Kind::Float:
+        d.content_error("invalid type: floating point `" + format_double(n.f) + "`, expected " +
+                        std::string(expected));
+        break;
+    }
+    d.settle();
+    return false;
+}
+
+util::Result<Value> parse(std::string_view text) {
+    Decoder d(text);
+    Value v;
+    if (d.read_value(v)) d.end_of_document();
+    if (d.failed()) return util::fail(d.error_text());
+    return v;
+}
+
+}  // namespace json

@@ -1,0 +1,186 @@
+#include "util/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct Inner {
+    std::string id;
+    std::uint16_t port = 0;
+    std::optional<std::string> note;
+
+    static constexpr std::string_view json_name = "Inner";
+    template <class Self, class V>
+    static void json_fields(Self& self, V& v) {
+        v("id", self.id);
+        v("port", self.port);
+        v("note", self.note);
+    }
+};
+
+struct Outer {
+    std::vector<Inner> items;
+    bool flag = false;
+
+    static constexpr std::string_view json_name = "Outer";
+    template <class Self, class V>
+    static void json_fields(Self& self, V& v) {
+        v("items", self.items, json::kDefaulted);
+        v("flag", self.flag, json::kDefaulted);
+    }
+};
+
+struct One {
+    std::string id;
+    static constexpr std::string_view json_name = "IdArgs";
+    template <class Self, class V>
+    static void json_fields(Self& self, V& v) {
+        v("id", self.id);
+    }
+};
+
+struct ErrorCase {
+    const char* input;
+    const char* error;
+};
+
+class OuterErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(OuterErrors, NamesTheFirstProblemWithItsPosition) {
+    auto r = json::decode<Outer>(GetParam().input);
+    ASSERT_FALSE(r.ok()) << GetParam().input;
+    EXPECT_EQ(r.error(), GetParam().error) << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, OuterErrors,
+    ::testing::Values(
+        ErrorCase{"", "EOF while parsing a value at line 1 column 0"},
+        ErrorCase{"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+        ErrorCase{"{} x", "trailing characters at line 1 column 4"},
+        ErrorCase{"{\"items\": [{\"port\": 1}]}", "missing field `id` at line 1 column 22"},
+        ErrorCase{"{\n  \"items\": [\n    {\"id\": \"a\"}\n  ]\n}", "missing field `port` at line 3 column 15"},
+        ErrorCase{"{\"items\": [], \"items\": []}", "duplicate field `items` at line 1 column 21"},
+        ErrorCase{"{\"items\": [{\"id\": \"a\", \"id\": \"b\", \"port\": 1}]}", "duplicate field `id` at line 1 column 27"},
+        ErrorCase{"{\"items\": [{\"id\": \"a\", \"port\": 70000}]}",
+                  "invalid value: integer `70000`, expected u16 at line 1 column 36"},
+        ErrorCase{"{\"items\": [{\"id\": \"a\", \"port\": -1}]}",
+                  "invalid value: integer `-1`, expected u16 at line 1 column 33"},
+        ErrorCase{"{\"items\": [{\"id\": \"a\", \"port\": 1.5}]}",
+                  "invalid type: floating point `1.5`, expected u16 at line 1 column 34"},
+        ErrorCase{"{\"items\": [{\"id\": 5, \"port\": 1}]}", "invalid type: integer `5`, expected a string at line 1 column 19"},
+        ErrorCase{"{\"items\": [{\"id\": \"a\\nb\", \"port\": \"x\"}]}",
+                  "invalid type: string \"x\", expected u16 at line 1 column 37"},
+        ErrorCase{"{\"items\": {}}", "invalid type: map, expected a sequence at line 1 column 10"},
+        ErrorCase{"{\"items\": [5]}", "invalid type: integer `5`, expected struct Inner at line 1 column 12"},
+        ErrorCase{"[1]", "invalid type: integer `1`, expected a sequence at line 1 column 2"},
+        ErrorCase{"null", "invalid type: null, expected struct Outer at line 1 column 4"},
+        ErrorCase{"{\"items\": [[\"a\"]]}", "invalid length 1, expected struct Inner with 3 elements at line 1 column 16"},
+        ErrorCase{"{\"items\": [[\"a\", 1, null, 4]]}", "trailing characters at line 1 column 27"},
+        ErrorCase{"[[], true, 3]", "trailing characters at line 1 column 12"},
+        ErrorCase{"{\"items\": [],}", "trailing comma at line 1 column 14"},
+        ErrorCase{"{\"items\": [] \"flag\": true}", "expected `,` or `}` at line 1 column 14"},
+        ErrorCase{"{\"items\" []}", "expected `:` at line 1 column 10"},
+        ErrorCase{"{\"items\": [{\"id\":\"a\",\"port\":1},]}", "trailing comma at line 1 column 32"},
+        ErrorCase{"{\"items\": [{} {}]}", "missing field `id` at line 1 column 13"},
+        ErrorCase{"{\"flag\": tru}", "expected ident at line 1 column 13"},
+        ErrorCase{"{\"x\": 01}", "invalid number at line 1 column 8"},
+        ErrorCase{"{\"x\": 1.}", "invalid number at line 1 column 9"},
+        ErrorCase{"{\"x\": -}", "invalid number at line 1 column 8"},
+        ErrorCase{"{\"x\": 1e999}", "number out of range at line 1 column 11"},
+        ErrorCase{"{\"x\": \"a\\q\"}", "invalid escape at line 1 column 10"},
+        ErrorCase{"{\"x\": \"\\ud800\"}", "unexpected end of hex escape at line 1 column 14"},
+        ErrorCase{"{\"x\": \"\\udc00\"}", "lone leading surrogate in hex escape at line 1 column 13"},
+        ErrorCase{"{\"x\": \"a\x01\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 9"},
+        ErrorCase{"{\"x\": \"ab", "EOF while parsing a string at line 1 column 9"},
+        ErrorCase{"{\"items\": [", "EOF while parsing a list at line 1 column 11"},
+        ErrorCase{"{\"items\": []", "EOF while parsing an object at line 1 column 12"},
+        ErrorCase{"{5: 1}", "key must be a string at line 1 column 2"},
+        ErrorCase{"{\"x\": \"\xff\"}", "invalid unicode code point at line 1 column 9"}));
+
+TEST(Json, UnknownKeysAreSkippedAndOptionalFieldsMayBeMissing) {
+    auto r = json::decode<Outer>(R"({"other": {"deep": [1, {"a": null}]}, "items": [{"id": "a", "port": 9997, "x": 1}]})");
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(r->items.size(), 1u);
+    EXPECT_EQ(r->items[0].id, "a");
+    EXPECT_EQ(r->items[0].port, 9997);
+    EXPECT_FALSE(r->items[0].note.has_value());
+    EXPECT_FALSE(r->flag);
+}
+
+TEST(Json, PositionalFormFillsFieldsInOrder) {
+    auto r = json::decode<Outer>(R"([[["a", 1, "n"], ["b", 2, null]]])");
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(r->items.size(), 2u);
+    EXPECT_EQ(r->items[0].note, "n");
+    EXPECT_EQ(r->items[1].port, 2);
+    EXPECT_TRUE(json::decode<Outer>("[]").ok());
+    EXPECT_EQ(json::decode<One>("[]").error(), "invalid length 0, expected struct IdArgs with 1 element at line 1 column 2");
+}
+
+TEST(Json, StringsDecodeEscapesAndSurrogatePairs) {
+    auto v = json::parse(R"(["\u00e9\ud83d\ude00\n\/", "é"])");
+    ASSERT_TRUE(v.ok()) << v.error();
+    EXPECT_EQ(v->items[0].string, "\xC3\xA9\xF0\x9F\x98\x80\n/");
+    EXPECT_EQ(v->items[1].string, "é");
+}
+
+TEST(Json, NumbersKeepTheirKind) {
+    auto v = json::parse("[18446744073709551615, -9223372036854775808, -0, 1e2, 18446744073709551616]");
+    ASSERT_TRUE(v.ok()) << v.error();
+    EXPECT_EQ(v->items[0].number, json::Number::of_unsigned(std::numeric_limits<std::uint64_t>::max()));
+    EXPECT_EQ(v->items[1].number, json::Number::of_signed(std::numeric_limits<std::int64_t>::min()));
+    EXPECT_EQ(v->items[2].number.kind, json::Number::Kind::Float);
+    EXPECT_TRUE(std::signbit(v->items[2].number.f));
+    EXPECT_EQ(v->items[3].number, json::Number::of_float(100.0));
+    EXPECT_EQ(v->items[4].number.kind, json::Number::Kind::Float);
+}
+
+TEST(Json, RepeatedKeysStayVisibleInValues) {
+    auto v = json::parse(R"({"a": 1, "a": 2})");
+    ASSERT_TRUE(v.ok());
+    ASSERT_EQ(v->members.size(), 2u);
+    EXPECT_EQ(v->find("a")->number.u, 1u);
+}
+
+TEST(Json, DeepNestingIsRefusedNotOverflowed) {
+    std::string deep(200, '[');
+    auto v = json::parse(deep);
+    ASSERT_FALSE(v.ok());
+    EXPECT_EQ(v.error(), "recursion limit exceeded at line 1 column 128");
+}
+
+TEST(Json, WriterCompactAndPrettyForms) {
+    Outer o;
+    o.items.push_back({"a\"\\\x01/é", 1, std::nullopt});
+    EXPECT_EQ(json::to_compact(o), R"({"items":[{"id":"a\"\\\u0001/é","port":1,"note":null}],"flag":false})");
+    EXPECT_EQ(json::to_pretty(o),
+              "{\n  \"items\": [\n    {\n      \"id\": \"a\\\"\\\\\\u0001/é\",\n      \"port\": 1,\n"
+              "      \"note\": null\n    }\n  ],\n  \"flag\": false\n}");
+    EXPECT_EQ(json::to_pretty(Outer{}), "{\n  \"items\": [],\n  \"flag\": false\n}");
+    EXPECT_EQ(json::to_pretty(json::Value::object()), "{}");
+}
+
+TEST(Json, DoublesUseTheShortestFormThatReadsBack) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {{1.0, "1.0"},       {1.5, "1.5"},       {-0.0, "-0.0"},     {0.1, "0.1"},
+                 {1e16, "1e16"},     {1e15, "1000000000000000.0"}, {1.25e-7, "1.25e-7"}, {0.0001, "0.0001"},
+                 {123456.789, "123456.789"}};
+    for (const auto& c : cases) EXPECT_EQ(json::format_double(c.value), c.text);
+}
+
+TEST(Json, ValuesRoundTripThroughTheWriter) {
+    const std::string text = R"({"a":[1,-2,3.5,true,null,"x"],"b":{"c":{}}})";
+    auto v = json::parse(text);
+    ASSERT_TRUE(v.ok());
+    json::Writer w;
+    w.value(*v);
+    EXPECT_EQ(w.text(), text);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "webview/app.h"
+
+#include <gtk/gtk.h>
+
+#include "lib/app_state.h"
+
+namespace webview {
+
+App::App(context::AppContext ctx, platform::Platform platform)
+    : context_(std::move(ctx)), platform_(std::move(platform)) {}
+
+App::~App() = default;
+
+void App::manage(std::shared_ptr<lib::AppState> state) {
+    if (!state_) state_ = std::move(state);
+}
+
+void App::set_main_window(MainWindowPtr window) { main_ = std::move(window); }
+
+void App::request_exit(int code) {
+    post_to_ui([this, code] {
+        exit_code_ = code;
+        gtk_main_quit();
+    });
+}
+
+void post_to_ui(std::function<void()> work) {
+    auto* boxed = new std::function<void()>(std::move(work));
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+}  // namespace webview

@@ -1,0 +1,54 @@
+// The application handle: what the window shell knows for the life of the
+// process, handed to the setup step, the window policies and the commands.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "context/app_context.h"
+#include "platform/platform.h"
+
+namespace lib {
+struct AppState;
+}
+
+namespace webview {
+
+struct MainWindow;
+struct MainWindowDeleter {
+    void operator()(MainWindow* window) const;
+};
+using MainWindowPtr = std::unique_ptr<MainWindow, MainWindowDeleter>;
+
+class App {
+public:
+    App(context::AppContext ctx, platform::Platform platform);
+    ~App();
+
+    const context::AppContext& context() const { return context_; }
+    const platform::Platform& platform() const { return platform_; }
+
+    // The shared-state registry holds one AppState; a second one is ignored.
+    void manage(std::shared_ptr<lib::AppState> state);
+    lib::AppState* state() const { return state_.get(); }
+
+    // The window labelled "main", once the setup step built it.
+    MainWindow* main_window() const { return main_.get(); }
+    void set_main_window(MainWindowPtr window);
+
+    // Ends the event loop; the process then exits with `code`.
+    void request_exit(int code);
+    int exit_code() const { return exit_code_; }
+
+private:
+    context::AppContext context_;
+    platform::Platform platform_;
+    std::shared_ptr<lib::AppState> state_;
+    MainWindowPtr main_;
+    int exit_code_ = 0;
+};
+
+// Runs `work` on the UI thread, which owns every window.
+void post_to_ui(std::function<void()> work);
+
+}  // namespace webview

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and runs every test: native (ctest),
+# console unit tests (Vitest) and browser tests (Playwright in Chromium).
+# Ends with one line: "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
+
+log=$(mktemp -d)
+trap 'rm -rf "$log"' EXIT
+
+echo "== native tests"
+(cd build && ctest --output-on-failure -j "$(nproc)") 2>&1 | tee "$log/native"
+echo "== console unit tests"
+npm run test --workspace ui --silent 2>&1 | tee "$log/unit"
+echo "== browser tests"
+(cd ui && npx playwright test) 2>&1 | tee "$log/e2e"
+
+native_total=$(sed -nE 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2/p' "$log/native" | tail -1)
+native_failed=$(sed -nE 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1/p' "$log/native" | tail -1)
+if [[ -z $native_total ]]; then native_total=1; native_failed=1; fi
+read -r unit_passed unit_failed < <(sed -nE 's/^unit: ([0-9]+) passed, ([0-9]+) failed.*/\1 \2/p' "$log/unit" | tail -1) || true
+read -r e2e_passed e2e_failed < <(sed -nE 's/^e2e: ([0-9]+) passed, ([0-9]+) failed.*/\1 \2/p' "$log/e2e" | tail -1) || true
+: "${unit_passed:=0}" "${unit_failed:=1}" "${e2e_passed:=0}" "${e2e_failed:=1}"
+
+passed=$((native_total - native_failed + unit_passed + e2e_passed))
+failed=$((native_failed + unit_failed + e2e_failed))
+echo
+echo "$passed passed, $failed failed"
+((failed == 0))

@@ -1,0 +1,21 @@
+// Looks at and pokes the top-level windows of a test's virtual display.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+enum class MapState { Missing, Unmapped, Viewable };
+
+MapState window_map_state(const std::string& display, const std::string& title);
+// Asks the window to close, as a window manager's close button does.
+bool request_window_close(const std::string& display, const std::string& title);
+
+struct Rgb {
+    unsigned char r, g, b;
+};
+// How many pixels of the screen have exactly this colour; also saves a PNG
+// of the screen at `png` when it is not empty.
+long count_screen_pixels(const std::string& display, Rgb colour, const std::string& png);
+
+}  // namespace testing_support

@@ -1,0 +1,36 @@
+// Serves the built console on the recorder's own origin, as a recorder does.
+import { readFile, stat } from 'node:fs/promises';
+import type { IncomingMessage, ServerResponse } from 'node:http';
+import { extname, join, normalize, sep } from 'node:path';
+
+export const CONSOLE_POLICY =
+  "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; " +
+  "img-src 'self' data: blob:; media-src 'self' blob:; font-src 'self' data:; connect-src 'self'; " +
+  "object-src 'none'; base-uri 'self'";
+
+const TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.json': 'application/json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+};
+
+export async function serveConsole(root: string, req: IncomingMessage, res: ServerResponse): Promise<void> {
+  const path = decodeURIComponent(new URL(req.url ?? '/', 'https://sim').pathname);
+  const wanted = normalize(join(root, path));
+  // Anything outside the console folder, or not there, gets the page itself.
+  let file = join(root, 'index.html');
+  if (wanted.startsWith(root + sep)) {
+    const info = await stat(wanted).catch(() => null);
+    if (info?.isFile()) file = wanted;
+  }
+  const body = await readFile(file);
+  const type = TYPES[extname(file)] ?? 'application/octet-stream';
+  const headers: Record<string, string> = { 'content-type': type, 'cache-control': 'no-store' };
+  if (type.startsWith('text/html')) headers['content-security-policy'] = CONSOLE_POLICY;
+  res.writeHead(200, headers);
+  res.end(body);
+}

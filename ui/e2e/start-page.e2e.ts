@@ -1,0 +1,20 @@
+import { expect, test } from '@playwright/test';
+
+test('the console opens on the recorder origin under its security policy', async ({ page }) => {
+  const problems: string[] = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(m.text());
+  });
+  page.on('pageerror', (e) => problems.push(e.message));
+
+  const response = await page.goto('/');
+  expect(response?.headers()['content-security-policy']).toContain("script-src 'self' 'wasm-unsafe-eval'");
+  await expect(page.getByRole('heading', { name: 'Torvena' })).toBeVisible();
+  await expect(page.getByText('Open this console from a recorder to sign in.')).toBeVisible();
+  expect(problems).toEqual([]);
+});
+
+test('any console route answers the page itself', async ({ page }) => {
+  await page.goto('/settings/users');
+  await expect(page.getByRole('heading', { name: 'Torvena' })).toBeVisible();
+});

@@ -1,0 +1,40 @@
+import { execSync } from 'node:child_process';
+import type { Plugin } from 'vite';
+import { defineConfig } from 'vitest/config';
+import preact from '@preact/preset-vite';
+
+// The source revision the console was built from, as its own small file.
+function clientRevision(): Plugin {
+  return {
+    name: 'client-revision',
+    apply: 'build',
+    generateBundle() {
+      let revision = 'unknown';
+      try {
+        revision = execSync('git rev-parse --short=7 HEAD', { stdio: ['ignore', 'pipe', 'ignore'] })
+          .toString()
+          .trim();
+      } catch {
+        // Not a checkout: the file still exists, it just can't name a revision.
+      }
+      this.emitFile({ type: 'asset', fileName: 'CLIENT_REVISION', source: `${revision}\r\n` });
+    },
+  };
+}
+
+export default defineConfig({
+  plugins: [preact({ prerender: { enabled: false } }), clientRevision()],
+  build: {
+    outDir: '../ui-dist',
+    emptyOutDir: true,
+    target: 'es2022',
+    assetsInlineLimit: 0,
+    modulePreload: { polyfill: false },
+    sourcemap: false,
+  },
+  test: {
+    environment: 'happy-dom',
+    include: ['src/**/*.test.ts?(x)', 'tests/**/*.test.ts?(x)'],
+    reporters: ['default', './tests/plain-reporter.ts'],
+  },
+});
