@@ -6,7 +6,6 @@
 // in with .incbin and lists the CSP hashes of the script files. The hashes
 // are computed here so the running program never hashes its own pages.
 #include <brotli/encode.h>
-#include <openssl/evp.h>
 #include <openssl/sha.h>
 
 #include <algorithm>
@@ -17,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "context/script_hash.h"
 
 namespace fs = std::filesystem;
 
@@ -48,26 +49,6 @@ std::string hex(const std::string& bytes) {
         out += digits[c & 15];
     }
     return out;
-}
-
-std::string base64(const std::string& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-
-// The CSP source of a script: its text hashed with CR LF taken as LF, so a
-// checkout with Windows line ends gives the same policy.
-std::string script_hash(const std::string& text) {
-    std::string lf;
-    lf.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        lf += text[i];
-    }
-    return "'sha256-" + base64(sha256_raw(lf)) + "'";
 }
 
 std::string brotli(const std::string& bytes) {
@@ -135,7 +116,7 @@ int main(int argc, char** argv) {
             std::cerr << "embed_assets: couldn't write " << f.blob.string() << "\n";
             return 1;
         }
-        if (f.script) hashes.push_back(script_hash(bytes));
+        if (f.script) hashes.push_back(context::script_hash_source(bytes));
     }
     std::sort(hashes.begin(), hashes.end());
 
