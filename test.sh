@@ -12,6 +12,8 @@ trap 'rm -rf "$log"' EXIT
 echo "== native tests"
 (cd build && ctest --output-on-failure -j "$(nproc)") 2>&1 | tee "$log/native"
 echo "== console unit tests"
+typecheck_failed=0
+npm run typecheck --workspace ui --silent 2>&1 | tee "$log/typecheck" || typecheck_failed=1
 npm run test --workspace ui --silent 2>&1 | tee "$log/unit"
 echo "== browser tests"
 (cd ui && npx playwright test) 2>&1 | tee "$log/e2e"
@@ -24,7 +26,7 @@ read -r e2e_passed e2e_failed < <(sed -nE 's/^e2e: ([0-9]+) passed, ([0-9]+) fai
 : "${unit_passed:=0}" "${unit_failed:=1}" "${e2e_passed:=0}" "${e2e_failed:=1}"
 
 passed=$((native_total - native_failed + unit_passed + e2e_passed))
-failed=$((native_failed + unit_failed + e2e_failed))
+failed=$((native_failed + unit_failed + e2e_failed + typecheck_failed))
 echo
 echo "$passed passed, $failed failed"
 ((failed == 0))
