@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/dispatch.h"
 #include "context/app_context.h"
 #include "elevate/elevated_mode.h"
 #include "lib/command_line.h"
@@ -115,6 +116,8 @@ gboolean on_knock(gint, GIOCondition, gpointer data) {
     auto app = std::make_unique<webview::App>(std::move(ctx), std::move(platform));
     auto knock = std::make_unique<std::pair<webview::App*, platform::InstanceGuard*>>(app.get(), guard->get());
     g_unix_fd_add((*guard)->listen_fd(), G_IO_IN, on_knock, knock.get());
+
+    app->set_command_handler([a = app.get()](webview::CommandCall call) { return commands::dispatch(*a, std::move(call)); });
 
     if (auto ready = setup(*app, kind.background); !ready) fatal(ready.error());
 

@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include <string>
+
 #include "context/app_context.h"
 #include "platform/platform.h"
+#include "util/result.h"
 
 namespace lib {
 struct AppState;
@@ -19,6 +22,16 @@ struct MainWindowDeleter {
     void operator()(MainWindow* window) const;
 };
 using MainWindowPtr = std::unique_ptr<MainWindow, MainWindowDeleter>;
+
+// One command call from the page. `respond` takes the answer's JSON text or
+// the sentence the page receives as the error; it may be called from any thread.
+struct CommandCall {
+    std::string name;
+    std::string payload;
+    std::function<void(util::Result<std::string>)> respond;
+};
+// Answers false when it doesn't know the command.
+using CommandHandler = std::function<bool(CommandCall)>;
 
 class App {
 public:
@@ -36,6 +49,10 @@ public:
     MainWindow* main_window() const { return main_.get(); }
     void set_main_window(MainWindowPtr window);
 
+    // The handler of the page's command calls, installed before the window is built.
+    void set_command_handler(CommandHandler handler) { command_handler_ = std::move(handler); }
+    const CommandHandler& command_handler() const { return command_handler_; }
+
     // Ends the event loop; the process then exits with `code`.
     void request_exit(int code);
     int exit_code() const { return exit_code_; }
@@ -45,6 +62,7 @@ private:
     platform::Platform platform_;
     std::shared_ptr<lib::AppState> state_;
     MainWindowPtr main_;
+    CommandHandler command_handler_;
     int exit_code_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/opener.h"
+#include "webview/bridge.h"
 #include "webview/downloads.h"
 #include "webview/private_scheme.h"
 #include "webview/url_policy.h"
@@ -165,6 +166,7 @@ util::Result<void> build_main_window(App& app, const context::MainWindowSettings
     w->view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(web_context));
     g_signal_connect(w->view, "decide-policy", G_CALLBACK(on_decide_policy), w.get());
     g_signal_connect(w->view, "create", G_CALLBACK(on_create), w.get());
+    install_bridge(app, w->view);
     gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
     gtk_widget_show(GTK_WIDGET(w->view));
     g_signal_connect(w->window, "delete-event", G_CALLBACK(on_delete), w.get());

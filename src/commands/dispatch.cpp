@@ -1,0 +1,25 @@
+#include "commands/dispatch.h"
+
+#include <string_view>
+
+#include "commands/app_info.h"
+#include "commands/table.h"
+#include "util/json.h"
+#include "util/tasks.h"
+
+namespace commands {
+
+bool dispatch(webview::App& app, Invocation call) {
+    if (call.name == "app_info") {
+        call.respond(json::to_compact(manager_info(app)));
+        return true;
+    }
+    const Body* body = find_body(call.name);
+    if (body == nullptr) return false;
+    util::spawn_task([&app, body, call = std::move(call)]() mutable {
+        call.respond((*body)(app, call.name, call.payload));
+    });
+    return true;
+}
+
+}  // namespace commands

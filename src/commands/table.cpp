@@ -1,0 +1,27 @@
+#include "commands/table.h"
+
+#include <utility>
+
+namespace commands {
+
+namespace {
+
+struct Entry {
+    std::string_view name;
+    Body body;
+};
+
+// Every command but app_info, which the dispatcher answers itself.
+constexpr Entry kBodies[] = {
+    {"", nullptr},
+};
+
+}  // namespace
+
+const Body* find_body(std::string_view name) {
+    for (const auto& e : kBodies)
+        if (e.body != nullptr && e.name == name) return &e.body;
+    return nullptr;
+}
+
+}  // namespace commands
