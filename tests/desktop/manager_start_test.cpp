@@ -105,6 +105,20 @@ TEST(ManagerStart, ApplicationThatCannotBeBuiltEndsWith101) {
     EXPECT_FALSE(std::filesystem::exists(desktop.data_dir()));
 }
 
+TEST(ManagerStart, SetupThatFailsEndsWith101AndNoWindow) {
+    DesktopSession desktop;
+    std::vector<std::string> env = desktop.env();
+    // A data folder that is not an absolute path can't be trusted as the
+    // application's data folder.
+    for (auto& e : env)
+        if (e.rfind("XDG_DATA_HOME=", 0) == 0) e = "XDG_DATA_HOME=relative/data";
+    auto done = testing_support::spawn({kManager}, env).wait(30s);
+    EXPECT_EQ(done.exit_code, 101);
+    EXPECT_EQ(done.err,
+              "Couldn't find the application data folder: neither $XDG_DATA_HOME nor $HOME is usable\n");
+    EXPECT_EQ(state_of(desktop), MapState::Missing);
+}
+
 TEST(ManagerStart, ElevatedModesAreDecidedBeforeTheSingleInstanceGuard) {
     DesktopSession desktop;
     auto running = desktop.start({kManager, "--background"});
