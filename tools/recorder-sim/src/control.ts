@@ -21,6 +21,9 @@ export interface Rule {
   stall_after?: number;
   /** How long the pause lasts; for good when absent. */
   stall_ms?: number;
+  /** Send the body as these pieces, `interval_ms` apart (chunked). */
+  pieces?: string[];
+  interval_ms?: number;
   /** Answer 302 with this location. */
   redirect?: string;
   /** Close the connection without answering. */
@@ -87,6 +90,16 @@ export async function answer(rule: Rule, req: IncomingMessage, res: ServerRespon
   if (rule.redirect !== undefined) {
     status = rule.status ?? 302;
     headers.push('location', rule.redirect);
+  }
+  if (rule.pieces !== undefined) {
+    res.writeHead(status, headers);
+    for (const [i, piece] of rule.pieces.entries()) {
+      if (i > 0) await sleep(rule.interval_ms ?? 0);
+      if (res.destroyed) return;
+      res.write(piece);
+    }
+    res.end();
+    return;
   }
   headers.push('content-length', String(body.length));
   res.writeHead(status, headers);
