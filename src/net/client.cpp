@@ -13,8 +13,11 @@
 namespace net {
 
 // One connection pool per client: the requests of one client take turns on it.
+// The certificate check lives as long as the pool, since a kept connection
+// still refers to it.
 struct Client::State {
     std::mutex turn;
+    pin::HandshakeCheck check;
     CURLM* multi = nullptr;
     ~State() {
         if (multi) curl_multi_cleanup(multi);
@@ -49,7 +52,7 @@ struct Exchange {
     CURL* easy = nullptr;
     const HeadSink* on_head = nullptr;
     const PieceSink* on_piece = nullptr;
-    pin::HandshakeCheck check;
+    const pin::HandshakeCheck* check = nullptr;
     Head head;
     bool head_done = false;
     bool request_sent = false;
@@ -108,8 +111,8 @@ int on_connected(void* arg, char*, char*, int, int) {
 }
 
 CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* arg) {
-    auto* x = static_cast<Exchange*>(arg);
-    if (!pin::configure_ssl_ctx(static_cast<SSL_CTX*>(ssl_ctx), &x->check)) return CURLE_SSL_CIPHER;
+    auto* check = static_cast<pin::HandshakeCheck*>(arg);
+    if (!pin::configure_ssl_ctx(static_cast<SSL_CTX*>(ssl_ctx), check)) return CURLE_SSL_CONNECT_ERROR;
     return CURLE_OK;
 }
 
@@ -132,7 +135,7 @@ SendError error_of(const Exchange& x, CURLcode code, const char* detail) {
     SendError e;
     e.text = curl_easy_strerror(code);
     if (detail[0] != '\0' && e.text != detail) e.causes.emplace_back(detail);
-    if (!x.check.refusal.empty()) e.causes.push_back(x.check.refusal);
+    if (!x.check->refusal.empty()) e.causes.push_back(x.check->refusal);
     long os_errno = 0;
     curl_easy_getinfo(x.easy, CURLINFO_OS_ERRNO, &os_errno);
     if (os_errno != 0) e.causes.push_back(util::os_error_text(static_cast<int>(os_errno)));
@@ -154,24 +157,27 @@ struct EasyHandle {
 
 // The headers as the library takes them; an empty value needs its own form.
 std::optional<SendError> header_list(const Request& request, curl_slist*& list) {
-    bool expect_given = false;
+    bool expect_given = false, type_given = false;
     for (const auto& [name, value] : request.headers) {
         if (!is_token(name)) return refused_header("invalid HTTP header name");
         if (!is_header_value(value)) return refused_header("invalid HTTP header value");
-        if (ascii_lower(name) == "expect") expect_given = true;
+        const std::string lowered = ascii_lower(name);
+        expect_given = expect_given || lowered == "expect";
+        type_given = type_given || lowered == "content-type";
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         list = curl_slist_append(list, line.c_str());
     }
-    // The library would otherwise wait for a "100 Continue" before a large body.
+    // The library would otherwise wait for a "100 Continue" before a large body,
+    // and label every body as a submitted form.
     if (!expect_given) list = curl_slist_append(list, "Expect:");
+    if (request.body && !type_given) list = curl_slist_append(list, "Content-Type:");
     return std::nullopt;
 }
 
-void apply_tls(CURL* easy, const std::optional<pin::TlsConfig>& tls, Exchange& x) {
+void apply_tls(CURL* easy, const std::optional<pin::TlsConfig>& tls, pin::HandshakeCheck& check) {
     curl_easy_setopt(easy, CURLOPT_SSLVERSION,
                      static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3));
     if (!tls) return;
-    x.check.verifier = tls->verifier;
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     // The fingerprint stands for the host: the name in the certificate is not looked at.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -180,7 +186,7 @@ void apply_tls(CURL* easy, const std::optional<pin::TlsConfig>& tls, Exchange& x
     // A resumed session would skip the certificate check.
     curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, on_ssl_context);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &x);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &check);
 }
 
 long millis(std::chrono::milliseconds d) { return static_cast<long>(d.count()); }
@@ -198,6 +204,7 @@ util::Result<Client> ClientBuilder::build() const {
     static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (global != CURLE_OK) return util::fail(curl_easy_strerror(global));
     auto state = std::make_shared<Client::State>();
+    if (tls) state->check.verifier = tls->verifier;
     state->multi = curl_multi_init();
     if (!state->multi) return util::fail("couldn't create the HTTP client");
     return Client{*this, std::move(state)};
@@ -209,7 +216,10 @@ std::optional<SendError> Client::send(const Request& request, const HeadSink& on
     if (!h.easy) return SendError{"couldn't create the HTTP request", {}, false, false};
     if (auto refused = header_list(request, h.headers)) return refused;
 
+    std::lock_guard turn(state->turn);
+    state->check.refusal.clear();
     Exchange x;
+    x.check = &state->check;
     x.easy = h.easy;
     x.on_head = &on_head;
     x.on_piece = &on_piece;
@@ -226,7 +236,7 @@ std::optional<SendError> Client::send(const Request& request, const HeadSink& on
     if (!settings.user_agent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, settings.user_agent.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(settings.connect_timeout));
     if (settings.total_timeout) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(*settings.total_timeout));
-    apply_tls(e, settings.tls, x);
+    apply_tls(e, settings.tls, state->check);
 
     if (request.body) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
@@ -246,7 +256,6 @@ std::optional<SendError> Client::send(const Request& request, const HeadSink& on
     curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, on_connected);
     curl_easy_setopt(e, CURLOPT_PREREQDATA, &x);
 
-    std::lock_guard turn(state->turn);
     CURLM* multi = state->multi;
     curl_multi_add_handle(multi, e);
     const auto start = Clock::now();

@@ -101,13 +101,17 @@ TEST_F(PinnedHttps, SendsTheMethodHeadersAndBodyAsTheRecorderShouldSeeThem) {
     const auto names = e.names();
     EXPECT_EQ(std::count(names.begin(), names.end(), "Host"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "evil"), 0);
-    for (const char* dropped : {"CONNECTION", "Transfer-Encoding", "Expect"})
+    for (const char* dropped : {"CONNECTION", "Transfer-Encoding", "Expect", "Content-Type"})
         EXPECT_EQ(std::count(names.begin(), names.end(), dropped), 0) << dropped;
     EXPECT_EQ(decode_b64(e.body_b64), "abc");
+
+    const Echo typed = echo("post", {{"content-type", "application/json"}}, std::string("{}"));
+    EXPECT_EQ(typed.header("content-type"), "application/json");
 
     const Echo plain = echo("GET", {}, std::nullopt);
     EXPECT_EQ(plain.method, "GET");
     EXPECT_EQ(plain.body_b64, "");
+    EXPECT_EQ(plain.header("Content-Length"), "");
 }
 
 TEST_F(PinnedHttps, RefusesBadMethodsAndHeadersBeforeSending) {
