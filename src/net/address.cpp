@@ -13,11 +13,20 @@ namespace {
 // The code point of the UTF-8 sequence at `at`, and its length; a broken
 // sequence reads as one byte that is not white space.
 std::pair<char32_t, std::size_t> code_point_at(std::string_view s, std::size_t at) {
+    constexpr std::pair<char32_t, std::size_t> kBroken = {0xFFFD, 1};
     const auto b = static_cast<unsigned char>(s[at]);
-    const std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (length == 1 || at + length > s.size()) return {b < 0x80 ? b : 0xFFFD, 1};
+    if (b < 0x80) return {b, 1};
+    const std::size_t length = b >= 0xF5 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > s.size()) return kBroken;
     char32_t cp = b & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[at + k]) & 0x3F);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(s[at + k]);
+        if ((c & 0xC0) != 0x80) return kBroken;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // An overlong form would let a plain space hide behind other bytes.
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length]) return kBroken;
     return {cp, length};
 }
 

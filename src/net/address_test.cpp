@@ -65,6 +65,7 @@ TEST(ParseAddress, RefusesWithTheTrimmedInputQuoted) {
         {"fe80::1%eth0", not_understood("fe80::1%eth0")},
         {"n\xC3\xA4s.local", not_understood("n\xC3\xA4s.local")},
         {"ftp://host", not_understood("ftp://host")},
+        {"\xC0\xA0host", not_understood("\xC0\xA0host")},  // an overlong space is not white space
     };
     for (const auto& c : cases) {
         auto parsed = net::parse_address(c.typed);

@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "net/text.h"
-
 #include "util/os_error.h"
 
 namespace net {

@@ -23,7 +23,7 @@ std::optional<std::string> SeenCell::read() const {
 
 std::string CapturingVerifier::debug_text() const {
     const auto seen = seen_->read();
-    return "CapturingVerifier { seen: " + (seen ? "Some(\"" + *seen + "\")" : std::string("None")) + " }";
+    return "CapturingVerifier { seen: " + (seen ? "\"" + *seen + "\"" : std::string("none")) + " }";
 }
 
 util::Result<void> CapturingVerifier::verify_server_cert(std::span<const unsigned char> der) const {
