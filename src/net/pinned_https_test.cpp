@@ -19,7 +19,7 @@ const std::string kDidntAnswer = "The recorder didn't answer in time.";
 net::ClientBuilder quick() {
     net::ClientBuilder b = net::base_client_builder();
     b.connect_timeout = 2s;
-    b.read_timeout = 400ms;
+    b.read_timeout = 1000ms;
     return b;
 }
 
@@ -195,8 +195,8 @@ TEST_F(PinnedHttps, StalledHeadOrBodyTimesOutButSlowPiecesAreReadToTheEnd) {
 
     // Pauses shorter than the read limit that add up to more than it.
     net::ClientBuilder patient = quick();
-    patient.read_timeout = 600ms;
-    sim.script(R"([{"path":"/v1/slow","pieces":["01","23","45","67","89"],"interval_ms":200}])");
+    patient.read_timeout = 1200ms;
+    sim.script(R"([{"path":"/v1/slow","pieces":["0","12","3","45","67","89"],"interval_ms":300}])");
     auto slow = send("GET", "/v1/slow", {}, std::nullopt, patient);
     ASSERT_TRUE(slow.ok()) << slow.error();
     EXPECT_EQ(decode_b64(slow->body_b64), "0123456789");

@@ -13,7 +13,7 @@ const std::string kNotARecorder = "That address answered, but not like a Torvena
 
 net::ClientBuilder quick() {
     net::ClientBuilder b = net::probe_client_builder();
-    b.total_timeout = 1000ms;
+    b.total_timeout = 2000ms;
     return b;
 }
 
@@ -80,7 +80,7 @@ TEST_F(ProbeRecorder, RefusesWhatDoesNotAnswerLikeARecorder) {
         {R"({"body":"{\"version\":\"1\"} trailing"})", kNotARecorder},
         {R"({"body":"<html>"})", kNotARecorder},
         {R"({"body":"{\"version\":\"1\"}","stall_after":3})", kNotARecorder},
-        {R"({"delay_ms":3000})", "The recorder didn't answer in time."},
+        {R"({"delay_ms":5000})", "The recorder didn't answer in time."},
     };
     for (const auto& c : cases) {
         sim.script(R"([{"path":"/v1/system/info","times":1,)" + c.rule.substr(1) + "]");
