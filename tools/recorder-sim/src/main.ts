@@ -16,7 +16,7 @@ import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { serveConsole } from './console.js';
 import { answer, rawHeaders, Script, type Rule } from './control.js';
-import { serveRecorderApi } from './recorder_api.js';
+import { sendJson, serveRecorderApi } from './recorder_api.js';
 import { makeIdentity } from './tls.js';
 
 const { values } = parseArgs({
@@ -38,12 +38,6 @@ const recorder = {
   setup_required: values['setup-required']!,
 };
 
-function sendJson(res: ServerResponse, value: unknown): void {
-  const body = JSON.stringify(value);
-  res.writeHead(200, { 'content-type': 'application/json', 'content-length': Buffer.byteLength(body) });
-  res.end(body);
-}
-
 async function readBody(req: IncomingMessage): Promise<Buffer> {
   const pieces: Buffer[] = [];
   for await (const piece of req) pieces.push(piece as Buffer);
@@ -51,22 +45,22 @@ async function readBody(req: IncomingMessage): Promise<Buffer> {
 }
 
 async function control(method: string, path: string, req: IncomingMessage, body: Buffer, res: ServerResponse) {
-  if (path === '/__sim/health') return sendJson(res, { ok: true, fingerprint: identity.fingerprint });
+  if (path === '/__sim/health') return sendJson(res, 200, { ok: true, fingerprint: identity.fingerprint });
   if (path === '/__sim/echo')
-    return sendJson(res, { method, url: req.url, headers: rawHeaders(req), body_b64: body.toString('base64') });
-  if (path === '/__sim/requests' && method === 'GET') return sendJson(res, script.log);
+    return sendJson(res, 200, { method, url: req.url, headers: rawHeaders(req), body_b64: body.toString('base64') });
+  if (path === '/__sim/requests' && method === 'GET') return sendJson(res, 200, script.log);
   if (path === '/__sim/script' && method === 'POST') {
     script.add((JSON.parse(body.toString('utf8')) as { rules: Rule[] }).rules);
-    return sendJson(res, { ok: true });
+    return sendJson(res, 200, { ok: true });
   }
   if (path === '/__sim/script' && method === 'DELETE') {
     script.clear();
-    return sendJson(res, { ok: true });
+    return sendJson(res, 200, { ok: true });
   }
   if (path === '/__sim/certificate' && method === 'POST') {
     identity = makeIdentity();
     server.setSecureContext({ key: identity.key, cert: identity.cert });
-    return sendJson(res, { fingerprint: identity.fingerprint });
+    return sendJson(res, 200, { fingerprint: identity.fingerprint });
   }
   res.writeHead(404, { 'content-type': 'text/plain' });
   res.end('no such control route');
