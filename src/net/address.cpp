@@ -1,0 +1,137 @@
+#include "net/address.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace net {
+
+namespace {
+
+// The code point of the UTF-8 sequence at `at`, and its length; a broken
+// sequence reads as one byte that is not white space.
+std::pair<char32_t, std::size_t> code_point_at(std::string_view s, std::size_t at) {
+    constexpr std::pair<char32_t, std::size_t> kBroken = {0xFFFD, 1};
+    const auto b = static_cast<unsigned char>(s[at]);
+    if (b < 0x80) return {b, 1};
+    const std::size_t length = b >= 0xF5 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > s.size()) return kBroken;
+    char32_t cp = b & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(s[at + k]);
+        if ((c & 0xC0) != 0x80) return kBroken;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // An overlong form would let a plain space hide behind other bytes.
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length]) return kBroken;
+    return {cp, length};
+}
+
+bool is_white_space(char32_t c) {
+    static constexpr std::array<char32_t, 12> kOthers = {0x20,   0x85,   0xA0,   0x1680, 0x2028, 0x2029,
+                                                         0x202F, 0x205F, 0x3000, 0x09,   0x0A,   0x0B};
+    return (c >= 0x09 && c <= 0x0D) || (c >= 0x2000 && c <= 0x200A) ||
+           std::find(kOthers.begin(), kOthers.end(), c) != kOthers.end();
+}
+
+std::string_view trim_white_space(std::string_view s) {
+    while (!s.empty()) {
+        auto [cp, length] = code_point_at(s, 0);
+        if (!is_white_space(cp)) break;
+        s.remove_prefix(length);
+    }
+    while (!s.empty()) {
+        // Step back to the start of the last sequence.
+        std::size_t start = s.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80 && s.size() - start < 4) --start;
+        auto [cp, length] = code_point_at(s, start);
+        if (start + length != s.size() || !is_white_space(cp)) break;
+        s.remove_suffix(length);
+    }
+    return s;
+}
+
+bool drop_prefix(std::string_view& s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    s.remove_prefix(prefix.size());
+    return true;
+}
+
+bool is_ipv6(std::string_view s) {
+    in6_addr out;
+    return inet_pton(AF_INET6, std::string(s).c_str(), &out) == 1;
+}
+
+// Decimal, an optional '+', leading zeros allowed; 0 when it is not a port number.
+std::optional<std::uint32_t> read_port(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > 65535) return std::nullopt;
+    }
+    return value;
+}
+
+bool is_host_name(std::string_view host) {
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_';
+    });
+}
+
+}  // namespace
+
+util::Result<Address> parse_address(std::string_view typed) {
+    const std::string_view input = trim_white_space(typed);
+    std::string_view rest = input;
+    drop_prefix(rest, "https://");
+    drop_prefix(rest, "http://");
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (rest.empty()) return util::fail("Type the recorder's address, for example 192.168.1.20.");
+
+    const auto not_understood = [&] {
+        return util::fail("\"" + std::string(input) + "\" isn't an address the manager understands.");
+    };
+    std::string_view host;
+    std::optional<std::string_view> port_text;
+    if (rest.front() == '[') {
+        const auto close = rest.find(']');
+        if (close == std::string_view::npos) return not_understood();
+        host = rest.substr(1, close - 1);
+        const std::string_view after = rest.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') return not_understood();
+            port_text = after.substr(1);
+        }
+    } else if (is_ipv6(rest)) {
+        host = rest;
+    } else if (const auto colon = rest.rfind(':'); colon != std::string_view::npos) {
+        host = rest.substr(0, colon);
+        port_text = rest.substr(colon + 1);
+    } else {
+        host = rest;
+    }
+
+    std::uint32_t port = kDefaultRecorderPort;
+    if (port_text) {
+        const auto read = read_port(*port_text);
+        if (!read) return not_understood();
+        port = *read;
+    }
+    if (host.empty() || port == 0) return not_understood();
+    if (!is_ipv6(host) && !is_host_name(host)) return not_understood();
+    return Address{std::string(host), static_cast<std::uint16_t>(port)};
+}
+
+}  // namespace net

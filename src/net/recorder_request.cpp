@@ -1,0 +1,104 @@
+#include "net/recorder_request.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+
+#include "net/text.h"
+#include "pin/fingerprint.h"
+#include "pin/verifier.h"
+
+namespace net {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kClientOwnedHeaders = {"host", "connection", "content-length",
+                                                                  "transfer-encoding"};
+
+std::string base64(std::string_view bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+}  // namespace
+
+std::string base_url(std::string_view scheme, std::string_view host, std::uint16_t port) {
+    const bool ipv6 = host.find(':') != std::string_view::npos;
+    std::string out(scheme);
+    out += "://";
+    out += ipv6 ? "[" + std::string(host) + "]" : std::string(host);
+    out += ':';
+    out += std::to_string(port);
+    return out;
+}
+
+util::Result<Client> pinned_client(std::string_view fingerprint, ClientBuilder base) {
+    auto pin = pin::normalize_fingerprint(fingerprint);
+    if (!pin) return util::fail("That isn't a valid certificate fingerprint.");
+    base.tls = pin::tls_config(std::make_shared<pin::PinnedVerifier>(std::move(*pin)));
+    return base.build();
+}
+
+util::Result<void> check_recorder_path(std::string_view path) {
+    const bool ok = !path.empty() && path.front() == '/' && !path.starts_with("//") &&
+                    path.find('\\') == std::string_view::npos && !has_control_character(path);
+    if (!ok) return util::fail("Not a recorder path: " + std::string(path));
+    return {};
+}
+
+util::Result<RequestReply> send_request(const Client& client, std::string_view base, std::string_view method,
+                                        std::string_view path, const std::map<std::string, std::string>& headers,
+                                        const std::optional<std::string>& body) {
+    if (auto checked = check_recorder_path(path); !checked) return std::move(checked).take_error();
+
+    std::string upper(method);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!is_token(upper))
+        return util::fail("Unknown method " + std::string(method));
+
+    Request request{upper, recorder_url(base, path), {}, body};
+    for (const auto& [name, value] : headers) {  // a std::map: already by name
+        const std::string lowered = ascii_lower(name);
+        if (std::find(kClientOwnedHeaders.begin(), kClientOwnedHeaders.end(), lowered) != kClientOwnedHeaders.end())
+            continue;
+        request.headers.emplace_back(name, value);
+    }
+
+    RequestReply reply;
+    std::string received;
+    auto failure = client.send(
+        request,
+        [&](const Head& head) {
+            reply.status = head.status;
+            for (const auto& [name, value] : head.headers) {
+                auto [at, fresh] = reply.headers.try_emplace(name, decode_lossy(value));
+                if (!fresh) at->second += ", " + decode_lossy(value);
+            }
+            return true;
+        },
+        [&](std::string_view piece) {
+            received.append(piece);
+            return true;
+        });
+    if (failure) return util::fail(describe_send_error(*failure));
+    reply.body_b64 = base64(received);
+    return reply;
+}
+
+std::string describe_send_error(const SendError& error) {
+    for (const auto& cause : error.causes)
+        if (cause.find("ApplicationVerificationFailure") != std::string::npos ||
+            cause.find("invalid peer certificate") != std::string::npos)
+            return std::string(kChangedCertificate);
+    const std::string& innermost = error.causes.empty() ? error.text : error.causes.back();
+    if (error.connect) return "Couldn't connect to the recorder (" + innermost + ").";
+    if (error.timeout) return "The recorder didn't answer in time.";
+    return innermost;
+}
+
+}  // namespace net
