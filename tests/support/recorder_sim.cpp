@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,6 +32,8 @@ RecorderSim::RecorderSim(const std::filesystem::path& source_dir) {
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ == 0) {
+        // The simulator must never outlive the test that started it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(out[0]);
         dup2(out[1], 1);
         int devnull = open("/dev/null", O_RDWR);
