@@ -51,6 +51,12 @@ void UnixHttpServer::then(Script script) {
     scripts_.push_back(std::move(script));
 }
 
+void UnixHttpServer::always(std::string answer) {
+    std::lock_guard lk(mutex_);
+    scripts_.clear();
+    scripts_.push_back({Step::send(std::move(answer))});
+}
+
 std::vector<std::string> UnixHttpServer::requests() const {
     std::lock_guard lk(mutex_);
     return requests_;

@@ -41,7 +41,8 @@ public:
     // The script of the next connection; the last one given serves every
     // connection after it. The connection is closed after its script.
     void then(Script script);
-    void always(std::string answer) { then({Step::send(std::move(answer))}); }
+    // From the next connection on, every one is answered with `answer`.
+    void always(std::string answer);
 
     // The requests received so far, one per connection.
     std::vector<std::string> requests() const;
