@@ -3,6 +3,7 @@
 #include <libsecret/secret.h>
 
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -25,6 +26,9 @@ using GPtr = std::unique_ptr<T, GObjectUnref>;
 
 struct ItemList {
     GList* items = nullptr;
+    ItemList() = default;
+    ItemList(ItemList&& other) noexcept : items(std::exchange(other.items, nullptr)) {}
+    ItemList(const ItemList&) = delete;
     ~ItemList() { g_list_free_full(items, g_object_unref); }
 };
 
