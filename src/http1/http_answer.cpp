@@ -98,14 +98,6 @@ util::Result<Head> parse_head(std::string_view bytes) {
     return util::fail("bad answer from the recorder: " + fault_text(err, llhttp_get_error_reason(&parser), head.too_many));
 }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string ascii_lowercase(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = ascii_lower(c);
-    return out;
-}
-
 // An unsigned number of `base` (10 or 16): one leading '+' allowed, then
 // digits only; none when empty or beyond 64 bits.
 std::optional<std::uint64_t> parse_count(std::string_view s, unsigned base) {

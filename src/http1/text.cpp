@@ -98,6 +98,13 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+std::string ascii_lowercase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 std::string_view trim_white_space(std::string_view text) {
     std::uint32_t cp;
     std::size_t begin = 0;

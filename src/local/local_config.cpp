@@ -111,12 +111,6 @@ std::optional<std::uint16_t> port_of(std::string_view address) {
     return static_cast<std::uint16_t>(value);
 }
 
-std::string ascii_lowercase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 void apply_setting(LocalConfig& config, const std::string& key, const Scalar& value) {
     using K = Scalar::Kind;
     if (key == "apiAddress") {
@@ -127,7 +121,7 @@ void apply_setting(LocalConfig& config, const std::string& key, const Scalar& va
             config.api_tls = value.boolean;
         } else if (value.kind == K::Text) {
             // Only the words that say "off" turn TLS off; anything unclear keeps it.
-            config.api_tls = !is_one_of(ascii_lowercase(value.text), {"off", "no", "false"});
+            config.api_tls = !is_one_of(http1::ascii_lowercase(value.text), {"off", "no", "false"});
         } else {
             config.api_tls = true;
         }

@@ -14,10 +14,9 @@ constexpr std::string_view kSignInPath = "/local/v1/sign-in";
 // digits), or none. Separators a person or a recorder may write are dropped.
 std::optional<std::string> normal_fingerprint(std::string_view text) {
     std::string out;
-    for (char c : text) {
-        if (c == '\t' || c == ' ' || c == '-' || c == ':') continue;
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    for (char c : text)
+        if (c != '\t' && c != ' ' && c != '-' && c != ':') out += c;
+    out = http1::ascii_lowercase(out);
     if (out.size() != 64) return std::nullopt;
     for (char c : out)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;

@@ -125,6 +125,11 @@ util::Result<void> clear_session(Store& store, const std::string& id) {
     return store.keychain->remove(id);
 }
 
+util::Result<void> forget_session(Store& store, const std::string& id) {
+    store.sessions.erase(id);
+    return store.keychain->remove(id);
+}
+
 bool session_is_fresh(std::string_view expires_at, std::chrono::system_clock::time_point now) {
     const auto expires = parse_rfc3339(expires_at);
     return expires && *expires > now + kSessionMargin;

@@ -31,6 +31,11 @@ util::Result<void> save_session(Store& store, const std::string& id, const Sessi
 // keychain then fails to remove the entry.
 util::Result<void> clear_session(Store& store, const std::string& id);
 
+// Drops what is known of the session, so that the next read asks the
+// keychain again, then removes the keychain's entry: for a recorder taken
+// off the list.
+util::Result<void> forget_session(Store& store, const std::string& id);
+
 // Whether a session expiring at `expires_at` (RFC 3339) may still be used at `now`.
 bool session_is_fresh(std::string_view expires_at, std::chrono::system_clock::time_point now);
 

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "util/json.h"
+
 namespace store {
 namespace {
 
@@ -95,6 +97,15 @@ TEST_F(Sessions, ClearCachesNoneEvenWhenRemovalFails) {
     ASSERT_FALSE(cleared.ok());
     EXPECT_EQ(cleared.error(), "Couldn't remove from the keychain: Platform secure storage failure: boom");
     EXPECT_FALSE(*session_for(store, "a"));
+}
+
+TEST_F(Sessions, ForgetDropsTheCacheEntrySoTheKeychainIsAskedAgain) {
+    ASSERT_TRUE(save_session(store, "a", session).ok());
+    ASSERT_TRUE(forget_session(store, "a").ok());
+    EXPECT_FALSE(store.sessions.contains("a"));
+    EXPECT_FALSE(keychain->entries.contains("a"));
+    keychain->entries["a"] = json::to_compact(session);  // stored again by another run
+    EXPECT_EQ(*session_for(store, "a"), session);
 }
 
 TEST(FindSaved, MatchesTheIdExactly) {
