@@ -15,7 +15,7 @@ constexpr std::string_view kBadContentLength = "bad Content-Length from the reco
 struct Head {
     std::uint16_t status = 0;
     std::vector<std::pair<std::string, std::string>> raw_headers;  // bytes as sent
-    bool in_value = false;
+    bool header_done = false;  // the last header's value has ended
     bool too_many = false;
     bool complete = false;
     std::size_t length = 0;  // bytes up to and including the blank line
@@ -25,13 +25,13 @@ Head& head_of(llhttp_t* p) { return *static_cast<Head*>(p->data); }
 
 int on_header_field(llhttp_t* p, const char* at, std::size_t n) {
     Head& h = head_of(p);
-    if (h.raw_headers.empty() || h.in_value) {
+    if (h.raw_headers.empty() || h.header_done) {
         if (h.raw_headers.size() == kMaxHeaders) {
             h.too_many = true;
             return HPE_USER;
         }
         h.raw_headers.emplace_back();
-        h.in_value = false;
+        h.header_done = false;
     }
     h.raw_headers.back().first.append(at, n);
     return 0;
@@ -46,9 +46,12 @@ int on_header_field_complete(llhttp_t* p) {
 }
 
 int on_header_value(llhttp_t* p, const char* at, std::size_t n) {
-    Head& h = head_of(p);
-    h.in_value = true;
-    h.raw_headers.back().second.append(at, n);
+    head_of(p).raw_headers.back().second.append(at, n);
+    return 0;
+}
+
+int on_header_value_complete(llhttp_t* p) {
+    head_of(p).header_done = true;
     return 0;
 }
 
@@ -83,6 +86,7 @@ util::Result<Head> parse_head(std::string_view bytes) {
     settings.on_header_field = on_header_field;
     settings.on_header_field_complete = on_header_field_complete;
     settings.on_header_value = on_header_value;
+    settings.on_header_value_complete = on_header_value_complete;
     settings.on_headers_complete = on_headers_complete;
     llhttp_t parser;
     llhttp_init(&parser, HTTP_RESPONSE, &settings);
@@ -95,7 +99,8 @@ util::Result<Head> parse_head(std::string_view bytes) {
         return head;
     }
     if (err == HPE_OK) return util::fail(std::string(kCutShort));
-    return util::fail("bad answer from the recorder: " + fault_text(err, llhttp_get_error_reason(&parser), head.too_many));
+    return util::fail("bad answer from the recorder: " +
+                      fault_text(err, llhttp_get_error_reason(&parser), head.too_many));
 }
 
 // An unsigned number of `base` (10 or 16): one leading '+' allowed, then

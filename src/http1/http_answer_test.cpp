@@ -46,7 +46,7 @@ TEST(ParseHttpAnswer, BodiesAndFaults) {
         {"chunk size not UTF-8", kHead + "Transfer-Encoding: chunked\r\n\r\n5\xff\r\nhello\r\n", "bad chunk size", false},
         {"negative length", kHead + "Content-Length: -5\r\n\r\nhello", "bad Content-Length from the recorder", false},
         {"two numbers", kHead + "Content-Length: 5 5\r\n\r\nhello", "bad Content-Length from the recorder", false},
-        {"empty length", kHead + "Content-Length:\r\n\r\nhello", "bad Content-Length from the recorder", false},
+        {"empty length", kHead + "Content-Length:\r\nX: y\r\n\r\nhello", "bad Content-Length from the recorder", false},
         {"body shorter than its length", kHead + "Content-Length: 6\r\n\r\nhello", "the recorder's answer was cut short", false},
         {"nothing at all", "", "the recorder's answer was cut short", false},
         {"head not finished", kHead + "Content-Length: 5\r\n", "the recorder's answer was cut short", false},

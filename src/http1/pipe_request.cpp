@@ -49,7 +49,7 @@ std::variant<Socket, int> connect_unix(const std::filesystem::path& path) {
     return s;
 }
 
-std::optional<LocalError> open_failure(int code) {
+LocalError open_failure(int code) {
     switch (code) {
         case ENOENT:
         case ENOTDIR:
@@ -68,8 +68,7 @@ int remaining_ms(Clock::time_point deadline) {
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
 }
 
-// Waits for `events` until the deadline: true when ready, false when time ran
-// out; errno is kept for a failed poll.
+// Waits for `events` until the deadline; errno tells why a poll failed.
 enum class Wait { Ready, TimedOut, Failed };
 Wait wait_for(int fd, short events, Clock::time_point deadline) {
     for (;;) {
@@ -89,7 +88,7 @@ std::variant<Socket, LocalError> open_socket(const std::filesystem::path& path, 
         auto connected = connect_unix(path);
         if (auto* s = std::get_if<Socket>(&connected)) return std::move(*s);
         const int code = std::get<int>(connected);
-        if (code != EAGAIN || attempt >= options.busy_retries) return *open_failure(code);
+        if (code != EAGAIN || attempt >= options.busy_retries) return open_failure(code);
         if (Clock::now() + options.busy_wait >= deadline) {
             std::this_thread::sleep_until(deadline);
             return LocalError::other(std::string(kTooSlow));
@@ -164,7 +163,8 @@ PipeOptions default_pipe_options() {
     passwd entry{};
     passwd* found = nullptr;
     char buf[4096];
-    if (::getpwnam_r(user.c_str(), &entry, buf, sizeof buf, &found) == 0 && found) options.trusted_peers.push_back(found->pw_uid);
+    if (::getpwnam_r(user.c_str(), &entry, buf, sizeof buf, &found) == 0 && found)
+        options.trusted_peers.push_back(found->pw_uid);
     return options;
 }
 

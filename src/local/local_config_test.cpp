@@ -113,7 +113,8 @@ TEST_F(LocalConfigFile, MissingAndUnreadableFiles) {
     EXPECT_EQ(std::get<ConfigError>(read_local_config(dir / "config.yml", platform)).kind, ConfigError::Kind::Missing);
     EXPECT_EQ(load_local_config(platform), defaults());
     std::filesystem::create_directory(dir / "config.yml");  // exists, can't be read as a file
-    EXPECT_EQ(std::get<ConfigError>(read_local_config(dir / "config.yml", platform)).kind, ConfigError::Kind::Unreadable);
+    EXPECT_EQ(std::get<ConfigError>(read_local_config(dir / "config.yml", platform)).kind,
+              ConfigError::Kind::Unreadable);
 }
 
 }  // namespace

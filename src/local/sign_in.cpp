@@ -31,7 +31,8 @@ std::variant<T, LocalError> judge_answer(http1::PipeResult result) {
     const http1::HttpAnswer& answer = std::get<http1::HttpAnswer>(result);
     if (answer.status >= 200 && answer.status <= 299) {
         auto record = json::decode<T>(answer.body);
-        if (!record) return LocalError::other("The recorder gave an answer the manager doesn't understand: " + record.error());
+        if (!record)
+            return LocalError::other("The recorder gave an answer the manager doesn't understand: " + record.error());
         return std::move(*record);
     }
     if (answer.status == 401 || answer.status == 403) return LocalError::admin_only();
