@@ -24,9 +24,9 @@ using testing_support::UnixHttpServer;
 class PipeRequest : public ::testing::Test {
 protected:
     PipeRequest() {
-        // Short enough that a test of a stuck recorder ends soon, long
-        // enough that an answering one is never cut off.
-        options.budget = 3s;
+        // Long enough that an answering recorder is never cut off on a busy
+        // machine; tests of a stuck one set their own.
+        options.budget = 10s;
         options.trusted_peers = {::geteuid()};
     }
     PipeResult request(const std::string& path = "/local/v1/status") {
@@ -35,6 +35,19 @@ protected:
     static std::string error_text(const PipeResult& r) {
         const auto* e = std::get_if<LocalError>(&r);
         return e ? e->text : "(an answer)";
+    }
+
+    // A socket bound at `socket`; listening unless told otherwise.
+    int listening_socket(bool listen = true) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strcpy(addr.sun_path, socket.c_str());
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        if (listen) {
+            EXPECT_EQ(::listen(fd, 4), 0);
+        }
+        return fd;
     }
 
     testing_support::TempDir dir;
@@ -123,14 +136,7 @@ TEST_F(PipeRequest, OpenFailuresByKind) {
     EXPECT_EQ(std::get<LocalError>(missing), LocalError::not_running());
 
     // A socket file left behind by a recorder that has stopped.
-    {
-        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::strcpy(addr.sun_path, socket.c_str());
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        ::close(fd);
-    }
+    ::close(listening_socket(false));
     EXPECT_EQ(std::get<LocalError>(request()), LocalError::not_running());
     std::filesystem::remove(socket);
 
@@ -143,10 +149,9 @@ TEST_F(PipeRequest, OpenFailuresByKind) {
 
 TEST_F(PipeRequest, AnAccountThatMayNotConnectIsAdministratorOnly) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to drop to another account";
-    UnixHttpServer server(socket);
-    server.always(testing_support::http_answer(200, "{}"));
+    const int fd = listening_socket();
     std::filesystem::permissions(socket, std::filesystem::perms::owner_all);
-    // A child that runs as nobody asks the socket owned by root.
+    // A child that runs as nobody asks the socket only root may use.
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
@@ -157,17 +162,14 @@ TEST_F(PipeRequest, AnAccountThatMayNotConnectIsAdministratorOnly) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(fd);
 }
 
 TEST_F(PipeRequest, ASocketServedByAnotherAccountIsNotAsked) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to serve as another account";
     // The impostor listens as nobody; the manager trusts only root here.
     options.trusted_peers = {0};
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strcpy(addr.sun_path, socket.c_str());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const int fd = listening_socket(false);
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
     const pid_t pid = ::fork();
