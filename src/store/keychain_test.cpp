@@ -30,6 +30,12 @@ TEST_F(SystemKeychain, SavesReadsReplacesAndRemoves) {
     EXPECT_FALSE(*keychain->read("r1"));
     EXPECT_EQ(*keychain->read("r2"), "other");
     EXPECT_TRUE(keychain->remove("never-stored").ok());
+
+    // A name with a NUL in it is not the name before the NUL.
+    const std::string with_nul("r2\0x", 4);
+    EXPECT_FALSE(keychain->remove(with_nul).ok());
+    EXPECT_FALSE(keychain->read(with_nul).ok());
+    EXPECT_EQ(*keychain->read("r2"), "other");
 }
 
 TEST_F(SystemKeychain, EntriesAreFiledUnderOurServiceAndTheId) {

@@ -40,6 +40,17 @@ SecretFailure failure_of(GError* error, Kind kind) {
     return f;
 }
 
+// The store keys entries by C strings: a name with a NUL in it would name
+// another entry (its first part), so it names none.
+std::optional<SecretFailure> unusable_name(std::string_view service, std::string_view account) {
+    for (std::string_view name : {service, account}) {
+        const bool has_nul = name.find('\0') != std::string_view::npos;
+        if (has_nul || !g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr))
+            return SecretFailure{Kind::Failed, "an entry's name must be text without NUL characters"};
+    }
+    return std::nullopt;
+}
+
 // A connection of our own per call: the shared one would stay bound to the
 // first session bus it met.
 std::variant<GPtr<SecretService>, SecretFailure> open_service() {
@@ -72,6 +83,7 @@ std::variant<ItemList, SecretFailure> search(SecretService* svc, const std::stri
 }  // namespace
 
 SecretLookup secret_lookup(std::string_view service_name, std::string_view account_name) {
+    if (auto bad = unusable_name(service_name, account_name)) return std::move(*bad);
     const std::string service(service_name), account(account_name);
     auto opened = open_service();
     if (auto* f = std::get_if<SecretFailure>(&opened)) return std::move(*f);
@@ -94,6 +106,7 @@ SecretLookup secret_lookup(std::string_view service_name, std::string_view accou
 
 std::optional<SecretFailure> secret_store(std::string_view service_name, std::string_view account_name,
                                           std::string_view label, std::string_view secret) {
+    if (auto bad = unusable_name(service_name, account_name)) return std::move(*bad);
     const std::string service(service_name), account(account_name);
     auto opened = open_service();
     if (auto* f = std::get_if<SecretFailure>(&opened)) return std::move(*f);
@@ -117,6 +130,7 @@ std::optional<SecretFailure> secret_store(std::string_view service_name, std::st
 }
 
 std::optional<SecretFailure> secret_clear(std::string_view service_name, std::string_view account_name) {
+    if (auto bad = unusable_name(service_name, account_name)) return std::move(*bad);
     const std::string service(service_name), account(account_name);
     auto opened = open_service();
     if (auto* f = std::get_if<SecretFailure>(&opened)) return std::move(*f);
