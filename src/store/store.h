@@ -2,11 +2,16 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "store/keychain.h"
 #include "store/list_file.h"
+#include "store/session.h"
 #include "util/result.h"
 
 namespace store {
@@ -17,6 +22,11 @@ struct Store {
     // is never overwritten.
     std::variant<std::filesystem::path, std::string> file;
     std::vector<Saved> recorders;
+    // Where remote recorders' sessions are kept between runs.
+    std::shared_ptr<Keychain> keychain = system_keychain();
+    // What is known of each recorder's session without asking the keychain
+    // again: a session, or none (a miss is kept too).
+    std::map<std::string, std::optional<Session>> sessions;
 
     const std::filesystem::path* path() const { return std::get_if<std::filesystem::path>(&file); }
     const std::string* load_error() const { return std::get_if<std::string>(&file); }

@@ -1,0 +1,212 @@
+#include "local/local_config.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <yaml-cpp/yaml.h>
+
+#include <cerrno>
+
+#include "http1/text.h"
+
+namespace local {
+
+namespace {
+
+// A YAML value as our rules type it. The reader's own typing isn't used:
+// it would take on, off, yes and no as booleans, and they are words here.
+struct Scalar {
+    enum class Kind { Text, Bool, Null, Number, Other };
+    Kind kind = Kind::Other;
+    std::string text;
+    bool boolean = false;
+};
+
+bool is_one_of(std::string_view s, std::initializer_list<std::string_view> words) {
+    for (auto w : words)
+        if (s == w) return true;
+    return false;
+}
+
+bool all_digits(std::string_view s, std::string_view digits) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (digits.find(c) == std::string_view::npos) return false;
+    return true;
+}
+
+bool is_number(std::string_view s) {
+    constexpr std::string_view dec = "0123456789";
+    if (s.starts_with("0x")) return all_digits(s.substr(2), "0123456789abcdefABCDEF");
+    if (s.starts_with("0o")) return all_digits(s.substr(2), "01234567");
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+    const std::size_t e = s.find_first_of("eE");
+    std::string_view mantissa = s.substr(0, e);
+    if (e != std::string_view::npos) {
+        std::string_view exponent = s.substr(e + 1);
+        if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) exponent.remove_prefix(1);
+        if (!all_digits(exponent, dec)) return false;
+    }
+    const std::size_t dot = mantissa.find('.');
+    if (dot == std::string_view::npos) return all_digits(mantissa, dec);
+    const std::string_view whole = mantissa.substr(0, dot), fraction = mantissa.substr(dot + 1);
+    if (whole.empty() && fraction.empty()) return false;
+    return (whole.empty() || all_digits(whole, dec)) && (fraction.empty() || all_digits(fraction, dec));
+}
+
+// The reader turns plain Null and NULL into null as well; here they are
+// words, so the source text at the value decides.
+std::optional<std::string> capitalised_null_word(const YAML::Node& node, std::string_view source) {
+    const int pos = node.Mark().pos;
+    if (pos < 0 || static_cast<std::size_t>(pos) >= source.size()) return std::nullopt;
+    std::string_view at = source.substr(static_cast<std::size_t>(pos));
+    for (std::string_view word : {"Null", "NULL"}) {
+        if (!at.starts_with(word)) continue;
+        std::string_view after = at.substr(word.size());
+        const std::size_t next = after.find_first_not_of(" \t");
+        if (next == std::string_view::npos || std::string_view("\r\n#,]}").find(after[next]) != std::string_view::npos)
+            return std::string(word);
+    }
+    return std::nullopt;
+}
+
+Scalar classify(const YAML::Node& node, std::string_view source) {
+    Scalar s;
+    if (node.IsNull()) {
+        if (auto word = capitalised_null_word(node, source)) {
+            s.kind = Scalar::Kind::Text;
+            s.text = *word;
+        } else {
+            s.kind = Scalar::Kind::Null;
+        }
+        return s;
+    }
+    if (!node.IsScalar()) return s;
+    s.text = node.Scalar();
+    s.kind = Scalar::Kind::Text;
+    if (node.Tag() != "?") return s;  // quoted or explicitly tagged: text
+    if (is_one_of(s.text, {"true", "True", "TRUE"})) {
+        s.kind = Scalar::Kind::Bool;
+        s.boolean = true;
+    } else if (is_one_of(s.text, {"false", "False", "FALSE"})) {
+        s.kind = Scalar::Kind::Bool;
+    } else if (is_one_of(s.text, {"", "~", "null"})) {
+        s.kind = Scalar::Kind::Null;
+    } else if (is_number(s.text)) {
+        s.kind = Scalar::Kind::Number;
+    }
+    return s;
+}
+
+// The port of an API address: the text after its last ':'.
+std::optional<std::uint16_t> port_of(std::string_view address) {
+    const std::size_t colon = address.rfind(':');
+    std::string_view port = colon == std::string_view::npos ? address : address.substr(colon + 1);
+    if (!port.empty() && port[0] == '+') port.remove_prefix(1);
+    if (!all_digits(port, "0123456789")) return std::nullopt;
+    unsigned value = 0;
+    for (char c : port) {
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > 65535) return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+void apply_setting(LocalConfig& config, const std::string& key, const Scalar& value) {
+    using K = Scalar::Kind;
+    if (key == "apiAddress") {
+        if (value.kind != K::Text) return;
+        if (auto port = port_of(value.text)) config.api_port = *port;
+    } else if (key == "apiEncryption") {
+        if (value.kind == K::Bool) {
+            config.api_tls = value.boolean;
+        } else if (value.kind == K::Text) {
+            // Only the words that say "off" turn TLS off; anything unclear keeps it.
+            config.api_tls = !is_one_of(http1::ascii_lowercase(value.text), {"off", "no", "false"});
+        } else {
+            config.api_tls = true;
+        }
+    } else if (key == "managerSocket") {
+        if (value.kind != K::Text || value.text.empty()) return;
+        if (value.text == "off")
+            config.manager_socket.reset();
+        else
+            config.manager_socket = std::filesystem::path(value.text);
+    } else if (key == "logFile") {
+        if (value.kind == K::Text && !value.text.empty()) config.log_file = value.text;
+    }
+}
+
+// The whole file, or why it can't be had.
+std::variant<std::string, ConfigError> read_text(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ConfigError{ConfigError::Kind::Missing, {}};
+        return ConfigError{ConfigError::Kind::Unreadable, {}};
+    }
+    std::string text;
+    char buf[8192];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return ConfigError{ConfigError::Kind::Unreadable, {}};
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!http1::is_valid_utf8(text)) return ConfigError{ConfigError::Kind::Unreadable, {}};
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path local_config_path(const platform::Platform& platform) {
+    return platform.recorder_data_dir / "config.yml";
+}
+
+LocalConfig default_local_config(const platform::Platform& platform) {
+    LocalConfig config;
+    config.manager_socket = platform.manager_socket;
+    config.log_file = platform.recorder_data_dir / "torvena.log";
+    return config;
+}
+
+std::variant<LocalConfig, ConfigError> read_local_config(const std::filesystem::path& file,
+                                                         const platform::Platform& platform) {
+    auto read = read_text(file);
+    if (auto* error = std::get_if<ConfigError>(&read)) return *error;
+    const std::string& text = std::get<std::string>(read);
+
+    // Every document is loaded, so a mistake in a later one fails the file too.
+    std::vector<YAML::Node> documents;
+    try {
+        documents = YAML::LoadAll(text);
+    } catch (const YAML::Exception& e) {
+        return ConfigError{ConfigError::Kind::Invalid, "line " + std::to_string(e.mark.line + 1) + ", column " +
+                                                           std::to_string(e.mark.column + 1) + ": " + e.msg};
+    }
+
+    LocalConfig config = default_local_config(platform);
+    if (documents.empty() || documents.front().IsNull()) return config;
+    const YAML::Node& settings = documents.front();
+    if (!settings.IsMap())
+        return ConfigError{ConfigError::Kind::Invalid, "the file should be a list of settings (key: value)"};
+    std::vector<std::string> seen;
+    for (const auto& entry : settings) {
+        if (!entry.first.IsScalar()) continue;
+        const std::string& key = entry.first.Scalar();
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;  // the first one counts
+        seen.push_back(key);
+        apply_setting(config, key, classify(entry.second, text));
+    }
+    return config;
+}
+
+LocalConfig load_local_config(const platform::Platform& platform) {
+    auto read = read_local_config(local_config_path(platform), platform);
+    if (auto* config = std::get_if<LocalConfig>(&read)) return *config;
+    return default_local_config(platform);
+}
+
+}  // namespace local
