@@ -5,10 +5,9 @@
 // namespace, so that the real program can run inside with its fixed places.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,7 @@ public:
 
 private:
     TempDir dir_;
-    pid_t daemon_ = -1;
+    std::optional<Child> daemon_;  // killed when the bus goes
     std::string address_;
 };
 
