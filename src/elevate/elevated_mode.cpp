@@ -21,7 +21,7 @@ constexpr char kUninstaller[] = "uninstall";  // installed beside the manager's 
 constexpr char kUninstallerQuiet[] = "/S";    // the uninstaller's word for asking nothing
 // The uninstaller removes the service within seconds; two minutes means it stalled.
 constexpr std::chrono::seconds kRemovalWaitLimit{120};
-constexpr std::chrono::milliseconds kRemovalLookInterval{500};
+constexpr std::chrono::milliseconds kRemovalLookInterval{500};  // a look is cheap; the folder goes soon after the service
 // What the uninstaller gets as its environment: fixed, so whoever started
 // this copy can't steer what runs as root.
 const std::vector<std::string> kUninstallerEnvironment = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C.UTF-8"};
