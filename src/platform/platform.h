@@ -25,6 +25,10 @@ struct Platform {
     std::filesystem::path runtime_dir;
     // This program, for starting elevated copies of it.
     std::filesystem::path executable;
+    // The system message bus, where the service manager answers. A fixed
+    // address rather than the one the environment names: the elevated copy
+    // must not be steered to another bus.
+    std::string system_bus = "unix:path=/run/dbus/system_bus_socket";
 
     // Tools, by name or path.
     std::string opener = "xdg-open";
