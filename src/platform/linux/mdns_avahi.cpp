@@ -65,9 +65,7 @@ std::vector<TxtProperty> from_avahi(AvahiStringList* list) {
         else
             out.push_back({entry.substr(0, eq), entry.substr(eq + 1)});
     }
-    // avahi keeps TXT entries last-first; the record's own order is the
-    // reverse, and that order decides which of two equal keys counts.
-    std::reverse(out.begin(), out.end());
+    // In the record's own order, which decides which of two equal keys counts.
     return out;
 }
 
