@@ -1,5 +1,6 @@
 #include "support/netns_pair.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -44,6 +45,32 @@ std::string unique_prefix() {
     return buf;
 }
 
+// A watcher that ends what still runs in the namespaces and deletes them
+// once the pipe to it closes: at the pair's end, and also when the test
+// process dies without running it.
+constexpr const char* kGuardScript =
+    "cat >/dev/null\n"
+    "for ns in \"$1\" \"$2\"; do ip netns pids \"$ns\" 2>/dev/null | xargs -r kill 2>/dev/null; done\n"
+    "for ns in \"$1\" \"$2\"; do ip netns del \"$ns\" 2>/dev/null; done\n"
+    "exit 0\n";
+pid_t start_guard(const std::string& a, const std::string& b, int& write_end) {
+    int p[2];
+    if (pipe2(p, O_CLOEXEC) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(p[0], 0);
+        execl("/bin/sh", "sh", "-c", kGuardScript, "sh", a.c_str(), b.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(p[0]);
+    if (pid < 0) {
+        close(p[1]);
+        return -1;
+    }
+    write_end = p[1];
+    return pid;
+}
+
 }  // namespace
 
 NetnsHost::~NetnsHost() {
@@ -64,12 +91,16 @@ NetnsPair::NetnsPair() {
     const std::string prefix = unique_prefix();
     names_[0] = prefix + "-a";
     names_[1] = prefix + "-b";
+    guard_ = start_guard(names_[0], names_[1], guard_fd_);
+    if (guard_ < 0) {
+        skip_reason_ = "can't start the namespaces' watcher";
+        return;
+    }
     for (const auto& name : names_) {
         if (std::string err = ip({"netns", "add", name}); !err.empty()) {
             skip_reason_ = "can't create a network namespace: " + err;
             return;
         }
-        ++created_;
     }
     // The pair is made inside the first namespace and its peer moved to the
     // second at once, so no interface ever appears on the machine itself.
@@ -91,7 +122,8 @@ NetnsPair::NetnsPair() {
 }
 
 NetnsPair::~NetnsPair() {
-    for (int i = created_ - 1; i >= 0; --i) (void)ip({"netns", "del", names_[i]});
+    if (guard_fd_ >= 0) close(guard_fd_);
+    if (guard_ > 0) Child(guard_, -1, -1).wait(kToolLimit);
 }
 
 NetnsHost NetnsPair::start_host(const std::string& ns, const std::string& host_name, Daemons daemons,

@@ -4,6 +4,8 @@
 // system bus and, when asked, their own multicast DNS daemon.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -54,7 +56,8 @@ public:
 
 private:
     std::string names_[2];
-    int created_ = 0;
+    pid_t guard_ = -1;
+    int guard_fd_ = -1;
     std::string skip_reason_;
 };
 
