@@ -72,7 +72,8 @@ public:
     // The next event; none once the deadline has passed or the browser's
     // event stream has closed.
     std::optional<MdnsEvent> next_event(std::chrono::steady_clock::time_point deadline);
-    // Stops browsing and lets go of the service; nothing is waited for.
+    // Stop browsing, then let go of the service. Each only tells the local
+    // daemon and never fails; a daemon that has gone away is simply left.
     void stop_browse();
     void shutdown();
 
