@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "commands/discover.h"
+
 namespace commands {
 
 namespace {
@@ -14,6 +16,7 @@ struct Entry {
 // Every command but app_info, which the dispatcher answers itself.
 constexpr Entry kBodies[] = {
     {"", nullptr},
+    {"discover", with_args<DiscoverArgs, std::vector<discover::Discovered>, &discover_recorders>},
 };
 
 }  // namespace

@@ -1,0 +1,17 @@
+// The `discover` command: recorders announcing themselves on the local
+// network.
+#pragma once
+
+#include <vector>
+
+#include "commands/args.h"
+#include "discover/discovered.h"
+#include "util/result.h"
+#include "webview/app.h"
+
+namespace commands {
+
+// Blocks its task thread for the whole browse (1 to 15 s).
+util::Result<std::vector<discover::Discovered>> discover_recorders(webview::App& app, const DiscoverArgs& args);
+
+}  // namespace commands
