@@ -80,9 +80,9 @@ util::Result<RawPage> read_continuation(const OpenedLog& log, const LogCursor& f
         LineReader reader(file, position, limits.continuation_buffer);
         std::uint64_t consumed = 0;
         while (page.lines.size() < max_lines && consumed < budget) {
-            // A line longer than what is left of the budget is taken in
-            // pieces, so one huge line can't make a call read without end.
-            auto end = reader.next_line(line, budget - consumed);
+            // A line longer than a whole budget is taken in pieces of one
+            // budget, so one huge line can't make a call read without end.
+            auto end = reader.next_line(line, limits.continuation_budget);
             if (!end) return std::move(end).take_error();
             if (line.empty()) break;
             // The recorder is still writing the live file's last line.

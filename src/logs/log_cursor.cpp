@@ -26,12 +26,17 @@ std::optional<LogCursor> parse_log_cursor(std::string_view text) {
     return cursor;
 }
 
-std::string file_identity(std::uint64_t device, std::uint64_t inode) {
-    char buf[48];
+std::string file_identity(std::uint64_t device, std::uint64_t inode, std::optional<std::uint64_t> birth_ns) {
+    char buf[72];
     std::snprintf(buf, sizeof buf, "%llx-%llx%08llx", static_cast<unsigned long long>(device),
                   static_cast<unsigned long long>(inode >> 32),
                   static_cast<unsigned long long>(inode & 0xFFFFFFFFu));
-    return buf;
+    std::string identity = buf;
+    if (birth_ns) {
+        std::snprintf(buf, sizeof buf, "-%llx", static_cast<unsigned long long>(*birth_ns));
+        identity += buf;
+    }
+    return identity;
 }
 
 }  // namespace logs

@@ -29,7 +29,10 @@ std::string format_log_cursor(const LogCursor& cursor);
 std::optional<LogCursor> parse_log_cursor(std::string_view text);
 
 // A name for a file that survives renames and differs between files:
-// "{device:x}-{inode high 32 bits:x}{inode low 32 bits:08x}". It never holds ':'.
-std::string file_identity(std::uint64_t device, std::uint64_t inode);
+// "{device:x}-{inode high 32 bits:x}{inode low 32 bits:08x}", then
+// "-{birth time in ns:x}" when the file system keeps one: a rotation deletes
+// the oldest copy and creates a new live file, which may get the freed inode
+// number, and the birth time tells the two apart. It never holds ':'.
+std::string file_identity(std::uint64_t device, std::uint64_t inode, std::optional<std::uint64_t> birth_ns = {});
 
 }  // namespace logs

@@ -39,6 +39,7 @@ TEST(LogCursor, FileIdentityIsHexWithoutColons) {
     EXPECT_EQ(logs::file_identity(0x1a2b3c4d, (1ull << 32) | 0x27ab), "1a2b3c4d-1000027ab");
     EXPECT_EQ(logs::file_identity(0, 5), "0-000000005");
     EXPECT_EQ(logs::file_identity(~0ull, ~0ull), "ffffffffffffffff-ffffffffffffffff");
+    EXPECT_EQ(logs::file_identity(0x803, 0x1234, 0x17a2b3c4d5e6f708), "803-000001234-17a2b3c4d5e6f708");
 }
 
 TEST(LogFileLocation, TakesFolderAndNameFromTheSetting) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,17 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     return *this;
 }
 
+int read_file_facts(const FileHandle& file, FileFacts& out) {
+    struct statx st {};
+    if (::statx(file.fd(), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return errno;
+    std::optional<std::uint64_t> birth_ns;
+    if (st.stx_mask & STATX_BTIME)
+        birth_ns = static_cast<std::uint64_t>(st.stx_btime.tv_sec) * 1'000'000'000u + st.stx_btime.tv_nsec;
+    const std::uint64_t device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    out = FileFacts{file_identity(device, st.stx_ino, birth_ns), st.stx_size};
+    return 0;
+}
+
 util::Result<OpenedLog> open_log_sources(const LogFile& log) {
     OpenedLog opened;
     for (int copy = kRotatedCopies; copy >= 0; --copy) {
@@ -45,10 +57,9 @@ util::Result<OpenedLog> open_log_sources(const LogFile& log) {
             if (errno == ENOENT) continue;
             return open_failure(log, errno);
         }
-        struct stat st {};
-        if (::fstat(file.fd(), &st) != 0) return open_failure(log, errno);
-        opened.files.push_back(LogSource{file_identity(st.st_dev, st.st_ino), std::move(file),
-                                         static_cast<std::uint64_t>(st.st_size)});
+        FileFacts facts;
+        if (const int error = read_file_facts(file, facts); error != 0) return open_failure(log, error);
+        opened.files.push_back(LogSource{std::move(facts.identity), std::move(file), facts.size});
         opened.newest_is_live = copy == 0;
     }
     return opened;

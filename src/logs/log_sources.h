@@ -38,6 +38,14 @@ struct OpenedLog {
     bool newest_is_live = false;   // the live file itself exists (and is last)
 };
 
+// The identity (see file_identity) and size of an open file.
+struct FileFacts {
+    std::string identity;
+    std::uint64_t size = 0;
+};
+// 0, or the system's error number.
+int read_file_facts(const FileHandle& file, FileFacts& out);
+
 // Opens every log file that exists, oldest first.
 util::Result<OpenedLog> open_log_sources(const LogFile& log);
 
