@@ -64,15 +64,19 @@ std::optional<std::string> copy_log_file(const logs::LogFile& log, const std::st
         if (errno != ENOENT) notes.push_back("Couldn't read " + path.string() + ": " + util::last_os_error());
         return std::nullopt;
     }
-    std::uint64_t start = 0;
+    std::uint64_t start = 0, expected = 0;
     struct stat st {};
-    if (::fstat(file.fd(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > limit) {
-        start = static_cast<std::uint64_t>(st.st_size) - limit;
-        notes.push_back(name + " was cut to its last " + std::to_string(limit / kMiB) + " MB.");
+    if (::fstat(file.fd(), &st) == 0) {
+        expected = std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), limit);
+        if (static_cast<std::uint64_t>(st.st_size) > limit) {
+            start = static_cast<std::uint64_t>(st.st_size) - limit;
+            notes.push_back(name + " was cut to its last " + std::to_string(limit / kMiB) + " MB.");
+        }
     }
     // Read what is there now, up to the limit: a live file that grows
     // meanwhile still gives at most `limit` bytes.
     std::string bytes;
+    bytes.reserve(expected);
     std::uint64_t at = start;
     char buffer[64 * 1024];
     while (bytes.size() < limit) {
@@ -99,7 +103,7 @@ std::string readme(const std::vector<std::string>& notes) {
 
 }  // namespace
 
-util::Result<void> write_diagnostics_zip(const DiagnosticsInput& input, std::uint64_t log_copy_limit) {
+util::Result<void> write_diagnostics_zip(const DiagnosticsInput& input) {
     auto temporary = TemporaryZip::create(input.target);
     if (!temporary) return std::move(temporary).take_error();
     ZipWriter zip(temporary->path());
@@ -125,7 +129,7 @@ util::Result<void> write_diagnostics_zip(const DiagnosticsInput& input, std::uin
 
     for (int copy = 0; copy <= logs::kRotatedCopies; ++copy) {
         const std::string name = logs::rotated_name(input.log.name, copy);
-        const auto bytes = copy_log_file(input.log, name, log_copy_limit, notes);
+        const auto bytes = copy_log_file(input.log, name, kLogCopyLimit, notes);
         if (!bytes) continue;
         auto added = add_zip_entry(zip, options, "logs/" + name, *bytes);
         if (!added) return added;

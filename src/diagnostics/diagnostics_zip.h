@@ -35,7 +35,7 @@ struct DiagnosticsInput {
 // "Couldn't write the diagnostics file: {}". The zip is built under a
 // temporary name beside the target and renamed at the end, so a failure
 // never leaves a half-written zip (nor harms a file already there).
-// Blocking. `log_copy_limit` is for tests.
-util::Result<void> write_diagnostics_zip(const DiagnosticsInput& input, std::uint64_t log_copy_limit = kLogCopyLimit);
+// Blocking.
+util::Result<void> write_diagnostics_zip(const DiagnosticsInput& input);
 
 }  // namespace diagnostics

@@ -2,8 +2,6 @@
 
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 
 #include "diagnostics/diagnostics_json.h"
 #include "support/log_folder.h"
+#include "support/log_forked.h"
 #include "support/zip_listing.h"
 
 namespace {
@@ -181,28 +180,14 @@ TEST(DiagnosticsZip, FailedWriteLeavesNoHalfWrittenZipAndKeepsTheOldFile) {
     logs.write(0, random_bytes(1 << 20));  // doesn't compress below the size limit below
     const auto target = out / "d.zip";
     testing_support::write_file(target, "the previous save");
-    int said[2];
-    ASSERT_EQ(::pipe(said), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const std::string text = testing_support::text_from_child([&] {
         // A file-size limit makes the disk "full" after 256 KiB.
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{256 * 1024, 256 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         auto written = diagnostics::write_diagnostics_zip(input_for(target, logs, std::string()));
-        const std::string text = written.ok() ? "written" : written.error();
-        if (::write(said[1], text.data(), text.size()) < 0) ::_exit(3);
-        ::_exit(0);
-    }
-    ::close(said[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = ::read(said[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    ::close(said[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return written.ok() ? std::string("written") : written.error();
+    });
     EXPECT_EQ(text.rfind("Couldn't write the diagnostics file: ", 0), 0u) << text;
     EXPECT_EQ(testing_support::read_file(target), "the previous save");
     EXPECT_EQ(files_in(out.path()), std::vector<std::string>{"d.zip"});

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include "logs/log_cursor.h"
 #include "logs/log_sources.h"
 #include "support/log_folder.h"
+#include "support/log_forked.h"
 #include "util/json.h"
 
 namespace {
@@ -235,29 +235,14 @@ TEST(LogReader, FailuresNameTheFolderOrTheCause) {
 TEST(LogReader, UnreadableLogSaysTheManagerIsNotAllowed) {
     LogFolder folder;
     folder.write(0, "secret\n");
-    ::chmod(folder.path(0).c_str(), 0600);
-    // The log belongs to another user: read it as an unprivileged one.
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-        ::chmod(folder.dir().c_str(), 0755);
-        auto page = logs::read_log(log_of(folder), 10, std::nullopt, nullptr);
-        const std::string text = page.ok() ? "read it" : page.error();
-        if (::write(out[1], text.data(), text.size()) < 0) ::_exit(3);
-        ::_exit(0);
-    }
-    ::close(out[1]);
     ::chmod(folder.dir().c_str(), 0755);
-    std::string said;
-    char buf[512];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::chmod(folder.path(0).c_str(), 0);
+    // Rights don't stop root: read it as an unprivileged user.
+    const std::string said = testing_support::text_from_child([&] {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return std::string("no other user");
+        auto page = logs::read_log(log_of(folder), 10, std::nullopt, nullptr);
+        return page.ok() ? std::string("read it") : page.error();
+    });
     EXPECT_EQ(said, "The manager isn't allowed to read the log in " + folder.dir().string() + ".");
 }
 
