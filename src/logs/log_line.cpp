@@ -84,7 +84,8 @@ std::optional<LogLine> parse_json_record(std::string_view text) {
 }
 
 std::optional<LogLine> parse_text_layout(std::string_view text, const date::time_zone* zone) {
-    if (text.size() <= kTaggedTextStart - 1 || !is_char_boundary(text, kTimeLength) ||
+    // Longer than the time, its space, a tag and the tag's separator (23 bytes).
+    if (text.size() < kTaggedTextStart || !is_char_boundary(text, kTimeLength) ||
         !is_char_boundary(text, kTaggedTextStart - 1))
         return std::nullopt;
     const auto wall_clock = read_wall_clock(text.substr(0, kTimeLength));
@@ -93,7 +94,7 @@ std::optional<LogLine> parse_text_layout(std::string_view text, const date::time
     if (!line.level)
         line.text = text.substr(kTagStart);
     else if (is_char_boundary(text, kTaggedTextStart))
-        line.text = text.substr(std::min(kTaggedTextStart, text.size()));
+        line.text = text.substr(kTaggedTextStart);
     return line;
 }
 
