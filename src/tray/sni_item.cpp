@@ -121,10 +121,6 @@ util::Result<std::unique_ptr<SniItem>> SniItem::create(GDBusConnection* bus, Sni
     DbusmenuMenuitem* root = dbusmenu_menuitem_new();
     for (const TrayMenuItem& entry : item->spec_.menu) {
         DbusmenuMenuitem* mi = dbusmenu_menuitem_new();
-        if (mi == nullptr) {
-            g_object_unref(root);
-            return util::fail("Couldn't create the tray menu's items");
-        }
         if (entry.separator()) {
             dbusmenu_menuitem_property_set(mi, DBUSMENU_MENUITEM_PROP_TYPE, DBUSMENU_CLIENT_TYPES_SEPARATOR);
         } else {

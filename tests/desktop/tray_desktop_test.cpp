@@ -1,7 +1,7 @@
 // The application handle, its main window and the tray together on a virtual
 // desktop, driven by a test tray host over the desktop's session bus: a left
-// click shows the window, the menu carries the polled status, and "Quit"
-// ends the process with 0.
+// click shows the window, the menu carries the polled status, a failed
+// "Open console" shows its error dialog, and "Quit" ends the process with 0.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 #include "support/desktop_session.h"
 #include "support/sni_host.h"
 #include "support/sni_menu_painter.h"
+#include "support/tray_x_dialogs.h"
 #include "support/x_window.h"
 #include "tray/tray.h"
 #include "webview/app.h"
@@ -54,7 +55,9 @@ std::string bus_address(const DesktopSession& desktop) {
         if (path == "/v1/health") return *json::parse(R"({"cameras_total":2})");
         return std::nullopt;
     };
-    deps.console_url = [] { return util::Result<std::string>(util::fail("not in this test")); };
+    deps.console_url = [] {
+        return util::Result<std::string>(util::fail("The local recorder isn't running. Start it, then try again."));
+    };
     deps.control_service = [](const std::string&) { return util::Result<void>(); };
     if (!tray::build_tray(app, std::move(deps)).ok()) _exit(92);
 
@@ -75,7 +78,7 @@ template <class F> bool eventually(F condition) {
         kStartLimit);
 }
 
-TEST(TrayDesktop, LeftClickShowsTheWindowAndQuitEndsTheProcessWithZero) {
+TEST(TrayDesktop, ClicksShowTheWindowOrTheErrorAndQuitEndsTheProcessWithZero) {
     DesktopSession desktop;
     // Both children are forked before this process starts any thread.
     testing_support::SniMenuPainter painter(desktop.display());
@@ -98,23 +101,29 @@ TEST(TrayDesktop, LeftClickShowsTheWindowAndQuitEndsTheProcessWithZero) {
     EXPECT_TRUE(eventually(
         [&] { return testing_support::window_map_state(desktop.display(), kTitle) == MapState::Viewable; }));
 
+    // "Open console" fails here: its sentence comes up in an error dialog.
+    const auto menu = host.menu(item);
+    auto id_of = [&](const std::string& label) {
+        for (const auto& entry : menu)
+            if (entry.label == label) return entry.id;
+        ADD_FAILURE() << "no menu entry " << label;
+        return -1;
+    };
+    host.click_menu(item, id_of("Open console"));
+    EXPECT_TRUE(eventually([&] { return testing_support::count_viewable_dialogs(desktop.display(), kTitle) == 1; }));
+
     // The picture is clearer with the console drawn behind the menu; it is
     // only a picture, so a slow page doesn't fail the test.
     const testing_support::Rgb brand{0x1d, 0x4e, 0xd8};
     testing_support::wait_until(
         [&] { return testing_support::count_screen_pixels(desktop.display(), brand, "") > 20000; }, kStartLimit);
-    const auto menu = host.menu(item);
-    if (painter.show(menu)) {
+    if (painter.show(host.menu(item))) {
         std::filesystem::create_directories(TORVENA_ARTIFACT_DIR);
         testing_support::count_screen_pixels(desktop.display(), {0, 0, 0},
                                              std::string(TORVENA_ARTIFACT_DIR) + "/tray-menu.png");
     }
 
-    int quit = -1;
-    for (const auto& entry : menu)
-        if (entry.label == "Quit") quit = entry.id;
-    ASSERT_NE(quit, -1);
-    host.click_menu(item, quit);
+    host.click_menu(item, id_of("Quit"));
     EXPECT_EQ(manager.wait(kStartLimit).exit_code, 0);
 }
 

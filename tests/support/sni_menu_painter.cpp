@@ -64,8 +64,13 @@ std::vector<SniMenuEntry> read_entries(int fd) {
     if (!gtk_init_check(nullptr, nullptr)) _exit(1);
     GtkWidget* anchor = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(anchor), "Tray host");
-    gtk_window_set_default_size(GTK_WINDOW(anchor), 240, 24);
-    gtk_window_move(GTK_WINDOW(anchor), 0, 0);
+    // Where a panel's tray sits: the bottom right corner, the menu above it.
+    constexpr int kAnchorWidth = 240, kAnchorHeight = 24;
+    GdkRectangle screen{0, 0, 1280, 900};
+    if (GdkMonitor* monitor = gdk_display_get_monitor(gdk_display_get_default(), 0))
+        gdk_monitor_get_geometry(monitor, &screen);
+    gtk_window_set_default_size(GTK_WINDOW(anchor), kAnchorWidth, kAnchorHeight);
+    gtk_window_move(GTK_WINDOW(anchor), screen.x + screen.width - kAnchorWidth, screen.y + screen.height - kAnchorHeight);
     GtkWidget* menu = gtk_menu_new();
     for (const auto& entry : entries) {
         GtkWidget* item = entry.type == "separator" ? gtk_separator_menu_item_new()
@@ -77,7 +82,7 @@ std::vector<SniMenuEntry> read_entries(int fd) {
     static Painting painting{report_fd};
     g_signal_connect_after(menu, "draw", G_CALLBACK(on_drawn), &painting);
     g_signal_connect(anchor, "map-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer m) -> gboolean {
-                         gtk_menu_popup_at_widget(GTK_MENU(m), w, GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST,
+                         gtk_menu_popup_at_widget(GTK_MENU(m), w, GDK_GRAVITY_NORTH_EAST, GDK_GRAVITY_SOUTH_EAST,
                                                   nullptr);
                          return FALSE;
                      }),

@@ -21,7 +21,7 @@ public:
     SniMenuPainter(const SniMenuPainter&) = delete;
     SniMenuPainter& operator=(const SniMenuPainter&) = delete;
 
-    // Pops the menu up at the top left of the display; answers true once it
+    // Pops the menu up in the display's bottom right corner; answers true once it
     // is drawn. Once only.
     bool show(const std::vector<SniMenuEntry>& entries);
 
