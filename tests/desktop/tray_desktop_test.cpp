@@ -39,7 +39,7 @@ std::string bus_address(const DesktopSession& desktop) {
 
 // The manager as the setup step builds it, with a running recorder of two
 // cameras standing in for the service and the recorder connection.
-[[noreturn]] void run_manager(const std::vector<std::string>& env) {
+[[noreturn]] void run_manager(const std::vector<std::string>& env, bool background) {
     clearenv();
     for (const auto& e : env) putenv(strdup(e.c_str()));
     if (!gtk_init_check(nullptr, nullptr)) _exit(90);
@@ -60,6 +60,7 @@ std::string bus_address(const DesktopSession& desktop) {
     };
     deps.control_service = [](const std::string&) { return util::Result<void>(); };
     if (!tray::build_tray(app, std::move(deps)).ok()) _exit(92);
+    if (!background) webview::show_main_window(app);
 
     gtk_main();
     std::fflush(nullptr);
@@ -79,12 +80,13 @@ template <class F> bool eventually(F condition) {
 }
 
 TEST(TrayDesktop, ClicksShowTheWindowOrTheErrorAndQuitEndsTheProcessWithZero) {
+    testing_support::tolerate_vanishing_windows();
     DesktopSession desktop;
     // Both children are forked before this process starts any thread.
     testing_support::SniMenuPainter painter(desktop.display());
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) run_manager(desktop.env());
+    if (pid == 0) run_manager(desktop.env(), true);
     testing_support::Child manager(pid, -1, -1);
 
     testing_support::SniHost host(bus_address(desktop));
@@ -125,6 +127,22 @@ TEST(TrayDesktop, ClicksShowTheWindowOrTheErrorAndQuitEndsTheProcessWithZero) {
 
     host.click_menu(item, id_of("Quit"));
     EXPECT_EQ(manager.wait(kStartLimit).exit_code, 0);
+}
+
+TEST(TrayDesktop, WithoutASessionBusTheManagerRunsWithoutATray) {
+    testing_support::tolerate_vanishing_windows();
+    DesktopSession desktop;
+    std::vector<std::string> env = desktop.env();
+    for (auto& e : env)
+        if (e.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0)
+            e = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (desktop.home() / "no-bus").string();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) run_manager(env, false);
+    testing_support::Child manager(pid, -1, -1);
+    EXPECT_TRUE(eventually(
+        [&] { return testing_support::window_map_state(desktop.display(), kTitle) == MapState::Viewable; }));
+    EXPECT_TRUE(manager.running()) << "exit code " << manager.wait(std::chrono::milliseconds(0)).exit_code;
 }
 
 }  // namespace
