@@ -91,7 +91,8 @@ TEST(TrayDesktop, ClicksShowTheWindowOrTheErrorAndQuitEndsTheProcessWithZero) {
 
     testing_support::SniHost host(bus_address(desktop));
     host.become_watcher();
-    ASSERT_TRUE(eventually([&] { return !host.registered().empty(); }));
+    ASSERT_TRUE(eventually([&] { return !host.registered().empty(); }))
+        << "manager: " << manager.wait(0ms).exit_code;
     const std::string item = host.registered().front();
 
     const std::string status = "Running \u00b7 2 cameras";
@@ -141,8 +142,9 @@ TEST(TrayDesktop, WithoutASessionBusTheManagerRunsWithoutATray) {
     if (pid == 0) run_manager(env, false);
     testing_support::Child manager(pid, -1, -1);
     EXPECT_TRUE(eventually(
-        [&] { return testing_support::window_map_state(desktop.display(), kTitle) == MapState::Viewable; }));
-    EXPECT_TRUE(manager.running()) << "exit code " << manager.wait(std::chrono::milliseconds(0)).exit_code;
+        [&] { return testing_support::window_map_state(desktop.display(), kTitle) == MapState::Viewable; }))
+        << "manager: " << manager.wait(0ms).exit_code;
+    EXPECT_TRUE(manager.running());
 }
 
 }  // namespace

@@ -230,8 +230,12 @@ void SniHost::click_menu(const std::string& service, int id) {
     GVariant* path = get_property(service, "Menu");
     const std::string menu_path = g_variant_get_string(path, nullptr);
     g_variant_unref(path);
-    g_variant_unref(call(service, menu_path, "com.canonical.dbusmenu", "Event",
-                         g_variant_new("(isvu)", id, "clicked", g_variant_new_int32(0), 0u), nullptr));
+    // Sent as a panel sends it, expecting no answer: a click on "Quit" may
+    // end the item's process before it could answer.
+    g_dbus_connection_call(conn_, service.c_str(), menu_path.c_str(), "com.canonical.dbusmenu", "Event",
+                           g_variant_new("(isvu)", id, "clicked", g_variant_new_int32(0), 0u), nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+    g_dbus_connection_flush_sync(conn_, nullptr, nullptr);
 }
 
 }  // namespace testing_support

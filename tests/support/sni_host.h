@@ -55,7 +55,7 @@ public:
 
     // The top level of the item's menu (its Menu property's object).
     std::vector<SniMenuEntry> menu(const std::string& service);
-    // Sends the "clicked" event to a menu entry.
+    // Sends the "clicked" event to a menu entry, without waiting for an answer.
     void click_menu(const std::string& service, int id);
 
 private:
