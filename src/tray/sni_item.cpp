@@ -1,8 +1,8 @@
 #include "tray/sni_item.h"
 
+#include <libdbusmenu-glib/client.h>
 #include <libdbusmenu-glib/menuitem.h>
 #include <libdbusmenu-glib/server.h>
-#include <libdbusmenu-glib/client.h>
 
 #include "tray/icon_pixmap.h"
 
@@ -45,7 +45,7 @@ constexpr const char* kItemXml = R"xml(<node>
   </interface>
 </node>)xml";
 
-std::string take_error(GError* error) {
+std::string error_text(GError* error) {
     std::string text = error ? error->message : "unknown error";
     if (error) g_error_free(error);
     return text;
@@ -64,8 +64,7 @@ GVariant* pixmaps(const std::optional<context::RgbaIcon>& icon, const std::vecto
 // (released) primary click, ContextMenu and SecondaryActivate on the others.
 std::optional<TrayIconEvent> event_for(std::string_view method) {
     if (method == "Activate") return TrayIconEvent{TrayIconEvent::Kind::Click, MouseButton::Left, ButtonState::Up};
-    if (method == "ContextMenu")
-        return TrayIconEvent{TrayIconEvent::Kind::Click, MouseButton::Right, ButtonState::Up};
+    if (method == "ContextMenu") return TrayIconEvent{TrayIconEvent::Kind::Click, MouseButton::Right, ButtonState::Up};
     if (method == "SecondaryActivate")
         return TrayIconEvent{TrayIconEvent::Kind::Click, MouseButton::Middle, ButtonState::Up};
     return std::nullopt;
@@ -103,7 +102,8 @@ void on_item_activated(DbusmenuMenuitem* item, guint, gpointer data) {
 
 }  // namespace
 
-SniItem::SniItem(GDBusConnection* bus, SniItemSpec spec) : bus_(G_DBUS_CONNECTION(g_object_ref(bus))), spec_(std::move(spec)) {
+SniItem::SniItem(GDBusConnection* bus, SniItemSpec spec)
+    : bus_(G_DBUS_CONNECTION(g_object_ref(bus))), spec_(std::move(spec)) {
     if (spec_.icon) pixmap_ = argb_network_order(*spec_.icon);
 }
 
@@ -111,10 +111,10 @@ util::Result<std::unique_ptr<SniItem>> SniItem::create(GDBusConnection* bus, Sni
     std::unique_ptr<SniItem> item(new SniItem(bus, std::move(spec)));
     GError* error = nullptr;
     item->node_ = g_dbus_node_info_new_for_xml(kItemXml, &error);
-    if (item->node_ == nullptr) return util::fail("Couldn't describe the tray icon: " + take_error(error));
+    if (item->node_ == nullptr) return util::fail("Couldn't describe the tray icon: " + error_text(error));
     item->object_id_ = g_dbus_connection_register_object(bus, kItemPath, item->node_->interfaces[0], &kItemVTable,
                                                          item.get(), nullptr, &error);
-    if (item->object_id_ == 0) return util::fail("Couldn't create the tray icon: " + take_error(error));
+    if (item->object_id_ == 0) return util::fail("Couldn't create the tray icon: " + error_text(error));
 
     item->menu_server_ = dbusmenu_server_new(kMenuPath);
     if (item->menu_server_ == nullptr) return util::fail("Couldn't create the tray menu");
@@ -156,7 +156,8 @@ DbusmenuMenuitem* SniItem::menu_item(std::string_view item_id) const {
 }
 
 void SniItem::set_text(std::string_view item_id, const std::string& text) {
-    if (DbusmenuMenuitem* mi = menu_item(item_id)) dbusmenu_menuitem_property_set(mi, DBUSMENU_MENUITEM_PROP_LABEL, text.c_str());
+    if (DbusmenuMenuitem* mi = menu_item(item_id))
+        dbusmenu_menuitem_property_set(mi, DBUSMENU_MENUITEM_PROP_LABEL, text.c_str());
 }
 
 void SniItem::set_enabled(std::string_view item_id, bool enabled) {

@@ -39,8 +39,7 @@ struct TrayStatus {
     bool operator==(const TrayStatus&) const = default;
 };
 
-TrayStatus tray_status(const ServiceSummary& service, std::optional<std::uint64_t> cameras,
-                       std::optional<double> days);
+TrayStatus tray_status(const ServiceSummary& service, std::optional<std::uint64_t> cameras, std::optional<double> days);
 
 // The icon's tooltip for a status text.
 std::string tray_tooltip(std::string_view status_text);

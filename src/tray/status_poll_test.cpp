@@ -58,42 +58,56 @@ TEST(TrayStatusRound, StatusLineAndItemsForEachStateAndAnswer) {
          {kRunning, R"({"cameras_total":-2,"health":{"cameras_total":3}})", std::nullopt},
          {"Running \u00b7 3 cameras", true, true}},
         {"fractions, texts and negatives are no count",
-         {kRunning, R"({"cameras_total":4.5,"health":{"cameras_total":"4"}})", std::nullopt}, {"Running", true, true}},
-        {"negative days are 0", {kRunning, std::nullopt, R"({"volumes":[{"days_until_full":-3}]})"},
+         {kRunning, R"({"cameras_total":4.5,"health":{"cameras_total":"4"}})", std::nullopt},
+         {"Running", true, true}},
+        {"negative days are 0",
+         {kRunning, std::nullopt, R"({"volumes":[{"days_until_full":-3}]})"},
          {"Running \u00b7 0 days left", true, true}},
-        {"less than a day is 0", {kRunning, std::nullopt, R"({"volumes":[{"days_until_full":0.4}]})"},
+        {"less than a day is 0",
+         {kRunning, std::nullopt, R"({"volumes":[{"days_until_full":0.4}]})"},
          {"Running \u00b7 0 days left", true, true}},
         {"days beyond the largest unsigned number",
          {kRunning, std::nullopt, R"({"volumes":[{"days_until_full":1e30}]})"},
          {"Running \u00b7 18446744073709551615 days left", true, true}},
         {"volumes without a numeric days_until_full are skipped",
-         {kRunning, std::nullopt, R"({"volumes":[{"name":"a"},{"days_until_full":null},{"days_until_full":"2"},{"days_until_full":7}]})"},
+         {kRunning, std::nullopt,
+          R"({"volumes":[{"name":"a"},{"days_until_full":null},{"days_until_full":"2"},{"days_until_full":7}]})"},
          {"Running \u00b7 7 days left", true, true}},
         {"both unreachable or not JSON", {kRunning, std::nullopt, std::nullopt}, {"Running", true, true}},
         {"empty volumes", {kRunning, std::nullopt, R"({"volumes":[]})"}, {"Running", true, true}},
         {"no volumes", {kRunning, std::nullopt, R"({"disks":[]})"}, {"Running", true, true}},
-        {"volumes not a list", {kRunning, std::nullopt, R"({"volumes":{"days_until_full":3}})"}, {"Running", true, true}},
+        {"volumes not a list",
+         {kRunning, std::nullopt, R"({"volumes":{"days_until_full":3}})"},
+         {"Running", true, true}},
         {"answers that are not objects", {kRunning, "[4]", "[]"}, {"Running", true, true}},
         {"stopped", {{true, "stopped"}, std::nullopt, std::nullopt}, {"Stopped", true, false}},
         {"starting", {{true, "starting"}, std::nullopt, std::nullopt}, {"Starting", true, false}},
         {"stopping", {{true, "stopping"}, std::nullopt, std::nullopt}, {"Stopping", true, false}},
-        {"not installed", {{false, "not_installed"}, std::nullopt, std::nullopt}, {"Recorder not installed", false, false}},
+        {"not installed",
+         {{false, "not_installed"}, std::nullopt, std::nullopt},
+         {"Recorder not installed", false, false}},
         {"unknown but installed", {{true, "unknown"}, std::nullopt, std::nullopt}, {"Status unknown", true, false}},
-        {"a state this version doesn't know", {{true, "paused"}, std::nullopt, std::nullopt}, {"Status unknown", true, false}},
+        {"a state this version doesn't know",
+         {{true, "paused"}, std::nullopt, std::nullopt},
+         {"Status unknown", true, false}},
     };
     for (const Case& c : cases) {
         FakeRecorder recorder{c.answers};
         EXPECT_EQ(run_status_round(recorder.deps()), c.expected) << c.what;
-        const std::vector<std::string> expected_asks =
-            c.answers.service.state == "running" ? std::vector<std::string>{kHealthPath, kForecastPath}
-                                                 : std::vector<std::string>{};
+        const std::vector<std::string> expected_asks = c.answers.service.state == "running"
+                                                           ? std::vector<std::string>{kHealthPath, kForecastPath}
+                                                           : std::vector<std::string>{};
         EXPECT_EQ(recorder.asked, expected_asks) << c.what;
     }
 }
 
 TEST(TrayStatusRound, WholeDaysRoundDownAndStayInRange) {
     const std::pair<double, std::uint64_t> cases[] = {
-        {12.7, 12}, {1.0, 1}, {0.999, 0}, {-0.5, 0}, {-1e300, 0},
+        {12.7, 12},
+        {1.0, 1},
+        {0.999, 0},
+        {-0.5, 0},
+        {-1e300, 0},
         {18446744073709549568.0, 18446744073709549568ull},  // the largest double below 2^64
         {18446744073709551616.0, std::numeric_limits<std::uint64_t>::max()},
         {std::numeric_limits<double>::infinity(), std::numeric_limits<std::uint64_t>::max()},

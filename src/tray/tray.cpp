@@ -52,13 +52,13 @@ TrayApp tray_app_for(webview::App& app, TrayDeps deps) {
 }
 
 util::Result<std::shared_ptr<SniItem>> start_tray(GDBusConnection* bus, TrayApp app,
-                                                  std::optional<context::RgbaIcon> icon,
-                                                  std::function<bool()> pause) {
+                                                  std::optional<context::RgbaIcon> icon, std::function<bool()> pause) {
     auto created = SniItem::create(bus, item_spec(app, std::move(icon)));
     if (!created) return std::move(created).take_error();
     std::shared_ptr<SniItem> item = shared_on_ui(std::move(*created));
     util::spawn_task([item, deps = app.deps, pause = std::move(pause)] {
-        tray_status_loop(deps, [&](const TrayStatus& status) { apply_on_ui(item, status); }, pause);
+        tray_status_loop(
+            deps, [&](const TrayStatus& status) { apply_on_ui(item, status); }, pause);
     });
     return item;
 }

@@ -29,7 +29,6 @@ TrayApp tray_app_for(webview::App& app, TrayDeps deps);
 // given (tests end the poll through it). Call on the UI thread. The item
 // lives as long as the poll and is destroyed on the UI thread.
 util::Result<std::shared_ptr<SniItem>> start_tray(GDBusConnection* bus, TrayApp app,
-                                                  std::optional<context::RgbaIcon> icon,
-                                                  std::function<bool()> pause);
+                                                  std::optional<context::RgbaIcon> icon, std::function<bool()> pause);
 
 }  // namespace tray

@@ -24,8 +24,7 @@ void on_tray_menu(const TrayApp& app, std::string_view item_id) {
 }
 
 void on_tray_icon(const TrayApp& app, const TrayIconEvent& event) {
-    if (event.kind == TrayIconEvent::Kind::Click && event.button == MouseButton::Left &&
-        event.state == ButtonState::Up)
+    if (event.kind == TrayIconEvent::Kind::Click && event.button == MouseButton::Left && event.state == ButtonState::Up)
         app.show_window();
 }
 

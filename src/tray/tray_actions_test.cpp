@@ -47,9 +47,12 @@ TEST(TrayMenu, ItemsStartAsTheUserFirstSeesThem) {
     std::vector<std::tuple<std::string, std::string, bool>> seen;
     for (const auto& item : tray_menu_items()) seen.emplace_back(item.id, item.text, item.enabled);
     const std::vector<std::tuple<std::string, std::string, bool>> expected = {
-        {"status", "Checking the recorder\u2026", false}, {"", "", true},
-        {"open", "Open Torvena Manager", true},          {"console", "Open console", true},
-        {"restart", "Restart recorder", true},           {"", "", true},
+        {"status", "Checking the recorder\u2026", false},
+        {"", "", true},
+        {"open", "Open Torvena Manager", true},
+        {"console", "Open console", true},
+        {"restart", "Restart recorder", true},
+        {"", "", true},
         {"quit", "Quit", true},
     };
     EXPECT_EQ(seen, expected);
@@ -116,9 +119,8 @@ TEST(TrayOpenConsole, OpensTheAddressOrShowsWhyNot) {
     FakeApp no_browser;
     no_browser.opener = util::fail("Failed to execute child process \u201cxdg-open\u201d (No such file or directory)");
     tray_open_console(no_browser.app());
-    EXPECT_EQ(no_browser.errors,
-              std::vector<std::string>{
-                  "Couldn't open the browser: Failed to execute child process \u201cxdg-open\u201d (No such file or directory)"});
+    EXPECT_EQ(no_browser.errors, std::vector<std::string>{"Couldn't open the browser: Failed to execute child process "
+                                                          "\u201cxdg-open\u201d (No such file or directory)"});
 }
 
 TEST(TrayRestartRecorder, OnlyRealFailuresAreShown) {

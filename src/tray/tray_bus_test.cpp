@@ -91,7 +91,8 @@ struct FakeManager {
         a.spawn = [](std::function<void()> work) { util::spawn_task(std::move(work)); };
         return a;
     }
-    template <class F> auto read(F f) {
+    template <class F>
+    auto read(F f) {
         std::lock_guard lock(mutex);
         return f();
     }
@@ -99,17 +100,9 @@ struct FakeManager {
 
 json::Value parsed(const char* text) { return *json::parse(text); }
 
-// A host may ask before the item's menu is on the bus; that is "not yet".
-template <class F> bool eventually(F condition) {
-    return testing_support::wait_until(
-        [&] {
-            try {
-                return condition();
-            } catch (const std::exception&) {
-                return false;
-            }
-        },
-        kSettle);
+template <class F>
+bool eventually(F condition) {
+    return testing_support::sni_eventually(condition, kSettle);
 }
 
 class TrayOnTheBus : public ::testing::Test {
@@ -132,7 +125,8 @@ protected:
 
     void start(FakeManager& manager) {
         ui_->run([&] {
-            auto started = start_tray(session_, manager.app(), context::load_window_icon(), [this] { return rounds_.pause(); });
+            auto started =
+                start_tray(session_, manager.app(), context::load_window_icon(), [this] { return rounds_.pause(); });
             ASSERT_TRUE(started.ok()) << started.error();
             item_ = *started;
         });

@@ -67,16 +67,9 @@ std::string bus_address(const DesktopSession& desktop) {
     _exit(app.exit_code());
 }
 
-template <class F> bool eventually(F condition) {
-    return testing_support::wait_until(
-        [&] {
-            try {
-                return condition();
-            } catch (const std::exception&) {
-                return false;
-            }
-        },
-        kStartLimit);
+template <class F>
+bool eventually(F condition) {
+    return testing_support::sni_eventually(condition, kStartLimit);
 }
 
 TEST(TrayDesktop, ClicksShowTheWindowOrTheErrorAndQuitEndsTheProcessWithZero) {
@@ -91,8 +84,7 @@ TEST(TrayDesktop, ClicksShowTheWindowOrTheErrorAndQuitEndsTheProcessWithZero) {
 
     testing_support::SniHost host(bus_address(desktop));
     host.become_watcher();
-    ASSERT_TRUE(eventually([&] { return !host.registered().empty(); }))
-        << "manager: " << manager.wait(0ms).exit_code;
+    ASSERT_TRUE(eventually([&] { return !host.registered().empty(); })) << "manager: " << manager.wait(0ms).exit_code;
     const std::string item = host.registered().front();
 
     const std::string status = "Running \u00b7 2 cameras";
@@ -101,8 +93,8 @@ TEST(TrayDesktop, ClicksShowTheWindowOrTheErrorAndQuitEndsTheProcessWithZero) {
     EXPECT_NE(testing_support::window_map_state(desktop.display(), kTitle), MapState::Viewable);
 
     host.click_icon(item, "Activate");
-    EXPECT_TRUE(eventually(
-        [&] { return testing_support::window_map_state(desktop.display(), kTitle) == MapState::Viewable; }));
+    EXPECT_TRUE(
+        eventually([&] { return testing_support::window_map_state(desktop.display(), kTitle) == MapState::Viewable; }));
 
     // "Open console" fails here: its sentence comes up in an error dialog.
     const auto menu = host.menu(item);
@@ -141,9 +133,10 @@ TEST(TrayDesktop, WithoutASessionBusTheManagerRunsWithoutATray) {
     ASSERT_GE(pid, 0);
     if (pid == 0) run_manager(env, false);
     testing_support::Child manager(pid, -1, -1);
-    EXPECT_TRUE(eventually(
-        [&] { return testing_support::window_map_state(desktop.display(), kTitle) == MapState::Viewable; }))
-        << "manager: " << manager.wait(0ms).exit_code;
+    EXPECT_TRUE(eventually([&] {
+        return testing_support::window_map_state(desktop.display(), kTitle) == MapState::Viewable;
+    })) << "manager: "
+        << manager.wait(0ms).exit_code;
     EXPECT_TRUE(manager.running());
 }
 

@@ -89,7 +89,9 @@ void SniHost::become_watcher() {
             }
             g_dbus_method_invocation_return_value(invocation, nullptr);
         },
-        nullptr, nullptr, {}};
+        nullptr,
+        nullptr,
+        {}};
     // Calls to the watcher are answered on the host's own thread.
     struct Job {
         SniHost* self;
@@ -103,8 +105,9 @@ void SniHost::become_watcher() {
         context_,
         [](gpointer data) -> gboolean {
             auto* j = static_cast<Job*>(data);
-            j->self->watcher_id_ = g_dbus_connection_register_object(
-                j->self->conn_, "/StatusNotifierWatcher", j->node->interfaces[0], j->vtable, j->self, nullptr, j->error);
+            j->self->watcher_id_ =
+                g_dbus_connection_register_object(j->self->conn_, "/StatusNotifierWatcher", j->node->interfaces[0],
+                                                  j->vtable, j->self, nullptr, j->error);
             j->done.set_value();
             return G_SOURCE_REMOVE;
         },
@@ -189,8 +192,8 @@ std::string SniHost::tooltip_title(const std::string& service) {
 }
 
 void SniHost::click_icon(const std::string& service, const char* method) {
-    g_variant_unref(
-        call(service, "/StatusNotifierItem", "org.kde.StatusNotifierItem", method, g_variant_new("(ii)", 0, 0), nullptr));
+    g_variant_unref(call(service, "/StatusNotifierItem", "org.kde.StatusNotifierItem", method,
+                         g_variant_new("(ii)", 0, 0), nullptr));
 }
 
 std::vector<SniMenuEntry> SniHost::menu(const std::string& service) {

@@ -3,12 +3,16 @@
 // connection to the bus.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/desktop_session.h"
 
 typedef struct _GDBusConnection GDBusConnection;
 typedef struct _GMainContext GMainContext;
@@ -74,5 +78,20 @@ private:
     std::vector<std::string> registered_;
     int tooltip_signals_ = 0;
 };
+
+// Waits until `condition` holds; a host call that fails because the item is
+// not on the bus yet counts as "not yet".
+template <class F>
+bool sni_eventually(F condition, std::chrono::milliseconds limit) {
+    return wait_until(
+        [&] {
+            try {
+                return condition();
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        limit);
+}
 
 }  // namespace testing_support

@@ -70,7 +70,8 @@ std::vector<SniMenuEntry> read_entries(int fd) {
     if (GdkMonitor* monitor = gdk_display_get_monitor(gdk_display_get_default(), 0))
         gdk_monitor_get_geometry(monitor, &screen);
     gtk_window_set_default_size(GTK_WINDOW(anchor), kAnchorWidth, kAnchorHeight);
-    gtk_window_move(GTK_WINDOW(anchor), screen.x + screen.width - kAnchorWidth, screen.y + screen.height - kAnchorHeight);
+    gtk_window_move(GTK_WINDOW(anchor), screen.x + screen.width - kAnchorWidth,
+                    screen.y + screen.height - kAnchorHeight);
     GtkWidget* menu = gtk_menu_new();
     for (const auto& entry : entries) {
         GtkWidget* item = entry.type == "separator" ? gtk_separator_menu_item_new()
