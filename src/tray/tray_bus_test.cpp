@@ -91,8 +91,9 @@ struct FakeManager {
         a.spawn = [](std::function<void()> work) { util::spawn_task(std::move(work)); };
         return a;
     }
+    // Runs `f` under the lock that the tray's threads take too.
     template <class F>
-    auto read(F f) {
+    auto locked(F f) {
         std::lock_guard lock(mutex);
         return f();
     }
@@ -110,7 +111,9 @@ protected:
     static void SetUpTestSuite() {
         bus_ = new testing_support::SniBus;
         // The menu server always uses the process's session bus, so the
-        // private bus must be that one.
+        // private bus must be that one (in a test process of its own, as
+        // ctest runs them: the process keeps its first session bus).
+        if (const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS")) address_before_ = before;
         setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
         session_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
         ASSERT_NE(session_, nullptr);
@@ -121,6 +124,10 @@ protected:
         delete ui_;
         g_object_unref(session_);
         delete bus_;
+        if (address_before_)
+            setenv("DBUS_SESSION_BUS_ADDRESS", address_before_->c_str(), 1);
+        else
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 
     void start(FakeManager& manager) {
@@ -145,6 +152,7 @@ protected:
     static testing_support::SniBus* bus_;
     static GDBusConnection* session_;
     static testing_support::TrayUiLoop* ui_;
+    static std::optional<std::string> address_before_;
     Rounds rounds_;
     std::weak_ptr<SniItem> item_;
 };
@@ -152,6 +160,7 @@ protected:
 testing_support::SniBus* TrayOnTheBus::bus_ = nullptr;
 GDBusConnection* TrayOnTheBus::session_ = nullptr;
 testing_support::TrayUiLoop* TrayOnTheBus::ui_ = nullptr;
+std::optional<std::string> TrayOnTheBus::address_before_;
 
 int id_of(const std::vector<SniMenuEntry>& menu, const std::string& label) {
     for (const auto& entry : menu)
@@ -205,7 +214,7 @@ TEST_F(TrayOnTheBus, HostSeesTheIconAndAMenuThatFollowsThePoll) {
                                                       {0, "", "Quit", true}}));
     EXPECT_EQ(host.tooltip_title(item), "Torvena Manager: " + running);
 
-    manager.read([&] { return manager.service = ServiceSummary{false, "not_installed"}; });
+    manager.locked([&] { return manager.service = ServiceSummary{false, "not_installed"}; });
     rounds_.next();
     ASSERT_TRUE(eventually([&] { return host.menu(item).at(0).label == "Recorder not installed"; }));
     menu = host.menu(item);
@@ -229,18 +238,18 @@ TEST_F(TrayOnTheBus, ClicksOfTheHostReachTheManager) {
     host.click_icon(item, "ContextMenu");
     host.click_icon(item, "SecondaryActivate");
     host.click_icon(item, "Activate");
-    ASSERT_TRUE(eventually([&] { return manager.read([&] { return manager.shown; }) == 1; }));
+    ASSERT_TRUE(eventually([&] { return manager.locked([&] { return manager.shown; }) == 1; }));
 
     host.click_menu(item, id_of(menu, "Running"));
     host.click_menu(item, id_of(menu, "Open Torvena Manager"));
-    ASSERT_TRUE(eventually([&] { return manager.read([&] { return manager.shown; }) == 2; }));
+    ASSERT_TRUE(eventually([&] { return manager.locked([&] { return manager.shown; }) == 2; }));
     host.click_menu(item, id_of(menu, "Open console"));
-    ASSERT_TRUE(eventually([&] { return manager.read([&] { return manager.opened.size(); }) == 1; }));
-    EXPECT_EQ(manager.read([&] { return manager.opened; }), std::vector<std::string>{"https://127.0.0.1:9997/"});
+    ASSERT_TRUE(eventually([&] { return manager.locked([&] { return manager.opened.size(); }) == 1; }));
+    EXPECT_EQ(manager.locked([&] { return manager.opened; }), std::vector<std::string>{"https://127.0.0.1:9997/"});
     host.click_menu(item, id_of(menu, "Quit"));
-    ASSERT_TRUE(eventually([&] { return !manager.read([&] { return manager.exits; }).empty(); }));
-    EXPECT_EQ(manager.read([&] { return manager.exits; }), std::vector<int>{0});
-    EXPECT_EQ(manager.read([&] { return manager.shown; }), 2);
+    ASSERT_TRUE(eventually([&] { return !manager.locked([&] { return manager.exits; }).empty(); }));
+    EXPECT_EQ(manager.locked([&] { return manager.exits; }), std::vector<int>{0});
+    EXPECT_EQ(manager.locked([&] { return manager.shown; }), 2);
 }
 
 TEST_F(TrayOnTheBus, ItemWaitsUnseenForAWatcherThatComesLater) {
