@@ -41,10 +41,6 @@ bool is_dialog(Display* d, Window w) {
 
 }  // namespace
 
-void tolerate_vanishing_windows() {
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-}
-
 int count_viewable_dialogs(const std::string& display, const std::string& title) {
     Display* d = XOpenDisplay(display.c_str());
     if (d == nullptr) return -1;

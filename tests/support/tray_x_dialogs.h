@@ -4,12 +4,9 @@
 
 #include <string>
 
-namespace testing_support {
+#include "support/x_window.h"
 
-// Looking at other programs' windows races with them closing theirs, and
-// Xlib's default answer to such an error is to end the process. Call once
-// before looking, so a window that went away only reads as missing.
-void tolerate_vanishing_windows();
+namespace testing_support {
 
 // How many mapped top-level windows titled `title` say they are dialogs.
 int count_viewable_dialogs(const std::string& display, const std::string& title);
