@@ -329,9 +329,8 @@ std::string event_category(std::string_view type_id) {
         if (t == c) return t;
     if (t == "camera_online" || t == "camera_offline" || t == "recording_gap" || t == "recording_resumed")
         return "system";
-    // Recorders name many motion variants ("smart_motion_human"); short codes like "vmd" stay other.
-    constexpr std::size_t kMotionVariantMinChars = 7;
-    if (t == "motion" || (char_count(t) >= kMotionVariantMinChars && t.find("motion") != std::string::npos))
+    // Recorders name many motion variants ("smart_motion_human", "motion_alarm").
+    if (t.find("motion") != std::string::npos)
         return "motion";
     return "other";
 }

@@ -143,11 +143,4 @@ std::string upper_first(std::string_view text) {
     return out;
 }
 
-std::size_t char_count(std::string_view text) {
-    std::size_t n = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 }  // namespace core

@@ -21,8 +21,4 @@ std::string ascii_lower(std::string_view text);
 // ("ß" becomes "SS"); the rest is left as it is.
 std::string upper_first(std::string_view text);
 
-// Number of Unicode characters in well-formed UTF-8 (continuation bytes are
-// not counted).
-std::size_t char_count(std::string_view text);
-
 }  // namespace core
