@@ -1,0 +1,5 @@
+export { initCore, loadedCore } from './loader';
+export { CoreModule } from './module';
+export { CoreClient } from './client';
+export * from './display';
+export type * from './types';
