@@ -79,6 +79,27 @@ std::int64_t nearest_ms(double ms) {
     return static_cast<std::int64_t>(std::round(std::fmax(-kMaxPageMs, std::fmin(kMaxPageMs, ms))));
 }
 
+std::int64_t saturating_ms(double ms) {
+    if (std::isnan(ms)) return 0;
+    const double r = std::round(ms);
+    // 2^63 is exactly representable; anything at or past it is out of range.
+    if (r >= 9223372036854775808.0) return INT64_MAX;
+    if (r < -9223372036854775808.0) return INT64_MIN;
+    return static_cast<std::int64_t>(r);
+}
+
+std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
+    std::int64_t out = 0;
+    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return out;
+}
+
+std::int64_t saturating_sub(std::int64_t a, std::int64_t b) {
+    std::int64_t out = 0;
+    if (__builtin_sub_overflow(a, b, &out)) return b < 0 ? INT64_MAX : INT64_MIN;
+    return out;
+}
+
 std::optional<std::int64_t> parse_rfc3339(std::string_view s) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (s.size() < 20) return std::nullopt;

@@ -26,6 +26,13 @@ std::int64_t whole_ms(double ms);
 // The same, rounded to the nearest millisecond (halves away from zero).
 std::int64_t nearest_ms(double ms);
 
+// A millisecond argument of the playback classes: rounded half away from
+// zero and saturated to 64 bits (not a number is 0).
+std::int64_t saturating_ms(double ms);
+// a + b without overflow, held at the 64-bit limits.
+std::int64_t saturating_add(std::int64_t a, std::int64_t b);
+std::int64_t saturating_sub(std::int64_t a, std::int64_t b);
+
 // Strict RFC 3339 ("2023-11-14T22:13:20.5+01:00"); nothing for anything else.
 std::optional<std::int64_t> parse_rfc3339(std::string_view text);
 // "YYYY-MM-DDTHH:MM:SS.mmmZ" in UTC.
