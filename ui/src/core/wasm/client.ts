@@ -3,25 +3,21 @@
 // as `ApiError` objects.
 import { loadedCore } from './loader';
 import type { CoreModule } from './module';
+import { Owned } from './owned';
 import type { ApiError, Call, ConsoleSession, RequestDescription, TypedAnswer } from './types';
 
 type Outcome<T> = { ok: T } | { err: ApiError };
 
-// The module's clients are released when their wrapper is collected.
-const registry = new FinalizationRegistry<{ core: CoreModule; handle: number }>(({ core, handle }) =>
-  core.exports.client_free(handle),
-);
-
-export class CoreClient {
-  private readonly core: CoreModule;
-  private handle: number;
-
+export class CoreClient extends Owned {
   /** A client holding `session`, or none; an incomplete session gives a client without one. */
   constructor(session: ConsoleSession | string | null, core: CoreModule = loadedCore()) {
-    this.core = core;
     const stored = session == null ? null : typeof session === 'string' ? session : JSON.stringify(session);
-    this.handle = core.call([stored], (s) => core.exports.client_new(s.ptr, s.len));
-    registry.register(this, { core, handle: this.handle }, this);
+    super(
+      core,
+      core.call([stored], (s) => core.exports.client_new(s.ptr, s.len)),
+      (c, h) => c.exports.client_free(h),
+      'core client',
+    );
   }
 
   request(call: Call): RequestDescription {
@@ -85,23 +81,6 @@ export class CoreClient {
         this.x.client_snapshot_request(this.live(), c.ptr, c.len, atMs == null ? 0 : 1, atMs ?? 0),
       ),
     );
-  }
-
-  /** Releases the module's client now instead of when this wrapper is collected. */
-  free(): void {
-    if (this.handle === 0) return;
-    registry.unregister(this);
-    this.x.client_free(this.handle);
-    this.handle = 0;
-  }
-
-  private get x() {
-    return this.core.exports;
-  }
-
-  private live(): number {
-    if (this.handle === 0) throw new Error('This core client has been released.');
-    return this.handle;
   }
 
   private outcome<T>(ptr: number): T {

@@ -48,6 +48,49 @@ export interface CoreExports {
   is_hidden_camera(ptr: number, len: number): number;
   mime_from_init(ptr: number, len: number): number;
   playback_speeds(): number;
+
+  timeline_new(ptr: number, len: number): number;
+  timeline_free(handle: number): void;
+  timeline_clip(handle: number, fromMs: number, toMs: number): number;
+  timeline_recorded_ms(handle: number, fromMs: number, toMs: number): number;
+  timeline_next_start_after(handle: number, ms: number): number;
+  timeline_prev_end_before(handle: number, ms: number): number;
+  timeline_is_recorded(handle: number, ms: number, nowMs: number): number;
+
+  planner_new(startMs: number): number;
+  planner_free(handle: number): void;
+  planner_take_initial(handle: number): number;
+  planner_seek(handle: number, positionMs: number, snapPtr: number, snapLen: number): number;
+  planner_on_window(
+    handle: number,
+    id: number,
+    outcomePtr: number,
+    outcomeLen: number,
+    snapPtr: number,
+    snapLen: number,
+    nowMs: number,
+  ): number;
+  planner_on_appended(handle: number, snapPtr: number, snapLen: number): number;
+  planner_tick(handle: number, snapPtr: number, snapLen: number, nowMs: number): number;
+  planner_on_waiting(handle: number, snapPtr: number, snapLen: number): number;
+  planner_on_playing(handle: number): number;
+  planner_position_ms(handle: number, mediaSeconds: number): number;
+
+  transport_new(startMs: number, nowMs: number): number;
+  transport_free(handle: number): void;
+  transport_set_coverage(handle: number, ptr: number, len: number): void;
+  transport_set_earliest(handle: number, ms: number): void;
+  transport_set_media_state(handle: number, ptr: number, len: number): void;
+  transport_set_playing(handle: number, playing: number, nowMs: number): void;
+  transport_set_speed(handle: number, speed: number): void;
+  transport_step_speed(handle: number, direction: number): void;
+  transport_seek(handle: number, ms: number, nowMs: number): void;
+  transport_on_skip(handle: number, ms: number, nowMs: number): void;
+  transport_go_live(handle: number, nowMs: number): void;
+  transport_on_media_time(handle: number, ms: number, nowMs: number): void;
+  transport_on_end_of_footage(handle: number, ms: number, nowMs: number): void;
+  transport_tick(handle: number, nowMs: number): void;
+  transport_view(handle: number, nowMs: number): number;
 }
 
 /** A text or byte argument placed in the module's memory for one call. */

@@ -193,3 +193,37 @@ export interface RulerTick {
 }
 
 export type CameraState = 'online' | 'degraded' | 'offline';
+
+/** The video element as the planner sees it. */
+export interface MediaSnapshot {
+  current_time: number;
+  buffered: [number, number][];
+  playback_rate?: number;
+  appending?: boolean;
+}
+
+/** What the planner asks the recorded player to do, in order. */
+export type PlannerCommand =
+  | { cmd: 'abort_fetch' }
+  | { cmd: 'fetch'; id: number; start_ms: number; duration_s: number }
+  | { cmd: 'append'; id: number; timestamp_offset: number | null }
+  | { cmd: 'set_current_time'; t: number | null }
+  | { cmd: 'evict'; end: number | null }
+  | { cmd: 'state'; state: 'loading' | 'playing' | 'buffering' | 'failed' }
+  | { cmd: 'end_of_footage'; at_ms: number }
+  | { cmd: 'skip'; to_ms: number }
+  /** The position lies before what this player's media timeline can hold: start a new player there. */
+  | { cmd: 'recreate'; start_ms: number };
+
+export type WindowOutcome = 'data' | 'empty' | 'failed';
+
+export interface TransportView {
+  position_ms: number;
+  playing: boolean;
+  speed: number | null;
+  live: boolean;
+  in_gap: boolean;
+  buffering: boolean;
+}
+
+export type TransportMediaState = 'loading' | 'playing' | 'failed' | 'none';
