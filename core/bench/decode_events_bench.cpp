@@ -36,5 +36,3 @@ void DecodeFiveHundredEvents(benchmark::State& state) {
 BENCHMARK(DecodeFiveHundredEvents)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
-// How long the built core module takes, in Node, to decode a page of 500
+// The built core module in Node: its size, the time to decode a page of 500
 // events and hand the answer back as text (the page's whole round trip), and
-// how large the module is. Run after a build:  node core/bench/decode_events.bench.mjs
+// the time to build and query a coverage timeline of 100,000 ranges.
+// Run after a build:  node core/bench/core.bench.mjs
 import { readFileSync, statSync } from 'node:fs';
 
 const wasmPath = new URL('../../ui/src/core/generated/core.wasm', import.meta.url);
@@ -49,3 +50,24 @@ for (let i = 0; i < runs; i++) if (once() !== 500) throw new Error('expected 500
 const ms = (performance.now() - start) / runs;
 console.log(`core.wasm: ${statSync(wasmPath).size} bytes`);
 console.log(`decode 500 events in Node (with JSON.parse of the answer): ${ms.toFixed(2)} ms per page (${runs} runs)`);
+
+const ranges = JSON.stringify(
+  Array.from({ length: 100000 }, (_, i) => ({ start_ms: 1.7e12 + i * 65000, end_ms: 1.7e12 + i * 65000 + 60000 })),
+);
+let built = performance.now();
+const [rp, rl] = put(ranges);
+const timeline = x.timeline_new(rp, rl);
+x.core_free(rp);
+built = performance.now() - built;
+const queries = 100000;
+let t = 1.7e12;
+const q0 = performance.now();
+for (let i = 0; i < queries; i++) {
+  t = t + 7919 > 1.7e12 + 100000 * 65000 ? 1.7e12 : t + 7919;
+  x.timeline_is_recorded(timeline, t, t);
+  x.timeline_next_start_after(timeline, t);
+  x.timeline_prev_end_before(timeline, t);
+  dec.decode(new Uint8Array(x.memory.buffer, x.timeline_clip(timeline, t, t + 3600000), x.core_out_len()));
+}
+const perQuery = ((performance.now() - q0) / queries) * 1000;
+console.log(`timeline of 100,000 ranges: built from JSON in ${built.toFixed(1)} ms; four queries (covered, next, previous, one-hour clip as text) in ${perQuery.toFixed(2)} us`);
