@@ -244,16 +244,13 @@ std::string format_double(double d) {
     if (!std::isfinite(d)) return d != d ? "NaN" : (d < 0 ? "-inf" : "inf");
     char buf[64];
 #if defined(__wasm__)
-    // libc++'s to_chars for doubles brings about 100 kB of tables into the core
+    // libc++'s to_chars for doubles brings about 120 kB of tables into the core
     // module. printf rounds exactly, so the first precision whose text reads
-    // back as `d` gives the same shortest digits.
-    int written = std::snprintf(buf, sizeof buf, "%.16e", d);
-    for (int precision = 0; precision < 16; ++precision) {
-        int n = std::snprintf(buf, sizeof buf, "%.*e", precision, d);
-        if (std::strtod(buf, nullptr) == d) {
-            written = n;
-            break;
-        }
+    // back as `d` gives the same shortest digits (17 always do).
+    int written = 0;
+    for (int precision = 0; precision <= 16; ++precision) {
+        written = std::snprintf(buf, sizeof buf, "%.*e", precision, d);
+        if (std::strtod(buf, nullptr) == d) break;
     }
     if (written < 0 || written >= static_cast<int>(sizeof buf)) written = 0;
     std::string_view sci(buf, static_cast<std::size_t>(written));
