@@ -6,10 +6,10 @@ namespace core {
 
 namespace {
 
-constexpr std::int64_t kSecond = 1000;
-constexpr std::int64_t kMinute = 60 * kSecond;
-constexpr std::int64_t kHour = 60 * kMinute;
-constexpr std::int64_t kDay = 24 * kHour;
+constexpr std::int64_t kSecond = kMsPerSecond;
+constexpr std::int64_t kMinute = kMsPerMinute;
+constexpr std::int64_t kHour = kMsPerHour;
+constexpr std::int64_t kDay = kMsPerDay;
 
 struct Scale {
     std::int64_t minor;

@@ -7,10 +7,6 @@ namespace core {
 
 namespace {
 
-constexpr std::int64_t kMsPerSecond = 1000;
-constexpr std::int64_t kMsPerMinute = 60 * kMsPerSecond;
-constexpr std::int64_t kMsPerHour = 60 * kMsPerMinute;
-constexpr std::int64_t kMsPerDay = 24 * kMsPerHour;
 // The widest time a browser's Date holds (100,000,000 days either side of
 // the epoch); anything further is clamped so arithmetic never overflows.
 constexpr double kMaxPageMs = 8.64e15;

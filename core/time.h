@@ -10,6 +10,11 @@
 
 namespace core {
 
+inline constexpr std::int64_t kMsPerSecond = 1000;
+inline constexpr std::int64_t kMsPerMinute = 60 * kMsPerSecond;
+inline constexpr std::int64_t kMsPerHour = 60 * kMsPerMinute;
+inline constexpr std::int64_t kMsPerDay = 24 * kMsPerHour;
+
 struct CivilDate {
     std::int64_t year;
     int month;  // 1..12

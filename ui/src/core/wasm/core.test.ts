@@ -193,6 +193,9 @@ describe('display wrappers', () => {
     expect(display.tourStep(0, 10_000, 10, 4)).toBe(1);
     expect(display.viewportZoom({ scale: 1, tx: 0, ty: 0 }, 0.5, 0.5, 2)).toEqual({ scale: 2, tx: -0.5, ty: -0.5 });
     expect(display.viewportPan({ scale: 2, tx: -0.5, ty: -0.5 }, 0.7, -0.7)).toEqual({ scale: 2, tx: 0, ty: -1 });
+    // Numbers come back exactly, including those that need all 17 digits.
+    const exact = { scale: 2.0000000000000004, tx: -0.30000000000000004, ty: -1e-7 };
+    expect(display.viewportPan(exact, 0, 0)).toEqual(exact);
     expect(display.cameraStatus('reconnecting', null)).toBe('degraded');
     expect(display.cameraStatus(undefined, true)).toBe('online');
     expect(display.cameraStatus(null, null)).toBe('offline');
