@@ -139,12 +139,15 @@ describe('the core module at its boundary', () => {
     a.signOut();
     expect(a.bearer()).toBeNull();
     expect(b.bearer()).toBe('Bearer other');
+    const handleOfB = (b as unknown as { handle: number }).handle;
     b.free();
     expect(() => b.bearer()).toThrow('This core client has been released.');
     b.free(); // twice is harmless
     // A released handle is refused by the module itself, too.
-    const stale = (b as unknown as { core: CoreModule }).core;
-    expect(stale.text(core.exports.client_bearer(2))).toBeNull();
+    expect(core.text(core.exports.client_bearer(handleOfB))).toBeNull();
+    expect(core.text(core.exports.client_request(handleOfB, 0, 0))).toBe(
+      '{"err":{"kind":"malformed","message":"the client is released or busy"}}',
+    );
     a.free();
     incomplete.free();
   });
