@@ -115,6 +115,7 @@ std::string upper_first(std::string_view text) {
     if (text.empty()) return {};
     std::size_t size = 0;
     const std::uint32_t cp = decode_utf8(text, size);
+    if (size == 1 && cp >= 0x80) return std::string(text);  // a stray byte is no character to map
     std::string out;
     bool mapped = false;
     for (const auto& m : kUpperMulti) {
@@ -134,10 +135,7 @@ std::string upper_first(std::string_view text) {
                 break;
             }
         }
-        if (size == 1 && cp >= 0x80)
-            out += text[0];  // a stray byte stays as it was
-        else
-            append_utf8(out, up);
+        append_utf8(out, up);
     }
     out.append(text.substr(size));
     return out;

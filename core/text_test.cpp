@@ -20,7 +20,7 @@ TEST(Text, UpperFirstUsesTheFullUnicodeMapping) {
         {"person", "Person"},   {"PERSON", "PERSON"},      {"ßtraße", "SStraße"}, {"élan", "Élan"},
         {"ǆemal", "Ǆemal"},     {"ﬁsh", "FIsh"},           {"ŉ", "ʼN"},           {"ωmega", "Ωmega"},
         {"ꞵeta", "Ꞵeta"},       {"𐐨x", "𐐀x"},              {"1st", "1st"},        {"", ""},
-        {"\xff" "abc", "\xff" "abc"},
+        {"\xff" "abc", "\xff" "abc"},   {"\xdf" "x", "\xdf" "x"},  // stray bytes, one of them ß's code point
     };
     for (const auto& c : cases) EXPECT_EQ(core::upper_first(c.in), c.out) << c.in;
 }
