@@ -36,12 +36,12 @@ std::string as_text(const std::string& bytes) {
 
 }  // namespace
 
-std::string diagnostics_file_name(std::chrono::system_clock::time_point now) {
+std::string diagnostics_file_name(std::chrono::system_clock::time_point now, const std::string& zone) {
     std::string stamp;
     try {
-        stamp = date::format("%Y-%m-%d-%H%M", date::make_zoned(date::current_zone(),
-                                                               std::chrono::time_point_cast<std::chrono::seconds>(now))
-                                                  .get_local_time());
+        const date::time_zone* tz = zone.empty() ? date::current_zone() : date::locate_zone(zone);
+        stamp = date::format("%Y-%m-%d-%H%M",
+                             date::make_zoned(tz, std::chrono::time_point_cast<std::chrono::seconds>(now)).get_local_time());
     } catch (const std::exception&) {
         // No readable time zone: the name uses UTC rather than failing the save.
         stamp = date::format("%Y-%m-%d-%H%M", std::chrono::time_point_cast<std::chrono::seconds>(now));
@@ -67,7 +67,7 @@ std::string utc_rfc3339(std::chrono::system_clock::time_point t) {
 util::Result<std::optional<std::string>> save_diagnostics_with(RecorderAccess& access, const ManagerInfo& info,
                                                                 const std::string& id,
                                                                 const DiagnosticsSources& sources) {
-    const webview::SaveRequest request{diagnostics_file_name(sources.now()), std::nullopt, "Zip archive", "zip"};
+    const webview::SaveRequest request{diagnostics_file_name(sources.now(), sources.zone), std::nullopt, "Zip archive", "zip"};
     const auto chosen = sources.choose_path(request);
     if (!chosen) return std::optional<std::string>();
 

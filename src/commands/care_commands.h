@@ -31,8 +31,9 @@ struct ChecksAnswer {
     template <class Self, class V> static void json_fields(Self& s, V& v) { v("checks", s.checks); }
 };
 
-// "torvena-diagnostics-2026-03-03-0905.zip" for that local time.
-std::string diagnostics_file_name(std::chrono::system_clock::time_point now);
+// "torvena-diagnostics-2026-03-03-0905.zip" for that time in `zone` (the
+// computer's own zone when none is given).
+std::string diagnostics_file_name(std::chrono::system_clock::time_point now, const std::string& zone = "");
 // RFC 3339 in UTC with "+00:00", the fraction with 3, 6 or 9 digits, or none when zero.
 std::string utc_rfc3339(std::chrono::system_clock::time_point t);
 
@@ -42,6 +43,7 @@ struct DiagnosticsSources {
     std::function<service::ServiceStatus()> read_status;
     std::function<std::vector<checks::Check>()> run_checks;
     std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now;
+    std::string zone;  // the computer's own when empty
 };
 
 // The chosen path, or none when the user cancelled.
