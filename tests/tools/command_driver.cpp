@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
             std::cout << line_for(util::fail("A command line needs \"cmd\".")) << std::endl;
             continue;
         }
+        if (cmd->string == "save_diagnostics") {
+            // Its Save dialog needs a window, which the driver doesn't have.
+            std::cout << line_for(util::fail("save_diagnostics needs a window for its Save dialog.")) << std::endl;
+            continue;
+        }
         json::Value payload = json::Value::object();
         if (const json::Value* args = call->find("args")) payload.set("args", *args);
         std::promise<util::Result<std::string>> answered;
