@@ -8,6 +8,24 @@ namespace webview {
 namespace {
 
 constexpr const char* kHandlerName = "torvena";
+constexpr const char* kBridgeWorld = "torvena-bridge";
+
+// Runs in the bridge's world of the top frame: the page's own scripts can't
+// reach the message handler, only send it calls through these events.
+constexpr const char* kRelay = R"js(
+(() => {
+  const answer = (a) => document.dispatchEvent(new CustomEvent('torvena-answer', { detail: JSON.stringify(a) }));
+  document.addEventListener('torvena-command', (event) => {
+    let call;
+    try { call = JSON.parse(event.detail); } catch { return; }
+    if (!call || typeof call !== 'object' || typeof call.cmd !== 'string') return;
+    const id = call.id;
+    window.webkit.messageHandlers.torvena.postMessage({ cmd: call.cmd, payload: call.payload ?? {} }).then(
+      (ok) => answer({ id, ok }),
+      (error) => answer({ id, err: typeof error === 'string' ? error : String(error && error.message || error) }));
+  });
+})();
+)js";
 
 struct Bridge {
     App* app;
@@ -78,7 +96,12 @@ bool bridge_caller_allowed(const char* page_uri) {
 
 void install_bridge(App& app, WebKitWebView* view) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, kBridgeWorld);
+    WebKitUserScript* relay = webkit_user_script_new_for_world(kRelay, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                               kBridgeWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, relay);
+    webkit_user_script_unref(relay);
     auto* bridge = new Bridge{&app, view};  // lives as long as the window, which is the whole process
     g_signal_connect(content, "script-message-with-reply-received::torvena", G_CALLBACK(on_message), bridge);
 }

@@ -160,6 +160,11 @@ util::Result<void> build_main_window(App& app, const context::MainWindowSettings
     return {};
 }
 
+WebKitWebView* main_web_view(const App& app) {
+    MainWindow* w = main_of(app);
+    return w ? w->view : nullptr;
+}
+
 void show_main_window(App& app) {
     MainWindow* w = main_of(app);
     if (w == nullptr) return;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <webkit2/webkit2.h>
+
 #include "context/app_context.h"
 #include "util/result.h"
 #include "webview/app.h"
@@ -14,6 +16,9 @@ namespace webview {
 
 // Builds the window from `settings`, hidden, with its three policies.
 util::Result<void> build_main_window(App& app, const context::MainWindowSettings& settings);
+
+// The main window's web view, or null before it is built.
+WebKitWebView* main_web_view(const App& app);
 
 // Unminimize, show and focus; nothing when there is no main window.
 void show_main_window(App& app);
