@@ -1,22 +1,37 @@
-// The recorder simulator for tests: a recorder's HTTPS origin on 127.0.0.1.
+// The recorder simulator for tests: a recorder's HTTPS origin on 127.0.0.1,
+// and optionally its socket for the manager on this computer.
 //
-//   node dist/main.js --port 8443 --console ../../ui-dist
+//   node dist/main.js --port 8443 --console ../../ui-dist [--local-socket /run/torvena/manager.sock]
 //
-// --port 0 picks a free port; the first line on standard output names the
-// port and the certificate's fingerprint. Routes under /__sim/ are for tests:
+// --port 0 picks a free port. The first line on standard output names the
+// port and the certificate's fingerprint ("127.0.0.1:PORT fingerprint HEX"),
+// then " local-socket PATH" when there is a local socket; it is printed once
+// both sides listen.
+//
+// The local socket serves GET /local/v1/status and POST /local/v1/sign-in.
+// The tokens its sign-in grants are what /v1/health, /v1/storage/forecast
+// and /v1/recorder/diagnostics-bundle want as a bearer token.
+//
+// Routes under /__sim/ are for tests:
 //   GET  /__sim/health        {"ok":true,"fingerprint":...}
 //   POST /__sim/script        {"rules":[Rule...]}  scripted answers, first match wins
 //   DELETE /__sim/script      forget the rules and the request log
 //   GET  /__sim/requests      the requests received outside /__sim/
+//   POST /__sim/local-script  {"rules":[LocalRule...]}  the same for the local socket
+//   DELETE /__sim/local-script
+//   GET  /__sim/local-requests  the requests received on the local socket
+//   POST /__sim/recorder      {"cameras_total"?:N,"volumes"?:[...]}  what health and forecast report
 //   POST /__sim/certificate   switch to a new certificate; answers its fingerprint
 //   any  /__sim/echo          the request as received, as JSON
+import type { IncomingMessage, Server, ServerResponse } from 'node:http';
 import { createServer } from 'node:https';
-import type { IncomingMessage, ServerResponse } from 'node:http';
+import { rmSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { serveConsole } from './console.js';
 import { answer, rawHeaders, Script, type Rule } from './control.js';
-import { sendJson, serveRecorderApi } from './recorder_api.js';
+import { serveLocal, type LocalRule } from './local_side.js';
+import { makeRecorder, sendJson, serveRecorderApi } from './recorder_api.js';
 import { makeIdentity } from './tls.js';
 
 const { values } = parseArgs({
@@ -26,17 +41,19 @@ const { values } = parseArgs({
     'recorder-id': { type: 'string', default: 'sim-recorder' },
     version: { type: 'string', default: '1.35.0' },
     'setup-required': { type: 'boolean', default: false },
+    'local-socket': { type: 'string' },
   },
 });
 
 let identity = makeIdentity();
 const consoleRoot = resolve(values.console!);
 const script = new Script();
-const recorder = {
+const localScript = new Script<LocalRule>();
+const recorder = makeRecorder({
   recorder_id: values['recorder-id']!,
   version: values.version!,
   setup_required: values['setup-required']!,
-};
+});
 
 async function readBody(req: IncomingMessage): Promise<Buffer> {
   const pieces: Buffer[] = [];
@@ -57,6 +74,21 @@ async function control(method: string, path: string, req: IncomingMessage, body:
     script.clear();
     return sendJson(res, 200, { ok: true });
   }
+  if (path === '/__sim/local-requests' && method === 'GET') return sendJson(res, 200, localScript.log);
+  if (path === '/__sim/local-script' && method === 'POST') {
+    localScript.add((JSON.parse(body.toString('utf8')) as { rules: LocalRule[] }).rules);
+    return sendJson(res, 200, { ok: true });
+  }
+  if (path === '/__sim/local-script' && method === 'DELETE') {
+    localScript.clear();
+    return sendJson(res, 200, { ok: true });
+  }
+  if (path === '/__sim/recorder' && method === 'POST') {
+    const changes = JSON.parse(body.toString('utf8')) as { cameras_total?: number; volumes?: unknown[] };
+    if (changes.cameras_total !== undefined) recorder.cameras_total = changes.cameras_total;
+    if (changes.volumes !== undefined) recorder.volumes = changes.volumes;
+    return sendJson(res, 200, { cameras_total: recorder.cameras_total, volumes: recorder.volumes });
+  }
   if (path === '/__sim/certificate' && method === 'POST') {
     identity = makeIdentity();
     server.setSecureContext({ key: identity.key, cert: identity.cert });
@@ -74,7 +106,7 @@ async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> 
   script.log.push({ method, url: req.url ?? '', headers: rawHeaders(req), body_b64: body.toString('base64') });
   const rule = script.take(method, path);
   if (rule) return answer(rule, req, res);
-  if (serveRecorderApi(recorder, method, path, res)) return;
+  if (serveRecorderApi(recorder, method, path, req, res)) return;
   await serveConsole(consoleRoot, req, res);
 }
 
@@ -86,14 +118,34 @@ const server = createServer({ key: identity.key, cert: identity.cert }, (req, re
   });
 });
 
-server.listen(Number(values.port), '127.0.0.1', () => {
+function httpsPort(): number {
   const address = server.address();
-  const port = typeof address === 'object' && address ? address.port : Number(values.port);
-  console.log(`recorder-sim on https://127.0.0.1:${port} fingerprint ${identity.fingerprint}`);
+  return typeof address === 'object' && address ? address.port : Number(values.port);
+}
+
+const localSocket = values['local-socket'];
+let local: Server | undefined;
+
+async function start(): Promise<void> {
+  await new Promise<void>((listening) => server.listen(Number(values.port), '127.0.0.1', listening));
+  let line = `recorder-sim on https://127.0.0.1:${httpsPort()} fingerprint ${identity.fingerprint}`;
+  if (localSocket !== undefined) {
+    local = await serveLocal(localSocket, recorder, { port: httpsPort, fingerprint: () => identity.fingerprint }, localScript);
+    line += ` local-socket ${localSocket}`;
+  }
+  console.log(line);
+}
+
+start().catch((error: unknown) => {
+  console.log(`recorder-sim failed to start: ${String(error)}`);
+  process.exit(1);
 });
 
 for (const signal of ['SIGINT', 'SIGTERM'] as const)
   process.on(signal, () => {
     server.closeAllConnections();
+    local?.closeAllConnections();
+    local?.close();
+    if (local && localSocket !== undefined) rmSync(localSocket, { force: true });
     server.close(() => process.exit(0));
   });
