@@ -3,7 +3,6 @@
 // recorder's signed-in endpoints over pinned HTTPS, and a misbehaving local
 // socket is met with the client's limits.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,25 +12,19 @@
 #include "store/sessions.h"
 #include "support/recorder_sim.h"
 #include "support/temp_dir.h"
+#include "support/zip_listing.h"
 #include "util/json.h"
 
 namespace local {
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::decode_base64;
 using testing_support::json_pieces;
 
 const std::string kAdminOnly =
     "Only an administrator of this computer can sign in here. Sign in to this computer as an administrator and try "
     "again.";
-
-std::string decode_b64(const std::string& text) {
-    std::string out(text.size(), '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    out.resize(static_cast<std::size_t>(n) - std::count(text.begin(), text.end(), '='));
-    return out;
-}
 
 class SimLocal : public ::testing::Test {
 protected:
@@ -96,7 +89,7 @@ TEST_F(SimLocal, SignInGivesWhatThePinnedRequestNeeds) {
     auto health = get("/v1/health", session->token);
     ASSERT_TRUE(health.ok()) << health.error();
     EXPECT_EQ(health->status, 200);
-    EXPECT_EQ(decode_b64(health->body_b64), R"({"overall":"healthy","cameras_total":4})");
+    EXPECT_EQ(decode_base64(health->body_b64), R"({"overall":"healthy","cameras_total":4})");
 
     const std::string requests = sim.local_requests();
     EXPECT_NE(requests.find(R"("method":"GET","url":"/local/v1/status")"), std::string::npos) << requests;
@@ -119,7 +112,11 @@ TEST_F(SimLocal, SignedInEndpointsWantAGrantedToken) {
     auto bundle = get("/v1/recorder/diagnostics-bundle", session->token);
     ASSERT_TRUE(bundle.ok()) << bundle.error();
     EXPECT_EQ(bundle->headers.at("content-type"), "application/zip");
-    EXPECT_TRUE(decode_b64(bundle->body_b64).starts_with("PK\x03\x04"));
+    testing_support::write_file(dir / "bundle.zip", decode_base64(bundle->body_b64));
+    const auto listing = testing_support::list_zip(dir / "bundle.zip");
+    ASSERT_EQ(listing.entries.size(), 2u);
+    EXPECT_EQ(listing.entries[0].name, "recorder.json");
+    EXPECT_NE(listing.entries[0].content.find(R"("recorder_id":"sim-recorder")"), std::string::npos);
 }
 
 TEST_F(SimLocal, HealthAndForecastReportWhatTheTestSets) {
@@ -127,12 +124,12 @@ TEST_F(SimLocal, HealthAndForecastReportWhatTheTestSets) {
     ASSERT_TRUE(session.ok()) << session.error();
     auto forecast = get("/v1/storage/forecast", session->token);
     ASSERT_TRUE(forecast.ok()) << forecast.error();
-    EXPECT_EQ(decode_b64(forecast->body_b64),
+    EXPECT_EQ(decode_base64(forecast->body_b64),
               R"({"volumes":[{"volume_id":"vol-1","days_until_full":12.7},{"volume_id":"vol-2","days_until_full":30}]})");
 
     sim.set_recorder(R"({"cameras_total":1,"volumes":[{"days_until_full":1.9},{"days_until_full":null}]})");
-    EXPECT_EQ(decode_b64(get("/v1/health", session->token)->body_b64), R"({"overall":"healthy","cameras_total":1})");
-    EXPECT_EQ(decode_b64(get("/v1/storage/forecast", session->token)->body_b64),
+    EXPECT_EQ(decode_base64(get("/v1/health", session->token)->body_b64), R"({"overall":"healthy","cameras_total":1})");
+    EXPECT_EQ(decode_base64(get("/v1/storage/forecast", session->token)->body_b64),
               R"({"volumes":[{"days_until_full":1.9},{"days_until_full":null}]})");
 }
 

@@ -29,7 +29,7 @@ import { rmSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { serveConsole } from './console.js';
-import { answer, rawHeaders, Script, type Rule } from './control.js';
+import { answer, rawHeaders, Script, type Match } from './control.js';
 import { serveLocal, type LocalRule } from './local_side.js';
 import { makeRecorder, sendJson, serveRecorderApi } from './recorder_api.js';
 import { makeIdentity } from './tls.js';
@@ -61,28 +61,33 @@ async function readBody(req: IncomingMessage): Promise<Buffer> {
   return Buffer.concat(pieces);
 }
 
+/** The control routes of one script: its rules and its request log. */
+function scriptRoute<R extends Match>(
+  target: Script<R>,
+  rulesPath: string,
+  logPath: string,
+  method: string,
+  path: string,
+  body: Buffer,
+  res: ServerResponse,
+): boolean {
+  if (path === logPath && method === 'GET') sendJson(res, 200, target.log);
+  else if (path === rulesPath && method === 'POST') {
+    target.add((JSON.parse(body.toString('utf8')) as { rules: R[] }).rules);
+    sendJson(res, 200, { ok: true });
+  } else if (path === rulesPath && method === 'DELETE') {
+    target.clear();
+    sendJson(res, 200, { ok: true });
+  } else return false;
+  return true;
+}
+
 async function control(method: string, path: string, req: IncomingMessage, body: Buffer, res: ServerResponse) {
   if (path === '/__sim/health') return sendJson(res, 200, { ok: true, fingerprint: identity.fingerprint });
   if (path === '/__sim/echo')
     return sendJson(res, 200, { method, url: req.url, headers: rawHeaders(req), body_b64: body.toString('base64') });
-  if (path === '/__sim/requests' && method === 'GET') return sendJson(res, 200, script.log);
-  if (path === '/__sim/script' && method === 'POST') {
-    script.add((JSON.parse(body.toString('utf8')) as { rules: Rule[] }).rules);
-    return sendJson(res, 200, { ok: true });
-  }
-  if (path === '/__sim/script' && method === 'DELETE') {
-    script.clear();
-    return sendJson(res, 200, { ok: true });
-  }
-  if (path === '/__sim/local-requests' && method === 'GET') return sendJson(res, 200, localScript.log);
-  if (path === '/__sim/local-script' && method === 'POST') {
-    localScript.add((JSON.parse(body.toString('utf8')) as { rules: LocalRule[] }).rules);
-    return sendJson(res, 200, { ok: true });
-  }
-  if (path === '/__sim/local-script' && method === 'DELETE') {
-    localScript.clear();
-    return sendJson(res, 200, { ok: true });
-  }
+  if (scriptRoute(script, '/__sim/script', '/__sim/requests', method, path, body, res)) return;
+  if (scriptRoute(localScript, '/__sim/local-script', '/__sim/local-requests', method, path, body, res)) return;
   if (path === '/__sim/recorder' && method === 'POST') {
     const changes = JSON.parse(body.toString('utf8')) as { cameras_total?: number; volumes?: unknown[] };
     if (changes.cameras_total !== undefined) recorder.cameras_total = changes.cameras_total;
