@@ -1,26 +1,34 @@
 // The manager's own local client against the recorder simulator acting as the
 // recorder on this computer: what the sign-in stores is enough to reach the
-// recorder's signed-in endpoints over pinned HTTPS, and a misbehaving local
-// socket is met with the client's limits.
+// recorder's signed-in endpoints over pinned HTTPS (by hand, and through the
+// recorder connection the tray uses), and a misbehaving local socket is met
+// with the client's limits.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 
+#include "commands/connection.h"
 #include "local/sign_in.h"
 #include "net/recorder_request.h"
 #include "store/sessions.h"
 #include "support/recorder_sim.h"
 #include "support/temp_dir.h"
 #include "support/zip_listing.h"
-#include "util/json.h"
+#include "util/base64.h"
 
 namespace local {
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::decode_base64;
 using testing_support::json_pieces;
+
+// A reply's body as text; empty when it isn't base64.
+std::string body_of(const net::RequestReply& reply) { return util::base64_decode(reply.body_b64).value_or(""); }
+// The body of an exchange that worked, or the failure to compare against.
+std::string body_of(const util::Result<net::RequestReply>& reply) {
+    return reply.ok() ? body_of(*reply) : "failed: " + reply.error();
+}
 
 const std::string kAdminOnly =
     "Only an administrator of this computer can sign in here. Sign in to this computer as an administrator and try "
@@ -89,7 +97,7 @@ TEST_F(SimLocal, SignInGivesWhatThePinnedRequestNeeds) {
     auto health = get("/v1/health", session->token);
     ASSERT_TRUE(health.ok()) << health.error();
     EXPECT_EQ(health->status, 200);
-    EXPECT_EQ(decode_base64(health->body_b64), R"({"overall":"healthy","cameras_total":4})");
+    EXPECT_EQ(body_of(*health), R"({"overall":"healthy","cameras_total":4})");
 
     const std::string requests = sim.local_requests();
     EXPECT_NE(requests.find(R"("method":"GET","url":"/local/v1/status")"), std::string::npos) << requests;
@@ -112,7 +120,7 @@ TEST_F(SimLocal, SignedInEndpointsWantAGrantedToken) {
     auto bundle = get("/v1/recorder/diagnostics-bundle", session->token);
     ASSERT_TRUE(bundle.ok()) << bundle.error();
     EXPECT_EQ(bundle->headers.at("content-type"), "application/zip");
-    testing_support::write_file(dir / "bundle.zip", decode_base64(bundle->body_b64));
+    testing_support::write_file(dir / "bundle.zip", body_of(*bundle));
     const auto listing = testing_support::list_zip(dir / "bundle.zip");
     ASSERT_EQ(listing.entries.size(), 2u);
     EXPECT_EQ(listing.entries[0].name, "recorder.json");
@@ -124,12 +132,12 @@ TEST_F(SimLocal, HealthAndForecastReportWhatTheTestSets) {
     ASSERT_TRUE(session.ok()) << session.error();
     auto forecast = get("/v1/storage/forecast", session->token);
     ASSERT_TRUE(forecast.ok()) << forecast.error();
-    EXPECT_EQ(decode_base64(forecast->body_b64),
+    EXPECT_EQ(body_of(*forecast),
               R"({"volumes":[{"volume_id":"vol-1","days_until_full":12.7},{"volume_id":"vol-2","days_until_full":30}]})");
 
     sim.set_recorder(R"({"cameras_total":1,"volumes":[{"days_until_full":1.9},{"days_until_full":null}]})");
-    EXPECT_EQ(decode_base64(get("/v1/health", session->token)->body_b64), R"({"overall":"healthy","cameras_total":1})");
-    EXPECT_EQ(decode_base64(get("/v1/storage/forecast", session->token)->body_b64),
+    EXPECT_EQ(body_of(get("/v1/health", session->token)), R"({"overall":"healthy","cameras_total":1})");
+    EXPECT_EQ(body_of(get("/v1/storage/forecast", session->token)),
               R"({"volumes":[{"days_until_full":1.9},{"days_until_full":null}]})");
 }
 
@@ -149,6 +157,30 @@ TEST_F(SimLocal, SignInNamesTheCertificateShownNow) {
     auto health = get("/v1/health", session->token);
     ASSERT_TRUE(health.ok()) << health.error();
     EXPECT_EQ(health->status, 200);
+}
+
+// The tray's road: with no session yet the connection signs in over the
+// socket, then asks over pinned HTTPS with the token; a session the recorder
+// no longer accepts is replaced once.
+TEST_F(SimLocal, RecorderGetSignsInOverTheSocketAndReplacesARefusedSession) {
+    lib::AppState state{store::Store{}};
+    commands::RecorderAccess access{state, platform, pipe};
+    const bool sign_in_if_needed = false;
+    auto health = commands::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
+    ASSERT_TRUE(health.ok()) << health.error();
+    EXPECT_EQ(*health, R"({"overall":"healthy","cameras_total":4})");
+
+    sim.script(R"([{"path":"/v1/health","status":401,"times":1}])");
+    health = commands::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
+    ASSERT_TRUE(health.ok()) << health.error();
+    EXPECT_EQ(*health, R"({"overall":"healthy","cameras_total":4})");
+
+    const std::string requests = sim.local_requests();
+    std::size_t sign_ins = 0;
+    for (auto at = requests.find("/local/v1/sign-in"); at != std::string::npos;
+         at = requests.find("/local/v1/sign-in", at + 1))
+        ++sign_ins;
+    EXPECT_EQ(sign_ins, 2u) << requests;
 }
 
 TEST_F(SimLocal, MisbehavingLocalSocket) {

@@ -2,14 +2,12 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/prctl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <regex>
@@ -128,15 +126,6 @@ void RecorderSim::script_local(const std::string& rules) {
 std::string RecorderSim::local_requests() { return control("GET", "/__sim/local-requests"); }
 
 void RecorderSim::set_recorder(const std::string& changes) { control("POST", "/__sim/recorder", changes); }
-
-std::string decode_base64(const std::string& text) {
-    std::string out(text.size(), '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) throw std::runtime_error("not base64: " + text);
-    out.resize(static_cast<std::size_t>(n) - std::count(text.begin(), text.end(), '='));
-    return out;
-}
 
 std::string json_pieces(const std::vector<std::string>& pieces) {
     static const char hex[] = "0123456789abcdef";

@@ -54,10 +54,6 @@ private:
     std::string fingerprint_;
 };
 
-// The bytes of a reply's `body_b64`, as the manager's request layer hands
-// the simulator's answers over.
-std::string decode_base64(const std::string& text);
-
 // `pieces` as a local rule's `raw`: a JSON array of strings, one character per byte.
 std::string json_pieces(const std::vector<std::string>& pieces);
 
