@@ -8,7 +8,7 @@ import { lstatSync, unlinkSync } from 'node:fs';
 import { createServer, STATUS_CODES, type IncomingMessage, type Server } from 'node:http';
 import type { Socket } from 'node:net';
 import { rawHeaders, Script, sleep, type Match } from './control.js';
-import { grantSession, rfc3339, type Recorder } from './recorder_api.js';
+import { grantSession, type Recorder } from './recorder_api.js';
 
 export interface LocalRule extends Match {
   status?: number;
@@ -102,7 +102,8 @@ export async function serveLocal(
     req.on('end', () => {
       const method = req.method ?? 'GET';
       const path = new URL(req.url ?? '/', 'http://localhost').pathname;
-      script.log.push({ method, url: req.url ?? '', headers: rawHeaders(req), body_b64: Buffer.concat(pieces).toString('base64') });
+      const body_b64 = Buffer.concat(pieces).toString('base64');
+      script.log.push({ method, url: req.url ?? '', headers: rawHeaders(req), body_b64 });
       const rule = script.take(method, path) ?? recorderRule(recorder, https, method, path);
       play(rule, socket).catch(() => socket.destroy());
     });

@@ -132,10 +132,14 @@ const localSocket = values['local-socket'];
 let local: Server | undefined;
 
 async function start(): Promise<void> {
-  await new Promise<void>((listening) => server.listen(Number(values.port), '127.0.0.1', listening));
+  await new Promise<void>((listening, failed) => {
+    server.once('error', failed);
+    server.listen(Number(values.port), '127.0.0.1', listening);
+  });
   let line = `recorder-sim on https://127.0.0.1:${httpsPort()} fingerprint ${identity.fingerprint}`;
   if (localSocket !== undefined) {
-    local = await serveLocal(localSocket, recorder, { port: httpsPort, fingerprint: () => identity.fingerprint }, localScript);
+    const https = { port: httpsPort, fingerprint: () => identity.fingerprint };
+    local = await serveLocal(localSocket, recorder, https, localScript);
     line += ` local-socket ${localSocket}`;
   }
   console.log(line);
