@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "commands/care_commands.h"
 #include "commands/discover.h"
 #include "commands/recorder_list.h"
 #include "commands/request_commands.h"
@@ -27,6 +28,12 @@ constexpr Entry kBodies[] = {
     {"session_clear", with_args<IdArgs, Null, &session_clear>},
     {"request", with_args<RequestArgs, net::RequestReply, &request>},
     {"open_console", with_args<IdArgs, Null, &open_console>},
+    {"service_status", without_args<service::ServiceStatus, &service_status>},
+    {"service_control", with_args<ControlArgs, Null, &service_control>},
+    {"uninstall", with_args<UninstallArgs, Null, &uninstall>},
+    {"logs_read", with_args<LogsArgs, logs::LogPage, &logs_read>},
+    {"local_checks", without_args<ChecksAnswer, &local_checks>},
+    {"save_diagnostics", with_args<IdArgs, std::optional<std::string>, &save_diagnostics>},
     {"discover", with_args<DiscoverArgs, std::vector<discover::Discovered>, &discover_recorders>},
 };
 

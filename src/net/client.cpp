@@ -173,10 +173,17 @@ std::optional<SendError> header_list(const Request& request, curl_slist*& list) 
     return std::nullopt;
 }
 
-void apply_tls(CURL* easy, const std::optional<pin::TlsConfig>& tls, pin::HandshakeCheck& check) {
+void apply_tls(CURL* easy, const ClientBuilder& settings, pin::HandshakeCheck& check) {
     curl_easy_setopt(easy, CURLOPT_SSLVERSION,
                      static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3));
-    if (!tls) return;
+    const auto& tls = settings.tls;
+    if (!tls) {
+        if (settings.roots) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, settings.roots->c_str());
+            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        }
+        return;
+    }
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     // The fingerprint stands for the host: the name in the certificate is not looked at.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -235,7 +242,7 @@ std::optional<SendError> Client::send(const Request& request, const HeadSink& on
     if (!settings.user_agent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, settings.user_agent.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(settings.connect_timeout));
     if (settings.total_timeout) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(*settings.total_timeout));
-    apply_tls(e, settings.tls, state->check);
+    apply_tls(e, settings, state->check);
 
     if (request.body) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ struct ClientBuilder {
     // From a request's start until its body has been read; none: unlimited.
     std::optional<std::chrono::milliseconds> total_timeout;
     std::optional<pin::TlsConfig> tls;
+    // Without `tls`: the certificate authorities (a PEM file) trusted instead
+    // of the system's public roots.
+    std::optional<std::filesystem::path> roots;
 
     // The HTTP library's own text when it can't make a client.
     util::Result<Client> build() const;

@@ -30,6 +30,19 @@ struct Platform {
     // must not be steered to another bus.
     std::string system_bus = "unix:path=/run/dbus/system_bus_socket";
 
+    // The maker's cloud API, whose root answers for reachability and the
+    // time; a host name, with ":port" only where it isn't 443.
+    std::string cloud_api_host = "api.torvena.com";
+    // Where a user gets the recorder, named in the advice to install it.
+    std::string maker_web_address = "https://www.torvena.com/download";
+    // The one host installers, their checksum files and every redirect on
+    // the way are accepted from.
+    std::string download_host = "downloads.torvena.com";
+    // Certificate authorities trusted instead of the system's public roots
+    // by the ordinary certificate check (the cloud, updates); none: the
+    // system's own.
+    std::optional<std::filesystem::path> public_roots;
+
     // Tools, by name or path.
     std::string opener = "xdg-open";
     std::string systemctl = "systemctl";
