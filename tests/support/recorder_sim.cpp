@@ -13,6 +13,7 @@
 #include <regex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
 
@@ -25,9 +26,16 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) 
 
 }  // namespace
 
-RecorderSim::RecorderSim(const std::filesystem::path& source_dir) {
-    const auto main_js = source_dir / "tools/recorder-sim/dist/main.js";
-    const auto console_dir = source_dir / "ui-dist";
+RecorderSim::RecorderSim(const std::filesystem::path& source_dir, std::filesystem::path local_socket)
+    : local_socket_(std::move(local_socket)) {
+    const std::string main_js = source_dir / "tools/recorder-sim/dist/main.js";
+    const std::string console_dir = source_dir / "ui-dist";
+    std::vector<const char*> argv = {"node", main_js.c_str(), "--port", "0", "--console", console_dir.c_str()};
+    if (!local_socket_.empty()) {
+        argv.push_back("--local-socket");
+        argv.push_back(local_socket_.c_str());
+    }
+    argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -38,7 +46,7 @@ RecorderSim::RecorderSim(const std::filesystem::path& source_dir) {
         dup2(out[1], 1);
         int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, 0);
-        execlp("node", "node", main_js.c_str(), "--port", "0", "--console", console_dir.c_str(), nullptr);
+        execvp("node", const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     close(out[1]);
@@ -49,7 +57,8 @@ RecorderSim::RecorderSim(const std::filesystem::path& source_dir) {
     close(out[0]);
     std::smatch m;
     static const std::regex ready(R"(127\.0\.0\.1:(\d+) fingerprint ([0-9a-f]{64}))");
-    if (!std::regex_search(line, m, ready)) {
+    const bool local_ready = local_socket_.empty() || line.ends_with(" local-socket " + local_socket_.string());
+    if (!std::regex_search(line, m, ready) || !local_ready) {
         stop();
         throw std::runtime_error("the recorder simulator didn't start: " + line);
     }
@@ -109,5 +118,34 @@ std::string RecorderSim::swap_certificate() {
 }
 
 std::string RecorderSim::requests() { return control("GET", "/__sim/requests"); }
+
+void RecorderSim::script_local(const std::string& rules) {
+    control("POST", "/__sim/local-script", "{\"rules\":" + rules + "}");
+}
+
+std::string RecorderSim::local_requests() { return control("GET", "/__sim/local-requests"); }
+
+void RecorderSim::set_recorder(const std::string& changes) { control("POST", "/__sim/recorder", changes); }
+
+std::string json_pieces(const std::vector<std::string>& pieces) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "[";
+    for (const std::string& piece : pieces) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (const char c : piece) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
+                out += "\\u00";
+                out += hex[byte >> 4];
+                out += hex[byte & 15];
+            } else {
+                out += c;
+            }
+        }
+        out += '"';
+    }
+    return out + "]";
+}
 
 }  // namespace testing_support

@@ -3,13 +3,17 @@
 // dropped connection) and a log of the requests the simulator received.
 import type { IncomingMessage, ServerResponse } from 'node:http';
 
-export interface Rule {
+/** Which requests a rule answers, and how often. */
+export interface Match {
   /** The path to answer, without its query. */
   path: string;
   /** Only this method, in any letter case; any method when absent. */
   method?: string;
   /** How many requests the rule answers before it is used up; no limit when absent. */
   times?: number;
+}
+
+export interface Rule extends Match {
   status?: number;
   headers?: [string, string][];
   body?: string;
@@ -38,11 +42,11 @@ export interface LoggedRequest {
   body_b64: string;
 }
 
-export class Script {
-  private rules: Rule[] = [];
+export class Script<R extends Match = Rule> {
+  private rules: R[] = [];
   readonly log: LoggedRequest[] = [];
 
-  add(rules: Rule[]): void {
+  add(rules: R[]): void {
     this.rules.push(...rules);
   }
 
@@ -52,7 +56,7 @@ export class Script {
   }
 
   /** The first rule for this request, counted as used. */
-  take(method: string, path: string): Rule | undefined {
+  take(method: string, path: string): R | undefined {
     const at = this.rules.findIndex(
       (r) => r.path === path && (r.method === undefined || r.method.toUpperCase() === method.toUpperCase()),
     );
@@ -69,7 +73,7 @@ export function rawHeaders(req: IncomingMessage): [string, string][] {
   return pairs;
 }
 
-const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+export const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 export async function answer(rule: Rule, req: IncomingMessage, res: ServerResponse): Promise<void> {
   res.on('error', () => {});
