@@ -228,7 +228,7 @@ TEST_F(RecorderCommands, AdministratorOnlyRefusalHoldsOffUnaskedSignIns) {
     EXPECT_EQ(pipe.requests().size(), 2u);
     // After the hour the poll may ask again.
     clock += commands::kAdminRetryAfter;
-    commands::recorder_get(*access, "local", "/v1/health", false);
+    EXPECT_FALSE(commands::recorder_get(*access, "local", "/v1/health", false).ok());
     EXPECT_EQ(pipe.requests().size(), 3u);
 }
 
