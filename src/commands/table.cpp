@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/discover.h"
+#include "commands/install_update.h"
 
 namespace commands {
 
@@ -17,6 +18,7 @@ struct Entry {
 constexpr Entry kBodies[] = {
     {"", nullptr},
     {"discover", with_args<DiscoverArgs, std::vector<discover::Discovered>, &discover_recorders>},
+    {"install_update", with_args<UpdateArgs, Null, &install_update>},
 };
 
 }  // namespace
