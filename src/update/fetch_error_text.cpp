@@ -41,10 +41,11 @@ std::string fetch_error_text(const FetchFailure& failure) {
     return "error decoding response body";
 }
 
-std::string status_error_text(std::uint16_t status, const std::string& url) {
+std::string status_error_text(std::uint16_t status, const std::string& sent_reason, const std::string& url) {
     const char* side = status >= 500 ? "server" : "client";
-    return std::string("HTTP status ") + side + " error (" + std::to_string(status) + " " + reason_phrase(status) +
-           ") for url (" + url + ")";
+    const std::string phrase = sent_reason.empty() ? reason_phrase(status) : sent_reason;
+    return std::string("HTTP status ") + side + " error (" + std::to_string(status) + " " + phrase + ") for url (" +
+           url + ")";
 }
 
 }  // namespace update

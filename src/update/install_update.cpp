@@ -41,9 +41,11 @@ util::Result<std::string> installer_name(const WebUrl& url) {
 util::Result<std::string> fetch_checksum_file(const net::Client& client, const std::string& url,
                                               const RedirectRule& rule) {
     std::uint16_t status = 0;
+    std::string reason;
     std::string body;
     const net::HeadSink on_head = [&](const net::Head& head) {
         status = head.status;
+        reason = head.reason;
         return status < 400 || status > 599;
     };
     const net::PieceSink on_piece = [&](std::string_view piece) {
@@ -53,7 +55,7 @@ util::Result<std::string> fetch_checksum_file(const net::Client& client, const s
     const std::string prefix = "Couldn't get the update's checksum: ";
     if (auto failure = get_following(client, url, rule, on_head, on_piece))
         return util::fail(prefix + fetch_error_text(*failure));
-    if (status >= 400 && status <= 599) return util::fail(prefix + status_error_text(status, url));
+    if (status >= 400 && status <= 599) return util::fail(prefix + status_error_text(status, reason, url));
     return logs::to_utf8_lossy(body);
 }
 

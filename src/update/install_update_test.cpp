@@ -163,11 +163,11 @@ TEST_F(UpdateDownload, ServerAnswersThatStopTheUpdate) {
         Site site;
         std::string answer;
     } cases[] = {
-        {"checksum missing", with(status(404, "Not Found"), body(installer)),
+        {"checksum missing", with(status(404, ""), body(installer)),
          "Couldn't get the update's checksum: HTTP status client error (404 Not Found) for url "
          "(https://localhost/releases/SHA256SUMS)"},
         {"checksum server fails", with(status(503, "Busy"), body(installer)),
-         "Couldn't get the update's checksum: HTTP status server error (503 Service Unavailable) for url "
+         "Couldn't get the update's checksum: HTTP status server error (503 Busy) for url "
          "(https://localhost/releases/SHA256SUMS)"},
         {"checksum not modified", with(status(304, "Not Modified"), body(installer)),
          "The update's checksum file is not in a form the manager understands."},
