@@ -30,11 +30,12 @@ bool loopback_up() {
 
 }  // namespace
 
+bool enter_private_loopback() { return unshare(CLONE_NEWNET) == 0 && loopback_up(); }
+
 std::string text_in_private_loopback(const std::function<std::string()>& work) {
     return text_from_child([&]() -> std::string {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (unshare(CLONE_NEWNET) != 0) return "couldn't make a network namespace";
-        if (!loopback_up()) return "couldn't bring the loopback up";
+        if (!enter_private_loopback()) return "couldn't make a network namespace with a loopback";
         return work();
     });
 }

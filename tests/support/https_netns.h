@@ -11,4 +11,8 @@ namespace testing_support {
 // The text `work` answers in the child; the child dies with the test.
 std::string text_in_private_loopback(const std::function<std::string()>& work);
 
+// Moves this process into a network namespace of its own with its loopback
+// up; false when that isn't allowed (it needs root).
+bool enter_private_loopback();
+
 }  // namespace testing_support
