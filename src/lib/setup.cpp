@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "lib/app_state.h"
+#include "lib/tray_wiring.h"
 #include "store/store.h"
+#include "tray/tray.h"
 #include "webview/main_window.h"
 
 namespace lib {
@@ -18,6 +20,9 @@ util::Result<void> setup(webview::App& app, bool background) {
     const context::MainWindowSettings* settings = app.context().window("main");
     if (settings == nullptr) return util::fail("The application has no window settings labelled \"main\"");
     if (auto built = webview::build_main_window(app, *settings); !built) return built;
+
+    // The tray icon, its menu and the status poll, which runs for the life of the process.
+    if (auto tray = tray::build_tray(app, tray_deps_for(app)); !tray) return tray;
 
     if (!background) webview::show_main_window(app);
     return {};

@@ -8,6 +8,7 @@
 #include "net/text.h"
 #include "pin/fingerprint.h"
 #include "pin/verifier.h"
+#include "util/base64.h"
 
 namespace net {
 
@@ -15,14 +16,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kClientOwnedHeaders = {"host", "connection", "content-length",
                                                                   "transfer-encoding"};
-
-std::string base64(std::string_view bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
 
 }  // namespace
 
@@ -86,7 +79,7 @@ util::Result<RequestReply> send_request(const Client& client, std::string_view b
             return true;
         });
     if (failure) return util::fail(describe_send_error(*failure));
-    reply.body_b64 = base64(received);
+    reply.body_b64 = util::base64_encode(received);
     return reply;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -242,8 +243,21 @@ void append_quoted(std::string& out, std::string_view s) {
 std::string format_double(double d) {
     if (!std::isfinite(d)) return d != d ? "NaN" : (d < 0 ? "-inf" : "inf");
     char buf[64];
+#if defined(__wasm__)
+    // libc++'s to_chars for doubles brings about 120 kB of tables into the core
+    // module. printf rounds exactly, so the first precision whose text reads
+    // back as `d` gives the same shortest digits (17 always do).
+    int written = 0;
+    for (int precision = 0; precision <= 16; ++precision) {
+        written = std::snprintf(buf, sizeof buf, "%.*e", precision, d);
+        if (std::strtod(buf, nullptr) == d) break;
+    }
+    if (written < 0 || written >= static_cast<int>(sizeof buf)) written = 0;
+    std::string_view sci(buf, static_cast<std::size_t>(written));
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
     std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+#endif
     std::string out;
     if (!sci.empty() && sci[0] == '-') {
         out += '-';

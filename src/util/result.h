@@ -33,7 +33,12 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const std::string& error() const { return std::get_if<1>(&state_)->text; }
+    // The sentence; empty for a success, so a test may print it either way.
+    const std::string& error() const {
+        static const std::string none;
+        const Error* e = std::get_if<1>(&state_);
+        return e ? e->text : none;
+    }
     Error take_error() && { return std::move(*std::get_if<1>(&state_)); }
 
 private:

@@ -11,6 +11,7 @@
 #include "webview/bridge.h"
 #include "webview/downloads.h"
 #include "webview/private_scheme.h"
+#include "webview/save_dialog.h"
 #include "webview/url_policy.h"
 
 namespace webview {
@@ -68,29 +69,11 @@ std::string download_url(WebKitDownload* download) {
 }
 
 void offer_in_save_dialog(MainWindow* w, std::filesystem::path destination) {
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(nullptr, GTK_WINDOW(w->window),
-                                                               GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    gtk_file_chooser_set_current_name(chooser, download_file_name(destination).c_str());
-    if (const auto& downloads = w->app->platform().downloads_dir)
-        gtk_file_chooser_set_current_folder(chooser, downloads->c_str());
-    auto* held = new std::filesystem::path(std::move(destination));
-    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
-                         std::unique_ptr<std::filesystem::path> destination(static_cast<std::filesystem::path*>(data));
-                         std::optional<std::filesystem::path> choice;
-                         if (response == GTK_RESPONSE_ACCEPT) {
-                             if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
-                                 choice = std::filesystem::path(name);
-                                 g_free(name);
-                             }
-                         }
-                         g_object_unref(d);
-                         // A long copy to another drive must not hold up the window.
-                         std::thread(save_download, *destination, choice).detach();
-                     }),
-                     held);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+    SaveRequest request{download_file_name(destination), w->app->platform().downloads_dir, {}, {}};
+    ask_save_path(request, [destination](std::optional<std::filesystem::path> choice) {
+        // A long copy to another drive must not hold up the window.
+        std::thread(save_download, destination, std::move(choice)).detach();
+    });
 }
 
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer data) {

@@ -15,7 +15,7 @@ namespace {
 
 struct Connection {
     Display* d;
-    explicit Connection(const std::string& name) : d(XOpenDisplay(name.c_str())) {}
+    explicit Connection(const std::string& name) : d(XOpenDisplay(name.c_str())) { tolerate_vanishing_windows(); }
     ~Connection() {
         if (d) XCloseDisplay(d);
     }
@@ -71,6 +71,10 @@ Window find(Display* d, Window top, const std::string& title) {
 }
 
 }  // namespace
+
+void tolerate_vanishing_windows() {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
 
 MapState window_map_state(const std::string& display, const std::string& title) {
     Connection c(display);

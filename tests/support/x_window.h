@@ -5,6 +5,11 @@
 
 namespace testing_support {
 
+// Looking at other programs' windows races with them closing theirs, and
+// Xlib's default answer to such an error is to end the process. After this,
+// a window that went away only reads as missing.
+void tolerate_vanishing_windows();
+
 enum class MapState { Missing, Unmapped, Viewable };
 
 MapState window_map_state(const std::string& display, const std::string& title);

@@ -1,0 +1,128 @@
+#include "commands/care_commands.h"
+
+#include <date/tz.h>
+
+#include <thread>
+
+#include "checks/local_checks.h"
+#include "commands/access.h"
+#include "diagnostics/diagnostics_zip.h"
+#include "elevate/approval.h"
+#include "local/local_config.h"
+#include "logs/log_file.h"
+#include "util/tasks.h"
+
+namespace commands {
+
+namespace {
+
+constexpr std::string_view kBundlePath = "/v1/recorder/diagnostics-bundle";
+
+json::Value parsed(const std::string& text) {
+    auto v = json::parse(text);
+    return v ? std::move(*v) : json::Value::null();
+}
+
+logs::LogFile log_location(const platform::Platform& platform) {
+    const local::LocalConfig config = local::load_local_config(platform);
+    return logs::locate_log_file(config.log_file, platform.recorder_data_dir);
+}
+
+// Replaces bytes that are not UTF-8 by U+FFFD, as the page can only take text.
+std::string as_text(const std::string& bytes) {
+    auto v = json::parse(json::to_compact(bytes));
+    return v && v->kind == json::Value::Kind::String ? v->string : bytes;
+}
+
+}  // namespace
+
+std::string diagnostics_file_name(std::chrono::system_clock::time_point now, const std::string& zone) {
+    std::string stamp;
+    try {
+        const date::time_zone* tz = zone.empty() ? date::current_zone() : date::locate_zone(zone);
+        stamp = date::format("%Y-%m-%d-%H%M",
+                             date::make_zoned(tz, std::chrono::time_point_cast<std::chrono::seconds>(now)).get_local_time());
+    } catch (const std::exception&) {
+        // No readable time zone: the name uses UTC rather than failing the save.
+        stamp = date::format("%Y-%m-%d-%H%M", std::chrono::time_point_cast<std::chrono::seconds>(now));
+    }
+    return "torvena-diagnostics-" + stamp + ".zip";
+}
+
+std::string utc_rfc3339(std::chrono::system_clock::time_point t) {
+    const auto secs = std::chrono::floor<std::chrono::seconds>(t);
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(t - secs).count();
+    std::string out = date::format("%Y-%m-%dT%H:%M:%S", secs);
+    if (nanos != 0) {
+        char digits[10];
+        std::snprintf(digits, sizeof digits, "%09lld", static_cast<long long>(nanos));
+        std::string fraction(digits);
+        // The fewest of 3, 6 or 9 digits that hold it exactly.
+        while (fraction.size() > 3 && fraction.substr(fraction.size() - 3) == "000") fraction.resize(fraction.size() - 3);
+        out += "." + fraction;
+    }
+    return out + "+00:00";
+}
+
+util::Result<std::optional<std::string>> save_diagnostics_with(RecorderAccess& access, const ManagerInfo& info,
+                                                                const std::string& id,
+                                                                const DiagnosticsSources& sources) {
+    const webview::SaveRequest request{diagnostics_file_name(sources.now(), sources.zone), std::nullopt, "Zip archive", "zip"};
+    const auto chosen = sources.choose_path(request);
+    if (!chosen) return std::optional<std::string>();
+
+    diagnostics::DiagnosticsInput input{*chosen, {}, {}, {}, recorder_get(access, id, kBundlePath, true), {}};
+    const service::ServiceStatus status = sources.read_status();
+    const std::vector<checks::Check> checks = sources.run_checks();
+
+    json::Value manager = json::Value::object();
+    manager.set("app", parsed(json::to_compact(info)));
+    manager.set("recorder", json::Value::of(id));
+    manager.set("saved_at", json::Value::of(utc_rfc3339(sources.now())));
+    input.manager = std::move(manager);
+    input.service = parsed(json::to_compact(status));
+    input.checks = parsed(json::to_compact(ChecksAnswer{checks}));
+    input.log = log_location(access.platform);
+
+    if (auto written = diagnostics::write_diagnostics_zip(input); !written) return std::move(written).take_error();
+    return std::optional<std::string>(as_text(chosen->string()));
+}
+
+util::Result<service::ServiceStatus> service_status(webview::App& app) {
+    return service::read_service_status(app.platform());
+}
+
+util::Result<Null> service_control(webview::App& app, const ControlArgs& args) {
+    if (auto done = elevate::control_service(app.platform(), args.action); !done) return std::move(done).take_error();
+    return Null{};
+}
+
+util::Result<Null> uninstall(webview::App& app, const UninstallArgs& args) {
+    if (auto done = elevate::uninstall_recorder(app.platform(), args.keep_data); !done)
+        return std::move(done).take_error();
+    // The recorder is gone; the manager leaves once the page has its answer.
+    util::spawn_task([&app] {
+        std::this_thread::sleep_for(kExitAfterUninstall);
+        app.request_exit(0);
+    });
+    return Null{};
+}
+
+util::Result<logs::LogPage> logs_read(webview::App& app, const LogsArgs& args) {
+    return logs::read_log(log_location(app.platform()), args.max_lines, args.cursor);
+}
+
+util::Result<ChecksAnswer> local_checks(webview::App& app) {
+    return ChecksAnswer{checks::run_local_checks(app.platform())};
+}
+
+util::Result<std::optional<std::string>> save_diagnostics(webview::App& app, const IdArgs& args) {
+    auto access = access_for(app);
+    const platform::Platform& platform = app.platform();
+    DiagnosticsSources sources{webview::native_save_dialog(),
+                               [&platform] { return service::read_service_status(platform); },
+                               [&platform] { return checks::run_local_checks(platform); }};
+    return save_diagnostics_with(access, manager_info(app), args.id, sources);
+}
+
+}  // namespace commands

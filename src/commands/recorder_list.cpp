@@ -1,0 +1,124 @@
+#include "commands/recorder_list.h"
+
+#include "commands/access.h"
+#include "local/local_config.h"
+#include "local/sign_in.h"
+#include "net/address.h"
+#include "net/probe.h"
+#include "pin/fingerprint.h"
+#include "service/service_status.h"
+#include "store/sessions.h"
+#include "util/uuid.h"
+
+namespace commands {
+
+namespace {
+
+bool same_host(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Signed in when the keychain gives a session that is still fresh; a
+// keychain failure counts as not signed in.
+bool signed_in(RecorderAccess& access, store::Store& store, const std::string& id) {
+    auto session = store::session_for(store, id);
+    return session && *session && store::session_is_fresh((*session)->expires_at, access.now());
+}
+
+}  // namespace
+
+RecorderView remote_view(const store::Saved& entry, bool is_signed_in) {
+    return RecorderView{entry.id,   entry.name,        "remote",          entry.address,
+                        entry.port, entry.recorder_id, entry.fingerprint, is_signed_in};
+}
+
+util::Result<std::vector<RecorderView>> list_recorders(RecorderAccess& access) {
+    const local::LocalConfig config = local::load_local_config(access.platform);
+    std::optional<local::LocalStatus> status;
+    if (auto read = local::read_local_status(config, access.pipe))
+        if (auto* s = std::get_if<local::LocalStatus>(&*read)) status = *s;
+    const bool installed = service::read_service_status(access.platform).installed;
+
+    std::vector<RecorderView> views;
+    if (status || installed) {
+        auto local = access.state.local.lock();
+        if (status) {
+            local->api_port = status->api_port;
+            local->api_tls = status->api_tls;
+            local->recorder_id = status->recorder_id;
+        }
+        views.push_back(RecorderView{
+            "local", "This computer", "local", "localhost", local->api_port.value_or(config.api_port),
+            local->recorder_id, local->tls_fingerprint,
+            local->session && store::session_is_fresh(local->session->expires_at, access.now())});
+    }
+
+    auto store = access.state.store.lock();
+    if (const auto* error = store->load_error()) return util::fail(*error);
+    for (const auto& entry : store->recorders) views.push_back(remote_view(entry, signed_in(access, *store, entry.id)));
+    return views;
+}
+
+util::Result<ProbeView> probe_address(const ProbeArgs& args) {
+    auto address = net::parse_address(args.address);
+    if (!address) return std::move(address).take_error();
+    auto probe = net::probe_recorder(address->host, address->port);
+    if (!probe) return std::move(probe).take_error();
+    return ProbeView{probe->host, probe->port, probe->recorder_id, probe->version, probe->setup_required,
+                     probe->fingerprint};
+}
+
+util::Result<RecorderView> add_recorder(RecorderAccess& access, const AddArgs& args) {
+    auto address = net::parse_address(args.address);
+    if (!address) return std::move(address).take_error();
+    const std::string host = address->host;  // a port typed in the address is not used here
+    const std::uint16_t port = args.port == 0 ? net::kDefaultRecorderPort : args.port;
+    const auto fingerprint = pin::normalize_fingerprint(args.fingerprint);
+    if (!fingerprint) return util::fail("That isn't a valid certificate fingerprint.");
+
+    auto probe = net::probe_recorder(host, port);
+    if (!probe) return std::move(probe).take_error();
+    if (probe->fingerprint != *fingerprint)
+        return util::fail("The recorder's certificate is different from the one you checked. Try adding it again.");
+
+    auto store = access.state.store.lock();
+    if (const auto* error = store->load_error()) return util::fail(*error);
+    store::Saved candidate{util::new_uuid_v4(), host, host, port, probe->recorder_id, *fingerprint};
+
+    auto& list = store->recorders;
+    auto same = std::find_if(list.begin(), list.end(),
+                             [&](const store::Saved& e) { return same_host(e.address, host) && e.port == port; });
+    if (same != list.end()) {
+        candidate.id = same->id;
+        if (same->fingerprint != candidate.fingerprint) {
+            // A new certificate means a new trust decision: the old session goes.
+            if (auto cleared = store::clear_session(*store, same->id); !cleared) return std::move(cleared).take_error();
+        }
+        *same = candidate;
+    } else {
+        list.push_back(candidate);
+    }
+    if (auto saved = store::save_store(*store); !saved) return std::move(saved).take_error();
+    return remote_view(candidate, signed_in(access, *store, candidate.id));
+}
+
+util::Result<std::vector<RecorderView>> recorders_list(webview::App& app) {
+    auto access = access_for(app);
+    return list_recorders(access);
+}
+
+util::Result<ProbeView> recorder_probe(webview::App&, const ProbeArgs& args) { return probe_address(args); }
+
+util::Result<RecorderView> recorder_add(webview::App& app, const AddArgs& args) {
+    auto access = access_for(app);
+    return add_recorder(access, args);
+}
+
+}  // namespace commands

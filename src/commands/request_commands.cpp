@@ -1,0 +1,33 @@
+#include "commands/request_commands.h"
+
+#include "commands/access.h"
+#include "platform/opener.h"
+#include "util/base64.h"
+
+namespace commands {
+
+util::Result<net::RequestReply> forward_request(RecorderAccess& access, const RequestArgs& args) {
+    if (!net::check_recorder_path(args.path)) return util::fail("Not a recorder path: " + args.path);
+    std::optional<std::string> body;
+    if (args.body_b64 && !args.body_b64->empty()) {
+        body = util::base64_decode(*args.body_b64);
+        if (!body) return util::fail("The request body isn't valid base64.");
+    }
+    return send_to_recorder(access, args.id, args.method, args.path, args.headers.value_or(Headers{}), body, true);
+}
+
+util::Result<net::RequestReply> request(webview::App& app, const RequestArgs& args) {
+    auto access = access_for(app);
+    return forward_request(access, args);
+}
+
+util::Result<Null> open_console(webview::App& app, const IdArgs& args) {
+    auto access = access_for(app);
+    auto url = console_url(access, args.id);
+    if (!url) return std::move(url).take_error();
+    if (auto opened = platform::open_with(app.platform().opener, *url); !opened)
+        return util::fail("Couldn't open the browser: " + opened.error());
+    return Null{};
+}
+
+}  // namespace commands

@@ -1,0 +1,12 @@
+// What the tray reads and does, taken from the service layer and the
+// recorder connection logic.
+#pragma once
+
+#include "tray/tray_deps.h"
+#include "webview/app.h"
+
+namespace lib {
+
+tray::TrayDeps tray_deps_for(webview::App& app);
+
+}  // namespace lib
