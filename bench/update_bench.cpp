@@ -60,7 +60,8 @@ std::string digest_of_repeats(const std::string& piece, std::int64_t count) {
     std::map<std::string, std::string> sums;
     for (auto size : kSizesMiB)
         sums["/" + std::to_string(size) + ".sha256"] =
-            digest_of_repeats(piece, size * kMiB / static_cast<std::int64_t>(kPiece)) + "  " + std::to_string(size) + ".run\n";
+            digest_of_repeats(piece, size * kMiB / static_cast<std::int64_t>(kPiece)) + "  " + std::to_string(size) +
+            ".run\n";
     testing_support::HttpsServer server(
         identity,
         [&](const std::string& target) {

@@ -13,7 +13,8 @@ TEST(InstallUpdateCommand, TableRunsTheBodyWithItsArguments) {
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "invalid args `args` for command `install_update`: missing field `sha256_url`");
 
-    auto elsewhere = (*body)(app, "install_update", R"({"args": ["https://Mirror.Example/a.run", "https://mirror.example/s"]})");
+    auto elsewhere =
+        (*body)(app, "install_update", R"({"args": ["https://Mirror.Example/a.run", "https://mirror.example/s"]})");
     ASSERT_FALSE(elsewhere);
     EXPECT_EQ(elsewhere.error(),
               "This update would come from mirror.example, not from downloads.torvena.com. Torvena Manager only "

@@ -47,8 +47,9 @@ std::vector<std::string_view> words(std::string_view line) {
 }
 
 bool is_digest(std::string_view word) {
-    return word.size() == kDigestLength &&
-           std::all_of(word.begin(), word.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return word.size() == kDigestLength && std::all_of(word.begin(), word.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 }  // namespace
@@ -69,7 +70,8 @@ std::optional<std::string> parse_checksum_file(std::string_view text, std::strin
         std::string_view name = w[1];
         while (name.starts_with('*')) name.remove_prefix(1);
         const auto slash = name.rfind('/');
-        if (name == file_name || (slash != std::string_view::npos && name.substr(slash + 1) == file_name)) return digest;
+        if (name == file_name || (slash != std::string_view::npos && name.substr(slash + 1) == file_name))
+            return digest;
     }
     return first;
 }

@@ -49,7 +49,8 @@ protected:
 
     // The stand-in records what it was asked to run and ends with `code`.
     void approve_with(int code) {
-        testing_support::write_script(dir / "pkexec", "echo \"$@\" > " + testing_support::shell_quoted((dir / "asked").string()) +
+        testing_support::write_script(dir / "pkexec", "echo \"$@\" > " +
+                                                          testing_support::shell_quoted((dir / "asked").string()) +
                                                           "\nexit " + std::to_string(code) + "\n");
     }
 
@@ -136,10 +137,14 @@ TEST_F(UpdateDownload, RedirectsAreFollowedOnlyOnTheDownloadHost) {
         std::string answer;
     } cases[] = {
         {"to another host",
-         [&](const std::string& t) { return t == "/releases/SHA256SUMS" ? redirect("https://127.0.0.1/s") : body(sums); },
+         [&](const std::string& t) {
+             return t == "/releases/SHA256SUMS" ? redirect("https://127.0.0.1/s") : body(sums);
+         },
          "Couldn't get the update's checksum: error following redirect " + tail},
         {"to plain http",
-         [&](const std::string& t) { return t == "/releases/SHA256SUMS" ? redirect("http://localhost/s") : body(sums); },
+         [&](const std::string& t) {
+             return t == "/releases/SHA256SUMS" ? redirect("http://localhost/s") : body(sums);
+         },
          "Couldn't get the update's checksum: error following redirect " + tail},
         {"a fifth redirect",
          [&](const std::string& t) {
@@ -171,7 +176,8 @@ TEST_F(UpdateDownload, ServerAnswersThatStopTheUpdate) {
          "(https://localhost/releases/SHA256SUMS)"},
         {"checksum not modified", with(status(304, "Not Modified"), body(installer)),
          "The update's checksum file is not in a form the manager understands."},
-        {"checksum in another form", with(body("SHA256 (Torvena-Setup.RUN) = " + sha256_hex(installer)), body(installer)),
+        {"checksum in another form",
+         with(body("SHA256 (Torvena-Setup.RUN) = " + sha256_hex(installer)), body(installer)),
          "The update's checksum file is not in a form the manager understands."},
         {"installer not modified", with(body(sums), status(304, "Not Modified")),
          "Couldn't download the update (status 304)."},
@@ -185,8 +191,9 @@ TEST_F(UpdateDownload, NobodyListeningIsASendError) {
         auto done = install_update(platform, kInstaller, kSums);
         return done ? std::string("null") : done.error();
     });
-    EXPECT_EQ(answer, "Couldn't get the update's checksum: error sending request for url "
-                      "(https://localhost/releases/SHA256SUMS)");
+    EXPECT_EQ(answer,
+              "Couldn't get the update's checksum: error sending request for url "
+              "(https://localhost/releases/SHA256SUMS)");
 }
 
 TEST_F(UpdateDownload, SizeCapStopsAnEndlessAnswerAndAllowsExactlyTheCap) {

@@ -66,7 +66,8 @@ util::Result<std::string> InstallerFile::finish() {
     if (::close(fd) != 0) return util::fail(util::last_os_error());
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(state_->digest, digest, &length) != 1) return util::fail("couldn't finish the SHA-256 digest");
+    if (EVP_DigestFinal_ex(state_->digest, digest, &length) != 1)
+        return util::fail("couldn't finish the SHA-256 digest");
     return hex(digest, length);
 }
 
