@@ -48,10 +48,11 @@ protected:
     }
 
     // The stand-in records what it was asked to run and ends with `code`.
-    void approve_with(int code) {
-        testing_support::write_script(dir / "pkexec", "echo \"$@\" > " +
-                                                          testing_support::shell_quoted((dir / "asked").string()) +
-                                                          "\nexit " + std::to_string(code) + "\n");
+    void approve_with(int code, const std::string& complaint = "") {
+        const std::string asked = testing_support::shell_quoted((dir / "asked").string());
+        testing_support::write_script(dir / "pkexec", "echo \"$@\" > " + asked + "\necho " +
+                                                          testing_support::shell_quoted(complaint) + " >&2\nexit " +
+                                                          std::to_string(code) + "\n");
     }
 
     // What install_update answers against `site`: "null" or the sentence.
@@ -109,6 +110,13 @@ TEST_F(UpdateDownload, DeclinedApprovalKeepsTheInstallerAndTheNextTryStartsAfres
     const auto left = folders();
     ASSERT_EQ(left.size(), 2u);
     for (const auto& folder : left) EXPECT_EQ(testing_support::read_file(folder / "Torvena-Setup.RUN"), installer);
+}
+
+TEST_F(UpdateDownload, ApprovalThatCantBeAskedForSaysWhy) {
+    approve_with(127, "Error executing command as another user: Not authorized");
+    const std::string installer = "payload";
+    EXPECT_EQ(install(serving(installer, sha256_hex(installer))),
+              "Couldn't start the installer: Error executing command as another user: Not authorized");
 }
 
 TEST_F(UpdateDownload, MismatchedDownloadLeavesNothingBehind) {
