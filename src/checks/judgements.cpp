@@ -93,9 +93,9 @@ Check judge_api_port(std::uint16_t port, bool answered) {
 Check judge_data_folder(std::string_view path, bool exists, const std::optional<DiskSpace>& space) {
     constexpr std::string_view id = "data_folder", title = "Data folder";
     const std::string p(path);
-    if (!exists) return make_check(id, title, Status::Failed, p + " is missing.", "Install Torvena again to create it.");
-    if (!space)
-        return make_check(id, title, Status::Warning, p + " is there, but its free space couldn't be read.");
+    if (!exists)
+        return make_check(id, title, Status::Failed, p + " is missing.", "Install Torvena again to create it.");
+    if (!space) return make_check(id, title, Status::Warning, p + " is there, but its free space couldn't be read.");
     const double percent =
         space->total == 0 ? 0.0 : static_cast<double>(space->free) * 100.0 / static_cast<double>(space->total);
     Status status = Status::Ok;
@@ -103,7 +103,8 @@ Check judge_data_folder(std::string_view path, bool exists, const std::optional<
         status = Status::Failed;
     else if (space->free < kWarnFreeBytes || percent < kWarnFreePercent)
         status = Status::Warning;
-    std::string detail = format_size(space->free) + " free of " + format_size(space->total) + " on the drive holding " + p + ".";
+    std::string detail =
+        format_size(space->free) + " free of " + format_size(space->total) + " on the drive holding " + p + ".";
     std::optional<std::string> fix;
     if (status != Status::Ok) fix = std::string(kSpaceFix);
     return make_check(id, title, status, std::move(detail), std::move(fix));
@@ -122,8 +123,7 @@ Check judge_config_file(std::string_view path, const std::variant<local::LocalCo
                               "Install Torvena again: it puts a new settings file in place.");
         case local::ConfigError::Kind::Unreadable:
             return make_check(id, title, Status::Skipped, "This account isn't allowed to read the settings file.");
-        case local::ConfigError::Kind::Invalid:
-            break;
+        case local::ConfigError::Kind::Invalid: break;
     }
     return make_check(id, title, Status::Failed, p + " has a mistake: " + error->text,
                       "Fix the mistake, or restore the file from a backup, then restart the recorder.");
@@ -156,10 +156,10 @@ Check judge_clock(const std::optional<std::string>& date_header, std::chrono::sy
     const double skew = static_cast<double>(skew_ms) / 1000.0;
     const double size = std::fabs(skew);
     if (size <= kClockWarnSeconds) return make_check(id, title, Status::Ok, "This computer's clock is right.");
-    return make_check(id, title, size > kClockFailSeconds ? Status::Failed : Status::Warning,
-                      "This computer's clock is " + fixed_decimals(size, 0) + " seconds " +
-                          (skew > 0 ? "slow" : "fast") + ".",
-                      "Turn on \"Set time automatically\" in the computer's date and time settings.");
+    return make_check(
+        id, title, size > kClockFailSeconds ? Status::Failed : Status::Warning,
+        "This computer's clock is " + fixed_decimals(size, 0) + " seconds " + (skew > 0 ? "slow" : "fast") + ".",
+        "Turn on \"Set time automatically\" in the computer's date and time settings.");
 }
 
 }  // namespace checks

@@ -74,12 +74,12 @@ TEST(ServiceJudgement, EachStateGivesItsRecords) {
          {"service_installed ok Installed as a background service. | -",
           "service_running warning Couldn't tell whether it is running. | -"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(summary(judge_service(c.status, "https://example.test/get")), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(summary(judge_service(c.status, "https://example.test/get")), c.expected);
 }
 
 TEST(PortJudgement, SaysWhichPort) {
-    EXPECT_EQ(summary({judge_api_port(8443, true)}), std::vector<std::string>{"api_port ok Port 8443 is answering. | -"});
+    EXPECT_EQ(summary({judge_api_port(8443, true)}),
+              std::vector<std::string>{"api_port ok Port 8443 is answering. | -"});
     EXPECT_EQ(summary({judge_api_port(9997, false)}),
               std::vector<std::string>{"api_port failed Nothing is answering on port 9997. | Another program may be "
                                        "using the port. Restart the recorder and look at the log."});
@@ -93,19 +93,24 @@ TEST(DataFolderJudgement, RoomDecidesTheStatus) {
         std::optional<DiskSpace> space;
         std::string expected;
     } cases[] = {
-        {false, DiskSpace{100 * kGiB, 200 * kGiB}, "data_folder failed /data is missing. | Install Torvena again to create it."},
+        {false, DiskSpace{100 * kGiB, 200 * kGiB},
+         "data_folder failed /data is missing. | Install Torvena again to create it."},
         {false, std::nullopt, "data_folder failed /data is missing. | Install Torvena again to create it."},
         {true, std::nullopt, "data_folder warning /data is there, but its free space couldn't be read. | -"},
-        {true, DiskSpace{100 * kGiB, 200 * kGiB}, "data_folder ok 100 GB free of 200 GB on the drive holding /data. | -"},
-        {true, DiskSpace{1 * kGiB, 10 * kGiB}, "data_folder warning 1.0 GB free of 10 GB on the drive holding /data. | " + fix},
-        {true, DiskSpace{1 * kGiB - 1, 10 * kGiB}, "data_folder failed 1023 MB free of 10 GB on the drive holding /data. | " + fix},
-        {true, DiskSpace{50 * kGiB, 2048 * kGiB}, "data_folder warning 50 GB free of 2.0 TB on the drive holding /data. | " + fix},
-        {true, DiskSpace{5 * kGiB, 1000 * kGiB}, "data_folder failed 5.0 GB free of 1.0 TB on the drive holding /data. | " + fix},
+        {true, DiskSpace{100 * kGiB, 200 * kGiB},
+         "data_folder ok 100 GB free of 200 GB on the drive holding /data. | -"},
+        {true, DiskSpace{1 * kGiB, 10 * kGiB},
+         "data_folder warning 1.0 GB free of 10 GB on the drive holding /data. | " + fix},
+        {true, DiskSpace{1 * kGiB - 1, 10 * kGiB},
+         "data_folder failed 1023 MB free of 10 GB on the drive holding /data. | " + fix},
+        {true, DiskSpace{50 * kGiB, 2048 * kGiB},
+         "data_folder warning 50 GB free of 2.0 TB on the drive holding /data. | " + fix},
+        {true, DiskSpace{5 * kGiB, 1000 * kGiB},
+         "data_folder failed 5.0 GB free of 1.0 TB on the drive holding /data. | " + fix},
         {true, DiskSpace{20 * kGiB, 400 * kGiB}, "data_folder ok 20 GB free of 400 GB on the drive holding /data. | -"},
         {true, DiskSpace{20 * kGiB, 0}, "data_folder failed 20 GB free of 0 MB on the drive holding /data. | " + fix},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(summary({judge_data_folder("/data", c.exists, c.space)}).front(), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(summary({judge_data_folder("/data", c.exists, c.space)}).front(), c.expected);
 }
 
 TEST(FormatSize, RoundsHalfToEven) {
@@ -117,7 +122,7 @@ TEST(FormatSize, RoundsHalfToEven) {
         {static_cast<std::uint64_t>(12.4 * kGiB), "12 GB"},
         {static_cast<std::uint64_t>(999.6 * kGiB), "1000 GB"},
         {1536 * kGiB, "1.5 TB"},
-        {kGiB + kGiB / 4, "1.2 GB"},    // 1.25 exactly: to the even neighbour
+        {kGiB + kGiB / 4, "1.2 GB"},                         // 1.25 exactly: to the even neighbour
         {static_cast<std::uint64_t>(10.5 * kGiB), "10 GB"},  // a half, to the even neighbour
         {static_cast<std::uint64_t>(11.5 * kGiB), "12 GB"},
     };
@@ -136,11 +141,12 @@ TEST(ConfigJudgement, EachReadOutcome) {
               "config_file skipped The recorder isn't installed. | -");
     EXPECT_EQ(summary({judge_config_file(path, ConfigError{ConfigError::Kind::Unreadable, ""}, true)}).front(),
               "config_file skipped This account isn't allowed to read the settings file. | -");
-    EXPECT_EQ(summary({judge_config_file(path, ConfigError{ConfigError::Kind::Invalid, "line 1, column 11: illegal map value"},
-                                         true)})
-                  .front(),
-              "config_file failed /var/lib/torvena/config.yml has a mistake: line 1, column 11: illegal map value | Fix "
-              "the mistake, or restore the file from a backup, then restart the recorder.");
+    EXPECT_EQ(
+        summary({judge_config_file(
+                    path, ConfigError{ConfigError::Kind::Invalid, "line 1, column 11: illegal map value"}, true)})
+            .front(),
+        "config_file failed /var/lib/torvena/config.yml has a mistake: line 1, column 11: illegal map value | Fix "
+        "the mistake, or restore the file from a backup, then restart the recorder.");
 }
 
 TEST(ClockJudgement, SkewAgainstTheMiddleOfTheRoundTrip) {
@@ -172,7 +178,8 @@ TEST(ClockJudgement, SkewAgainstTheMiddleOfTheRoundTrip) {
 TEST(ClockJudgement, DatesThatCantBeRead) {
     const auto now = sys_days{year(2026) / 3 / 1} + hours(8);
     const std::optional<std::string> unreadable[] = {std::nullopt, "yesterday", "Sun, 01 Mar 2026 08:00:00 GMT\x01",
-                                                     "Mon, 01 Mar 2026 08:00:00 GMT", "Sun, 01 M\xc3\xa4r 2026 08:00:00 GMT"};
+                                                     "Mon, 01 Mar 2026 08:00:00 GMT",
+                                                     "Sun, 01 M\xc3\xa4r 2026 08:00:00 GMT"};
     for (const auto& date : unreadable)
         EXPECT_EQ(summary({judge_clock(date, now, 0s)}).front(), "clock skipped The cloud didn't say the time. | -");
     EXPECT_EQ(summary({clock_without_cloud()}).front(), "clock skipped Needs the cloud to compare against. | -");
@@ -191,9 +198,14 @@ TEST(Rfc2822, ReadsTheFormsServersWrite) {
         {"  Sun,\t01 Mar 2026 08:00:00 Z  ", at(2026, 3, 1, 8, 0, 0)},
     };
     for (const auto& [text, instant] : good) EXPECT_EQ(parse_rfc2822(text), instant) << text;
-    const std::string bad[] = {"", "2026-03-01T08:00:00Z", "Sun, 01 Mar 2026 08:00:00", "Sun, 30 Feb 2026 08:00:00 GMT",
-                               "Sun, 01 Mar 2026 24:00:00 GMT", "Sun 01 Mar 2026 08:00:00 GMT",
-                               "Sun, 01 Mar 2026 08:00:00 GMT trailing", "Sun, 01 Mar 2026 08:00:00 +02"};
+    const std::string bad[] = {"",
+                               "2026-03-01T08:00:00Z",
+                               "Sun, 01 Mar 2026 08:00:00",
+                               "Sun, 30 Feb 2026 08:00:00 GMT",
+                               "Sun, 01 Mar 2026 24:00:00 GMT",
+                               "Sun 01 Mar 2026 08:00:00 GMT",
+                               "Sun, 01 Mar 2026 08:00:00 GMT trailing",
+                               "Sun, 01 Mar 2026 08:00:00 +02"};
     for (const auto& text : bad) EXPECT_EQ(parse_rfc2822(text), std::nullopt) << text;
 }
 

@@ -112,9 +112,8 @@ TEST_F(LocalChecks, HealthyRecorderAnswersEveryCheckInOrder) {
     EXPECT_EQ(find(checks, "cloud_reachable").detail, "This computer can reach Torvena's servers.");
     EXPECT_EQ(find(checks, "clock").detail, "This computer's clock is right.");
     EXPECT_EQ(cloud.targets(), std::vector<std::string>{"/"});
-    EXPECT_EQ(json::to_compact(checks[0]),
-              R"({"id":"service_installed","title":"Recorder installed","status":"ok",)"
-              R"("detail":"Installed as a background service.","fix":null})");
+    EXPECT_EQ(json::to_compact(checks[0]), R"({"id":"service_installed","title":"Recorder installed","status":"ok",)"
+                                           R"("detail":"Installed as a background service.","fix":null})");
 }
 
 TEST_F(LocalChecks, NothingInstalledAndNothingThere) {
@@ -148,9 +147,10 @@ TEST_F(LocalChecks, ConsolePortComesFromTheSettings) {
     // A damaged file: the recorder's default port is probed, whatever answers there.
     write_settings("logFile: a: b\n");
     const auto checks = run(running());
-    EXPECT_THAT(find(checks, "api_port").detail, MatchesRegex("(Port 9997 is answering|Nothing is answering on port 9997)\\."));
-    EXPECT_EQ(find(checks, "config_file").detail,
-              (platform.recorder_data_dir / "config.yml").string() + " has a mistake: line 1, column 11: illegal map value");
+    EXPECT_THAT(find(checks, "api_port").detail,
+                MatchesRegex("(Port 9997 is answering|Nothing is answering on port 9997)\\."));
+    EXPECT_EQ(find(checks, "config_file").detail, (platform.recorder_data_dir / "config.yml").string() +
+                                                      " has a mistake: line 1, column 11: illegal map value");
 
     std::filesystem::remove(platform.recorder_data_dir / "config.yml");
     EXPECT_EQ(find(run(running()), "config_file").status, Status::Failed);

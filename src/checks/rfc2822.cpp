@@ -51,7 +51,8 @@ public:
         skip_blanks();
         std::size_t n = 0;
         int value = 0;
-        while (n < s_.size() && n < most && std::isdigit(static_cast<unsigned char>(s_[n]))) value = value * 10 + (s_[n++] - '0');
+        while (n < s_.size() && n < most && std::isdigit(static_cast<unsigned char>(s_[n])))
+            value = value * 10 + (s_[n++] - '0');
         if (n == 0) return std::nullopt;
         s_.remove_prefix(n);
         if (count) *count = n;

@@ -4,6 +4,7 @@
 
 #include "commands/care_commands.h"
 #include "commands/discover.h"
+#include "commands/install_update.h"
 #include "commands/recorder_list.h"
 #include "commands/request_commands.h"
 #include "commands/session_commands.h"
@@ -35,6 +36,7 @@ constexpr Entry kBodies[] = {
     {"local_checks", without_args<ChecksAnswer, &local_checks>},
     {"save_diagnostics", with_args<IdArgs, std::optional<std::string>, &save_diagnostics>},
     {"discover", with_args<DiscoverArgs, std::vector<discover::Discovered>, &discover_recorders>},
+    {"install_update", with_args<UpdateArgs, Null, &install_update>},
 };
 
 }  // namespace

@@ -66,6 +66,10 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
     if (x->head_done || line.empty()) return n;  // trailers
     if (line.starts_with("HTTP/")) {
         x->head.headers.clear();
+        // "HTTP/1.1 503 Busy": what follows the code, when anything does.
+        const auto code = line.find(' ');
+        const auto phrase = code == std::string_view::npos ? code : line.find(' ', code + 1);
+        x->head.reason = phrase == std::string_view::npos ? "" : std::string(trim_blanks(line.substr(phrase + 1)));
         return n;
     }
     if (line == "\r\n" || line == "\n") {

@@ -66,6 +66,7 @@ struct Request {
 // bytes received, trimmed of surrounding blanks.
 struct Head {
     std::uint16_t status = 0;
+    std::string reason;  // the status line's phrase as sent; empty when there is none
     std::vector<std::pair<std::string, std::string>> headers;
 };
 

@@ -40,7 +40,8 @@ CertPtr new_cert(EVP_PKEY* key, const std::string& common_name) {
     CertPtr cert(X509_new(), X509_free);
     static std::atomic<long> serial{1};
     X509_set_version(cert.get(), 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), static_cast<long>(std::time(nullptr) & 0xffffff) * 100 + serial++);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()),
+                     static_cast<long>(std::time(nullptr) & 0xffffff) * 100 + serial++);
     X509_gmtime_adj(X509_getm_notBefore(cert.get()), -kValidity);
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), kValidity);
     X509_NAME_add_entry_by_txt(X509_get_subject_name(cert.get()), "CN", MBSTRING_ASC,
@@ -80,12 +81,12 @@ TestAuthority make_test_authority(const std::filesystem::path& dir) {
     add_extension(cert.get(), cert.get(), NID_basic_constraints, "critical,CA:TRUE");
     add_extension(cert.get(), cert.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
     add_extension(cert.get(), cert.get(), NID_subject_key_identifier, "hash");
-    if (X509_sign(cert.get(), key.get(), EVP_sha256()) <= 0) throw std::runtime_error("couldn't sign the test authority");
+    if (X509_sign(cert.get(), key.get(), EVP_sha256()) <= 0)
+        throw std::runtime_error("couldn't sign the test authority");
     TestAuthority ca{dir / "test-authority.crt", dir / "test-authority.key"};
     write_pem(ca.cert, [&](FILE* f) { return PEM_write_X509(f, cert.get()) == 1; });
-    write_pem(ca.key, [&](FILE* f) {
-        return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    });
+    write_pem(ca.key,
+              [&](FILE* f) { return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1; });
     return ca;
 }
 
@@ -102,12 +103,12 @@ TlsIdentity issue_server_identity(const TestAuthority& authority, const std::fil
     add_extension(cert.get(), ca_cert.get(), NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1");
     add_extension(cert.get(), ca_cert.get(), NID_ext_key_usage, "serverAuth");
     add_extension(cert.get(), ca_cert.get(), NID_authority_key_identifier, "keyid:always");
-    if (X509_sign(cert.get(), ca_key.get(), EVP_sha256()) <= 0) throw std::runtime_error("couldn't sign a server certificate");
+    if (X509_sign(cert.get(), ca_key.get(), EVP_sha256()) <= 0)
+        throw std::runtime_error("couldn't sign a server certificate");
     TlsIdentity id{dir / "localhost-by-authority.crt", dir / "localhost-by-authority.key", {}};
     write_pem(id.cert, [&](FILE* f) { return PEM_write_X509(f, cert.get()) == 1; });
-    write_pem(id.key, [&](FILE* f) {
-        return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    });
+    write_pem(id.key,
+              [&](FILE* f) { return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1; });
     return id;
 }
 

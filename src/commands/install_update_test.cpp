@@ -1,0 +1,24 @@
+#include "commands/install_update.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InstallUpdateCommand, TableRunsTheBodyWithItsArguments) {
+    webview::App app(context::build_app_context(context::embedded_assets()), platform::Platform{});
+    const auto* body = commands::find_body("install_update");
+    ASSERT_NE(body, nullptr);
+
+    auto missing = (*body)(app, "install_update", R"({"args": {"url": "https://x/a.run"}})");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "invalid args `args` for command `install_update`: missing field `sha256_url`");
+
+    auto elsewhere =
+        (*body)(app, "install_update", R"({"args": ["https://Mirror.Example/a.run", "https://mirror.example/s"]})");
+    ASSERT_FALSE(elsewhere);
+    EXPECT_EQ(elsewhere.error(),
+              "This update would come from mirror.example, not from downloads.torvena.com. Torvena Manager only "
+              "installs updates from downloads.torvena.com. Check the update server setting on the recorder.");
+}
+
+}  // namespace
