@@ -10,6 +10,7 @@
 //   GET  /__sim/requests      the requests received outside /__sim/
 //   POST /__sim/certificate   switch to a new certificate; answers its fingerprint
 //   any  /__sim/echo          the request as received, as JSON
+//   POST /__sim/events        push an event to the list and the event streams
 import { createServer } from 'node:https';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { resolve } from 'node:path';
@@ -18,6 +19,7 @@ import { serveConsole } from './console.js';
 import { answer, rawHeaders, Script, type Rule } from './control.js';
 import { sendJson, serveRecorderApi } from './recorder_api.js';
 import { makeIdentity } from './tls.js';
+import { SimRecorder } from './recorder/recorder.js';
 
 const { values } = parseArgs({
   options: {
@@ -32,6 +34,7 @@ const { values } = parseArgs({
 let identity = makeIdentity();
 const consoleRoot = resolve(values.console!);
 const script = new Script();
+const simRecorder = new SimRecorder(values['recorder-id']!);
 const recorder = {
   recorder_id: values['recorder-id']!,
   version: values.version!,
@@ -70,11 +73,13 @@ async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> 
   const method = req.method ?? 'GET';
   const path = new URL(req.url ?? '/', 'https://sim').pathname;
   const body = await readBody(req);
+  if (simRecorder.control(method, path, body, res)) return;
   if (path.startsWith('/__sim/')) return control(method, path, req, body, res);
   script.log.push({ method, url: req.url ?? '', headers: rawHeaders(req), body_b64: body.toString('base64') });
   const rule = script.take(method, path);
   if (rule) return answer(rule, req, res);
   if (serveRecorderApi(recorder, method, path, res)) return;
+  if (simRecorder.serve(method, req, body, res)) return;
   await serveConsole(consoleRoot, req, res);
 }
 
