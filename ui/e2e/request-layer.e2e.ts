@@ -83,7 +83,6 @@ test('the request layer signs in, lists cameras and receives a pushed event', as
   await openConsoleWithRequestLayer(page, problems);
 
   const signIn = await page.evaluate(async () => {
-    // eslint-disable-next-line @typescript-eslint/no-explicit-any
     const { initCore, RecorderBackend, createConsoleApi, errorMessage, setupApi } = (window as any).requestLayer;
     await initCore();
     const backend = new RecorderBackend();

@@ -101,6 +101,20 @@ describe('sign-out on refusal', () => {
     expect(backend.session()).toBeNull();
   });
 
+  it('leaves a session adopted meanwhile alone when an older request is refused', async () => {
+    let refuse!: (r: Response) => void;
+    const rec = recording(() => new Promise<Response>((done) => (refuse = done)));
+    const { backend, saved, signedOut } = backendWith(session('old'), rec);
+    const pending = failure(backend.raw('GET', '/v1/users'));
+    await flush();
+    backend.adopt(session('new'));
+    refuse(json(401, {}));
+    expect((await pending).kind).toBe('unauthorized');
+    expect(backend.session()?.token).toBe('new');
+    expect(saved.map((s) => s?.token)).toEqual(['new']);
+    expect(signedOut).not.toHaveBeenCalled();
+  });
+
   it('keeps the session when the sign-in itself is refused', async () => {
     const rec = recording(() => json(401, { error: 'no' }));
     const { backend, saved, signedOut } = backendWith(session('kept'), rec);

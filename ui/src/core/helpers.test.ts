@@ -92,6 +92,8 @@ describe('checkUpdateSource', () => {
     ['not a url', 'The update’s download address is not a web address.'],
     ['http://downloads.torvena.com/r', refused('downloads.torvena.com')],
     ['https://downloads.torvena.com:443/r', refused('downloads.torvena.com')],
+    ['https://downloads.torvena.com:8443/r', refused('downloads.torvena.com:8443')],
+    ['file:///tmp/update.tar', refused('file:///tmp/update.tar')],
     ['https://u:p@downloads.torvena.com/r', refused('downloads.torvena.com')],
     ['https://downloads.torvena.com.evil.example/r', refused('downloads.torvena.com.evil.example')],
   ])('%j', (url, reason) => {

@@ -66,7 +66,7 @@ export function checkUpdateSource(url: string, downloadHost: string = DOWNLOAD_H
     address.username === '' &&
     address.password === '';
   if (trusted) return null;
-  const host = address.hostname || url;
+  const host = address.host || url;
   return (
     `This update would be downloaded from ${host}, not from ${downloadHost}. ` +
     `Torvena Manager only installs updates from ${downloadHost}. Check the update server setting on the recorder.`

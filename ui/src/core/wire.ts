@@ -4,7 +4,6 @@
 import { isMissingEndpoint } from './errors';
 
 /** What the recorder sends, read by the screens; the API objects only fill in missing lists and defaults. */
-// eslint-disable-next-line @typescript-eslint/no-explicit-any
 export type Wire = any;
 export type Body = Record<string, unknown>;
 
