@@ -23,6 +23,7 @@
 //   POST /__sim/recorder      {"cameras_total"?:N,"volumes"?:[...]}  what health and forecast report
 //   POST /__sim/certificate   switch to a new certificate; answers its fingerprint
 //   any  /__sim/echo          the request as received, as JSON
+//   POST /__sim/events        push an event to the list and the event streams
 import type { IncomingMessage, Server, ServerResponse } from 'node:http';
 import { createServer } from 'node:https';
 import { rmSync } from 'node:fs';
@@ -33,6 +34,7 @@ import { answer, rawHeaders, Script, type Match } from './control.js';
 import { serveLocal, type LocalRule } from './local_side.js';
 import { makeRecorder, sendJson, serveRecorderApi } from './recorder_api.js';
 import { makeIdentity } from './tls.js';
+import { SimRecorder } from './recorder/recorder.js';
 
 const { values } = parseArgs({
   options: {
@@ -49,6 +51,7 @@ let identity = makeIdentity();
 const consoleRoot = resolve(values.console!);
 const script = new Script();
 const localScript = new Script<LocalRule>();
+const simRecorder = new SimRecorder(values['recorder-id']!);
 const recorder = makeRecorder({
   recorder_id: values['recorder-id']!,
   version: values.version!,
@@ -107,11 +110,13 @@ async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> 
   const method = req.method ?? 'GET';
   const path = new URL(req.url ?? '/', 'https://sim').pathname;
   const body = await readBody(req);
+  if (simRecorder.control(method, path, body, res)) return;
   if (path.startsWith('/__sim/')) return control(method, path, req, body, res);
   script.log.push({ method, url: req.url ?? '', headers: rawHeaders(req), body_b64: body.toString('base64') });
   const rule = script.take(method, path);
   if (rule) return answer(rule, req, res);
   if (serveRecorderApi(recorder, method, path, req, res)) return;
+  if (simRecorder.serve(method, req, body, res)) return;
   await serveConsole(consoleRoot, req, res);
 }
 

@@ -1,0 +1,37 @@
+// File names: the one a download offers, and the one a backup is saved as.
+
+/** The file name a `content-disposition` header offers, made safe to save; null when there is none. */
+export function downloadName(contentDisposition: string | null | undefined): string | null {
+  if (!contentDisposition) return null;
+  let name: string | null = null;
+  const extended = /(?:^|;)\s*filename\*\s*=\s*utf-8''([^;]*)/i.exec(contentDisposition);
+  if (extended) {
+    try {
+      name = decodeURIComponent(extended[1].trim()).replace(/^"(.*)"$/s, '$1');
+    } catch {
+      return null;
+    }
+  } else {
+    const plain = /(?:^|;)\s*filename\s*=\s*(?:"((?:\\.|[^"\\])*)"|([^;]*))/i.exec(contentDisposition);
+    if (!plain) return null;
+    name = plain[1] !== undefined ? plain[1].replace(/\\(.)/gs, '$1') : plain[2];
+  }
+  // Only the last path component, and none of the characters a file system refuses.
+  const last = name.split(/[/\\]/).pop() ?? '';
+  const clean = last.replace(/[\u0000-\u001f\u007f<>:"|?*]/g, '').trim();
+  return clean === '' || clean === '.' || clean === '..' ? null : clean;
+}
+
+const pad = (n: number) => String(n).padStart(2, '0');
+
+/** "torvena-backup-{site}-{YYYY}-{MM}-{DD}.zip" in local time; the site part only when something is left of it. */
+export function backupFileName(date: Date = new Date(), siteName = ''): string {
+  const slug = siteName
+    .toLowerCase()
+    .normalize('NFKD')
+    .replace(/[^a-z0-9]+/g, '-')
+    .replace(/^-+|-+$/g, '')
+    .slice(0, 40);
+  const day = `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
+  return slug ? `torvena-backup-${slug}-${day}.zip` : `torvena-backup-${day}.zip`;
+}
