@@ -1,0 +1,24 @@
+// The console's UI kit: every screen is built from these pieces.
+import './kit.css';
+
+export { IconButton, Button } from './Button';
+export type { ButtonVariant } from './Button';
+export { Field, Switch, Segmented, Tabs } from './Field';
+export { StatusDot, StatusBadge, Badge, Spinner, Meter, Sparkline } from './Status';
+export type { Tone, MeterTone } from './Status';
+export { Notice, ErrorNotice, EmptyState } from './Notice';
+export { Card, KeyValueList } from './Card';
+export type { KeyValueRow } from './Card';
+export { Modal, SidePanel } from './Modal';
+export { ConfirmDialog } from './ConfirmDialog';
+export { DropdownMenu } from './DropdownMenu';
+export type { MenuItem } from './DropdownMenu';
+export { useEscapeKey, useFocusTrap } from './dialogKeys';
+export { ToastProvider, useToast, useErrorToast } from './Toasts';
+export type { Toast, ToastKind, ToastAction } from './Toasts';
+export { readTheme, applyTheme, useTheme, THEME_KEY } from './theme';
+export type { Theme } from './theme';
+export { timeLabel, shortTime, dayLabel, whenLabel, agoLabel, dateTimeLabel } from './time';
+export { useNow, useLoader, useSnapshotFrom } from './loaders';
+export type { LoaderState, SnapshotOptions, FetchStill } from './loaders';
+export type { Icon } from './icon';
