@@ -1,7 +1,7 @@
 // Notices and the empty state.
 import type { ComponentChildren } from 'preact';
 import { Info } from 'lucide-preact';
-import { errorMessage } from './errorText';
+import { errorMessage } from '../core/errors';
 import type { Icon } from './icon';
 import type { Tone } from './Status';
 import { classes } from './classes';

@@ -1,7 +1,7 @@
 // Short confirmations that go away by themselves.
 import { createContext, type ComponentChildren } from 'preact';
 import { useCallback, useContext, useEffect, useRef, useState } from 'preact/hooks';
-import { errorMessage } from './errorText';
+import { errorMessage } from '../core/errors';
 
 export type ToastKind = 'ok' | 'error';
 
