@@ -196,11 +196,11 @@ TEST_F(RecorderCommands, LocalRecorderIsSignedInToAndRecoveredOnce) {
     EXPECT_EQ(pipe.requests().size(), 1u);
 
     // A refused session is dropped, signed in again and retried once.
-    sim.script(R"([{"path":"/v1/once","status":401,"times":1}])");
+    sim.script(R"([{"path":"/v1/once","status":401,"times":1},{"path":"/v1/once","body":"fine"}])");
     auto retried = commands::recorder_get(*access, "local", "/v1/once", true);
     EXPECT_EQ(pipe.requests().size(), 2u);
     EXPECT_EQ(state->local.lock()->session->token, "local-2");
-    EXPECT_TRUE(retried.ok()) << retried.error();
+    EXPECT_EQ(retried.ok() ? *retried : retried.error(), "fine");
 
     // A certificate that still differs after signing in again gets the local sentence.
     sim.swap_certificate();
