@@ -77,6 +77,18 @@ struct Places {
                                  testing_support::write_file(answer_file, a ? *a : "error: " + a.error());
                              }});
     g_timeout_add(100, answer_save_dialog, const_cast<std::filesystem::path*>(&places.zip));
+    // What was on the screen when the test gave up waiting, for its failure message.
+    static std::filesystem::path windows_file;
+    windows_file = places.zip_answer.string() + ".windows";
+    g_timeout_add_seconds(20, [](gpointer) -> gboolean {
+        std::string names;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next)
+            names += std::string(G_OBJECT_TYPE_NAME(w->data)) + (gtk_widget_get_visible(GTK_WIDGET(w->data)) ? " shown\n" : " hidden\n");
+        g_list_free(windows);
+        testing_support::write_file(windows_file, names);
+        return G_SOURCE_REMOVE;
+    }, nullptr);
 
     gtk_main();
     std::fflush(nullptr);
@@ -127,7 +139,8 @@ TEST(ManagerWithRecorder, TrayShowsTheRecorderConsoleOpensAndDiagnosticsAreSaved
     EXPECT_EQ(host.tooltip_title(item), "Torvena Manager: " + status);
 
     // The saved zip carries the recorder's own bundle, fetched after signing in locally.
-    ASSERT_TRUE(testing_support::wait_until([&] { return std::filesystem::exists(places.zip_answer); }, kLimit));
+    ASSERT_TRUE(testing_support::wait_until([&] { return std::filesystem::exists(places.zip_answer); }, kLimit))
+        << "windows of the manager:\n" << testing_support::read_file(places.zip_answer.string() + ".windows");
     EXPECT_EQ(testing_support::read_file(places.zip_answer), "\"" + places.zip.string() + "\"");
     std::vector<std::string> names;
     for (const auto& e : testing_support::list_zip(places.zip).entries) names.push_back(e.name);
