@@ -27,6 +27,7 @@ using namespace std::chrono_literals;
 using testing_support::DesktopSession;
 
 constexpr auto kLimit = 60s;  // a cold WebKit start on a machine busy with other tests
+constexpr auto kSaveLimit = 120s;  // the dialog, a local sign-in, the checks (3 s port, up to 10 s cloud) and the zip
 
 std::string session_bus(const DesktopSession& desktop) {
     const std::string key = "DBUS_SESSION_BUS_ADDRESS=";
@@ -139,7 +140,7 @@ TEST(ManagerWithRecorder, TrayShowsTheRecorderConsoleOpensAndDiagnosticsAreSaved
     EXPECT_EQ(host.tooltip_title(item), "Torvena Manager: " + status);
 
     // The saved zip carries the recorder's own bundle, fetched after signing in locally.
-    ASSERT_TRUE(testing_support::wait_until([&] { return std::filesystem::exists(places.zip_answer); }, kLimit))
+    ASSERT_TRUE(testing_support::wait_until([&] { return std::filesystem::exists(places.zip_answer); }, kSaveLimit))
         << "windows of the manager:\n" << testing_support::read_file(places.zip_answer.string() + ".windows");
     EXPECT_EQ(testing_support::read_file(places.zip_answer), "\"" + places.zip.string() + "\"");
     std::vector<std::string> names;

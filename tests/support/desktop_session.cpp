@@ -175,7 +175,11 @@ DesktopSession::DesktopSession() {
             "PATH=" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin"),
             "LANG=C.UTF-8",
             "TZ=UTC",
-            "NO_AT_BRIDGE=1"};
+            "NO_AT_BRIDGE=1",
+            // A bare private desktop: no accessibility bus, file-system
+            // daemons or settings daemon to start on its session bus.
+            "GIO_USE_VFS=local",
+            "GSETTINGS_BACKEND=memory"};
 }
 
 DesktopSession::~DesktopSession() {
