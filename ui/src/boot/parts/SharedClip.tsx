@@ -1,6 +1,7 @@
 // The public page of a shared clip, loaded only for its #/shared/<token>
 // address. Whoever opens it is not signed in; it never loads the core module.
 import { render } from 'preact';
+import './SharedClip.css';
 
 function addMeta(name: string, content: string): void {
   const meta = document.createElement('meta');
