@@ -2,7 +2,7 @@
 // itself, so closing is all that is left to do.
 import type { RecorderBackend } from '../core/backend';
 import { Button, Modal, useToast } from '../kit';
-import { ChangePasswordForm } from './ChangePasswordForm';
+import { useChangePasswordForm } from './ChangePasswordForm';
 
 export interface ChangePasswordDialogProps {
   backend: RecorderBackend;
@@ -11,25 +11,21 @@ export interface ChangePasswordDialogProps {
 
 export function ChangePasswordDialog({ backend, onClose }: ChangePasswordDialogProps) {
   const toast = useToast();
+  const form = useChangePasswordForm(backend, () => {
+    toast('Password changed');
+    onClose();
+  });
+  const footer = (
+    <>
+      <Button onClick={onClose}>Cancel</Button>
+      <Button type="submit" variant="primary" busy={form.busy} disabled={!form.ready}>
+        Change password
+      </Button>
+    </>
+  );
   return (
-    <Modal title="Change password" onClose={onClose}>
-      <ChangePasswordForm
-        class="modal-form"
-        backend={backend}
-        onChanged={() => {
-          toast('Password changed');
-          onClose();
-        }}
-        body={(fields) => <div class="modal-body change-password-fields">{fields}</div>}
-        actions={({ ready, busy }) => (
-          <footer class="modal-foot">
-            <Button onClick={onClose}>Cancel</Button>
-            <Button type="submit" variant="primary" busy={busy} disabled={!ready}>
-              Change password
-            </Button>
-          </footer>
-        )}
-      />
+    <Modal title="Change password" onClose={onClose} onSubmit={form.submit} footer={footer}>
+      <div class="change-password-fields">{form.fields}</div>
     </Modal>
   );
 }

@@ -1,6 +1,6 @@
 // The change-password form, shared by the screen that forces a change before
-// the console opens and by the dialog of the user menu. The frame supplies
-// the submit button and receives the new session.
+// the console opens and by the dialog of the user menu. The frame draws the
+// form and its buttons and receives the new session.
 import type { ComponentChildren } from 'preact';
 import { useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
@@ -37,25 +37,23 @@ export function checkPasswordChoice({ current, next, confirm }: PasswordChoice):
   };
 }
 
-export interface ChangePasswordFormProps {
-  backend: RecorderBackend;
-  onChanged: (session: ConsoleSession) => void;
-  /** Draws the form's buttons; `ready` is false while the form can't be sent. */
-  actions: (state: { ready: boolean; busy: boolean }) => ComponentChildren;
-  /** Wraps the fields, for the dialog's body. */
-  body?: (fields: ComponentChildren) => ComponentChildren;
-  class?: string;
+export interface ChangePasswordForm {
+  fields: ComponentChildren;
+  /** The form can be sent. */
+  ready: boolean;
+  busy: boolean;
+  submit: () => void;
 }
 
-export function ChangePasswordForm({ backend, onChanged, actions, body, class: extra }: ChangePasswordFormProps) {
+/** The form's fields and its sending; the frame draws the form element and its buttons. */
+export function useChangePasswordForm(backend: RecorderBackend, onChanged: (session: ConsoleSession) => void): ChangePasswordForm {
   const [choice, setChoice] = useState<PasswordChoice>({ current: '', next: '', confirm: '' });
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const problems = checkPasswordChoice(choice);
   const set = (name: keyof PasswordChoice) => (value: string) => setChoice((c) => ({ ...c, [name]: value }));
 
-  const submit = async (event: Event) => {
-    event.preventDefault();
+  const submit = async () => {
     if (!problems.ready || busy) return;
     setBusy(true);
     setError(null);
@@ -93,10 +91,5 @@ export function ChangePasswordForm({ backend, onChanged, actions, body, class: e
     </>
   );
 
-  return (
-    <form class={extra} onSubmit={submit}>
-      {body ? body(fields) : fields}
-      {actions({ ready: problems.ready, busy })}
-    </form>
-  );
+  return { fields, ready: problems.ready, busy, submit: () => void submit() };
 }

@@ -2,7 +2,7 @@
 import type { RecorderBackend } from '../core/backend';
 import type { ConsoleSession } from '../core/wasm';
 import { Button } from '../kit';
-import { ChangePasswordForm } from './ChangePasswordForm';
+import { useChangePasswordForm } from './ChangePasswordForm';
 import { SignInFrame } from './SignInFrame';
 
 export interface MustChangePasswordProps {
@@ -13,6 +13,7 @@ export interface MustChangePasswordProps {
 }
 
 export function MustChangePassword({ backend, username, onSession, onSignOut }: MustChangePasswordProps) {
+  const form = useChangePasswordForm(backend, onSession);
   const below = (
     <button type="button" class="link" onClick={onSignOut}>
       Sign out
@@ -23,16 +24,18 @@ export function MustChangePassword({ backend, username, onSession, onSignOut }: 
       <p class="signin-text">
         The password for <strong>{username}</strong> must be changed before you continue.
       </p>
-      <ChangePasswordForm
+      <form
         class="signin-form"
-        backend={backend}
-        onChanged={onSession}
-        actions={({ ready, busy }) => (
-          <Button type="submit" variant="primary" block busy={busy} disabled={!ready}>
-            Change password
-          </Button>
-        )}
-      />
+        onSubmit={(event) => {
+          event.preventDefault();
+          form.submit();
+        }}
+      >
+        {form.fields}
+        <Button type="submit" variant="primary" block busy={form.busy} disabled={!form.ready}>
+          Change password
+        </Button>
+      </form>
     </SignInFrame>
   );
 }
