@@ -30,6 +30,16 @@ describe('SignInScreen', () => {
     expect((screen.getByLabelText('Password') as HTMLInputElement).value).toBe('');
   });
 
+  it("shows the recorder's own words as text, never as markup", async () => {
+    show((r) => (r.path === '/v1/recorder/login' ? json(500, { error: '<img src=x onerror=alert(1)>' }) : json(200, {})));
+    fireEvent.input(screen.getByLabelText('Username'), { target: { value: 'ann' } });
+    fireEvent.input(screen.getByLabelText('Password'), { target: { value: 'secret' } });
+    await act(() => screen.getByRole('button', { name: 'Sign in' }).click());
+    const alert = await screen.findByRole('alert');
+    expect(alert.textContent).toBe('<img src=x onerror=alert(1)>');
+    expect(alert.querySelector('img')).toBeNull();
+  });
+
   it('sends the trimmed username and the password as typed', async () => {
     const answer = { token: 't', expires_at: '2099-01-01T00:00:00Z', username: 'ann', is_admin: false, must_change_password: false };
     const { sent, onSession } = show((r) => (r.path === '/v1/recorder/login' ? json(200, answer) : json(200, {})));
