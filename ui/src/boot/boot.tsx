@@ -1,7 +1,7 @@
 // The page's start: the stored theme first, then the one application this
 // address runs (the wall screen, a shared clip or the console), each loaded
 // only when it is the one.
-import { render } from 'preact';
+import { render, type ComponentChildren } from 'preact';
 import { RecorderBackend } from '../core/backend';
 import { initCore } from '../core/wasm';
 import { applyTheme, readTheme, ToastProvider } from '../kit';
@@ -15,7 +15,7 @@ export interface BootDeps {
   root: HTMLElement;
   hash: string;
   loadCore: () => Promise<unknown>;
-  loadKiosk: () => Promise<{ Kiosk: () => preact.ComponentChildren }>;
+  loadKiosk: () => Promise<{ Kiosk: () => ComponentChildren }>;
   loadSharedClip: () => Promise<{ mountSharedClip: (root: HTMLElement, token: string) => void }>;
   reload: () => void;
 }
