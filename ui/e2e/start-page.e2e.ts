@@ -1,6 +1,6 @@
 import { expect, test } from '@playwright/test';
 
-test('the console opens on the recorder origin under its security policy', async ({ page }) => {
+test('the console opens on its sign-in screen on the recorder origin under its security policy', async ({ page }) => {
   const problems: string[] = [];
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push(m.text());
@@ -9,12 +9,13 @@ test('the console opens on the recorder origin under its security policy', async
 
   const response = await page.goto('/');
   expect(response?.headers()['content-security-policy']).toContain("script-src 'self' 'wasm-unsafe-eval'");
-  await expect(page.getByRole('heading', { name: 'Torvena' })).toBeVisible();
-  await expect(page.getByText('Open this console from a recorder to sign in.')).toBeVisible();
+  await expect(page).toHaveTitle('Torvena Manager');
+  await expect(page.getByRole('heading', { name: 'Sign in' })).toBeVisible();
+  await expect(page.getByLabel('Username')).toBeFocused();
   expect(problems).toEqual([]);
 });
 
 test('any console route answers the page itself', async ({ page }) => {
   await page.goto('/settings/users');
-  await expect(page.getByRole('heading', { name: 'Torvena' })).toBeVisible();
+  await expect(page.getByRole('heading', { name: 'Sign in' })).toBeVisible();
 });

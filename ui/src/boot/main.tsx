@@ -1,6 +1,16 @@
-import { render } from 'preact';
-import { StartPage } from './StartPage';
-import './start.css';
+// The page's entry script.
+import '../kit/kit.css';
+import './boot.css';
+import { bootConsole } from './boot';
+import { FirstRunSetupPlaceholder, SignedInPlaceholder } from './placeholders';
 
-const root = document.getElementById('app');
-if (root) render(<StartPage />, root);
+const root = document.getElementById('root');
+if (root) {
+  void bootConsole(
+    {
+      signedIn: (props) => <SignedInPlaceholder {...props} />,
+      firstRunSetup: (props) => <FirstRunSetupPlaceholder {...props} />,
+    },
+    { root },
+  );
+}

@@ -1,0 +1,10 @@
+// What the page shows when a part of it can't be loaded: no button, since
+// only a reload can help.
+export function FatalScreen({ heading, text }: { heading: string; text: string }) {
+  return (
+    <div class="fatal">
+      <h1>{heading}</h1>
+      <p>{text}</p>
+    </div>
+  );
+}
