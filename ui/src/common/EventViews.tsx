@@ -27,6 +27,7 @@ import {
   WHAT_SEEN,
   type WhatSeen,
 } from './eventTexts';
+import './common.css';
 
 export const CATEGORY_ICONS: Record<EventCategory, Icon> = {
   person: PersonStanding,

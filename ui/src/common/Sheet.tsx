@@ -4,6 +4,7 @@ import { useId, useRef } from 'preact/hooks';
 import { X } from 'lucide-preact';
 import { IconButton, useEscapeKey, useFocusTrap } from '../kit';
 import { classes } from '../kit/classes';
+import './common.css';
 
 export interface SheetProps {
   title: ComponentChildren;

@@ -12,7 +12,8 @@ beforeAll(async () => {
   await loadCore();
 });
 afterAll(() => {
-  process.env.TZ = zoneBefore;
+  if (zoneBefore === undefined) delete process.env.TZ;
+  else process.env.TZ = zoneBefore;
 });
 
 const NOON = Date.UTC(2024, 4, 1, 12, 0, 0);

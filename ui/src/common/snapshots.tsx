@@ -3,6 +3,7 @@ import { CameraOff } from 'lucide-preact';
 import { useConsole } from '../core/state';
 import { useSnapshotFrom, type SnapshotOptions } from '../kit';
 import { classes } from '../kit/classes';
+import './common.css';
 
 /** An object address of the camera's still, or null; see `useSnapshotFrom`. */
 export function useSnapshot(cameraId: string | null | undefined, options: SnapshotOptions = {}): string | null {
