@@ -29,7 +29,7 @@ const CAMERAS = [
 ];
 const EVENT = { id: 'e1', camera_id: 'c1', type_id: 'person', occurred_at: '2024-05-01T12:00:00Z', severity: 'critical', source: 'd' };
 
-type Answer = (r: TransportRequest) => Response | undefined;
+type Answer = (r: TransportRequest) => Response | Promise<Response> | undefined;
 
 /** A recorder with cameras, events and alerts; `override` answers first. */
 function recorder(override: Answer = () => undefined) {
@@ -140,6 +140,25 @@ describe('ConsoleProvider periods', () => {
     await act(async () => seen.refreshCameras(['c2']));
     await settle();
     expect(count(rec.sent, '/v1/cameras/c2/capabilities')).toBe(2);
+  });
+
+  it('never lets a slow camera answer overwrite a newer one', async () => {
+    let answerFirst: (r: Response) => void = () => {};
+    let calls = 0;
+    const { rec } = await mount((r) => {
+      if (r.path.split('?')[0] !== '/v1/cameras') return undefined;
+      calls++;
+      if (calls === 1) return new Promise<Response>((resolve) => (answerFirst = resolve));
+      return json(200, { items: [CAMERAS[0]] });
+    });
+    expect(seen.camerasLoaded).toBe(false);
+    await act(async () => seen.refreshCameras());
+    await settle();
+    expect(seen.cameras.map((c) => c.id)).toEqual(['c2']);
+    answerFirst(json(200, { items: CAMERAS }));
+    await settle();
+    expect(seen.cameras.map((c) => c.id)).toEqual(['c2']);
+    expect(count(rec.sent, '/v1/cameras')).toBe(2);
   });
 
   it('sorts cameras by name with numbers read as numbers', async () => {
