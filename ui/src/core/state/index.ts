@@ -1,6 +1,7 @@
 // The signed-in console's shared state and its routes.
 export { ConsoleProvider, useConsole, useOptionalConsole } from './ConsoleProvider';
-export type { ConsoleContextValue, ConsoleProviderProps, PlayTarget } from './ConsoleProvider';
+export type { ConsoleContextValue, ConsoleProviderProps } from './ConsoleProvider';
+export type { PlayTarget } from './navigation';
 export { buildCameraView, sortCameras } from './cameraView';
 export type { CameraView } from './cameraView';
 export { consoleSections, currentSection, redirectMemoryRoute, parseAssistantRoute, assistantHash, isSection } from './routes';
