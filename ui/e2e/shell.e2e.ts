@@ -85,6 +85,7 @@ const RAIL = [
 test('every section is reachable from the navigation rail, and the title follows', async ({ page }, info) => {
   const problems: string[] = [];
   await page.setViewportSize({ width: 1280, height: 800 });
+  await page.emulateMedia({ colorScheme: 'dark' });
   await openConsole(page, problems);
   const rail = page.getByRole('navigation', { name: 'Sections' });
   for (const [label, section] of RAIL) {
@@ -102,11 +103,16 @@ test('every section is reachable from the navigation rail, and the title follows
   await expect(page.locator('.topbar-title')).toHaveText('Playback');
   await keep(page, info, 'desktop');
 
-  // A reload keeps the section.
+  // The theme button stores its choice; a reload keeps it and the section.
+  await page.getByRole('button', { name: 'Switch to light theme' }).click();
+  await expect(page.locator('html')).toHaveAttribute('data-theme', 'light');
   await page.goto('/#/users');
   await page.addStyleTag({ url: `${HARNESS}harness.css` });
   await page.addScriptTag({ url: `${HARNESS}harness.js`, type: 'module' });
   await expect(page.locator('.topbar-title')).toHaveText('Users');
+  await expect(page.locator('html')).toHaveAttribute('data-theme', 'light');
+  await expect(page.getByRole('button', { name: 'Switch to dark theme' })).toBeVisible();
+  await keep(page, info, 'desktop-light');
   expect(problems).toEqual([]);
 });
 
