@@ -195,4 +195,13 @@ describe('phone layout', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Playback' }));
     expect(document.querySelector('.app.phone.bare')).toBeTruthy();
   });
+
+  it('keeps the keys working after a "?" that has no list to show', async () => {
+    phone = true;
+    await mount('#/live');
+    await press('?');
+    expect(screen.queryByRole('dialog', { name: 'Keyboard shortcuts' })).toBeNull();
+    await press('4');
+    expect(heading()).toBe('Map');
+  });
 });

@@ -57,9 +57,12 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
 
   useEffect(() => setSheetOpen(false), [route, phone]);
 
+  // Keys wait while a shell dialog is on the screen. The phone layout does not
+  // show the shortcut list, so a "?" pressed there must not silence the keys.
+  const dialogShown = dialog === 'password' || (dialog === 'shortcuts' && !phone);
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (dialog !== 'none' || isTypingTarget(event)) return;
+      if (dialogShown || isTypingTarget(event)) return;
       const section = SECTION_KEYS[event.key];
       if (section) go(section);
       else if (event.key === 's' || event.key === 'S') setAlertsOpen(!alertsOpen);
@@ -69,7 +72,7 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, [dialog, go, alertsOpen, setAlertsOpen]);
+  }, [dialogShown, go, alertsOpen, setAlertsOpen]);
 
   const Screen = SECTION_SCREENS[route];
   const screen = blocked ? null : (
