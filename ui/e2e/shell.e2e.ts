@@ -33,7 +33,12 @@ test.beforeAll(async () => {
       modulePreload: false,
       rollupOptions: {
         input: fileURLToPath(new URL('./fixtures/shell-entry.tsx', import.meta.url)),
-        output: { entryFileNames: 'harness.js', assetFileNames: (a) => (a.names[0]?.endsWith('.css') ? 'harness.css' : '[name]-[hash][extname]'), format: 'es' },
+        output: {
+          entryFileNames: 'harness.js',
+          // One known name for the style sheet, which the test adds to the page itself.
+          assetFileNames: (asset) => (asset.names[0]?.endsWith('.css') ? 'harness.css' : '[name]-[hash][extname]'),
+          format: 'es',
+        },
       },
     },
   });
