@@ -1,0 +1,141 @@
+// The signed-in console's frame: the sections and their routes, the rail or
+// the phone's tab bar, the top bar with the user menu, the global keys and
+// the shortcut list. Exactly one section's screen exists at a time.
+import type { ComponentType } from 'preact';
+import { useEffect, useState } from 'preact/hooks';
+import { isTypingTarget, usePhoneLayout } from '../common/keys';
+import type { RecorderBackend } from '../core/backend';
+import { useConsole, type Section } from '../core/state';
+import { ScreenErrorBoundary } from './ScreenErrorBoundary';
+import { SECTION_KEYS, SECTION_LABELS } from './sections';
+import { ShortcutsDialog } from './ShortcutsDialog';
+import { Rail } from './Rail';
+import { TopBar } from './TopBar';
+import { MoreSheet, TabBar } from './PhoneFrame';
+import './shell.css';
+
+/** The change-password dialog, given by the sign-in code. */
+export type ChangePasswordDialog = ComponentType<{ backend: RecorderBackend; onClose: () => void }>;
+
+export interface SectionScreenProps {
+  /** Runs the set-up wizard again; the settings screen offers it. */
+  onRunSetup?: () => void;
+}
+
+/** The screens of the sections that have one; the others show their frame alone. */
+export const SECTION_SCREENS: Partial<Record<Section, ComponentType<SectionScreenProps>>> = {};
+
+export interface ConsoleShellProps {
+  onSignOut: () => void;
+  onRunSetup?: () => void;
+  changePasswordDialog?: ChangePasswordDialog;
+}
+
+type ShellDialog = 'none' | 'password' | 'shortcuts';
+
+function SectionFrame({ section }: { section: Section }) {
+  return <section class="screen" data-section={section} aria-label={SECTION_LABELS[section]} />;
+}
+
+export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: PasswordDialog }: ConsoleShellProps) {
+  const { route, go, alertsOpen, setAlertsOpen, session, backend, siteName, limited, unread, assistantWaiting, liveFocus } =
+    useConsole();
+  const [dialog, setDialog] = useState<ShellDialog>('none');
+  const [sheetOpen, setSheetOpen] = useState(false);
+  const phone = usePhoneLayout();
+  const label = SECTION_LABELS[route];
+  const blocked = limited && route === 'extensions';
+
+  useEffect(() => {
+    document.title = `${label} · ${siteName || 'Torvena'}`;
+  }, [label, siteName]);
+
+  // The extensions need every camera: a limited account is sent to live.
+  useEffect(() => {
+    if (blocked) go('live');
+  }, [blocked, go]);
+
+  useEffect(() => setSheetOpen(false), [route, phone]);
+
+  // Keys wait while a shell dialog is on the screen. The phone layout does not
+  // show the shortcut list, so a "?" pressed there must not silence the keys.
+  const dialogShown = dialog === 'password' || (dialog === 'shortcuts' && !phone);
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (dialogShown || isTypingTarget(event)) return;
+      const section = SECTION_KEYS[event.key];
+      if (section) go(section);
+      else if (event.key === 's' || event.key === 'S') setAlertsOpen(!alertsOpen);
+      else if (event.key === '?') setDialog('shortcuts');
+      else return;
+      event.preventDefault();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [dialogShown, go, alertsOpen, setAlertsOpen]);
+
+  const Screen = SECTION_SCREENS[route];
+  const screen = blocked ? null : (
+    <ScreenErrorBoundary key={route}>
+      {Screen ? <Screen onRunSetup={route === 'settings' ? onRunSetup : undefined} /> : <SectionFrame section={route} />}
+    </ScreenErrorBoundary>
+  );
+  const closeDialog = () => setDialog('none');
+  const passwordDialog = dialog === 'password' && PasswordDialog && <PasswordDialog backend={backend} onClose={closeDialog} />;
+
+  if (phone) {
+    const bare = !sheetOpen && (route === 'playback' || (route === 'live' && liveFocus != null));
+    const heading = sheetOpen ? 'More' : route === 'storage' ? 'Storage' : label;
+    return (
+      <div class={`app phone${bare ? ' bare' : ''}`}>
+        <header class="topbar">
+          <h1 class="topbar-title">{heading}</h1>
+        </header>
+        <main class="screen-area">{screen}</main>
+        <TabBar
+          sheetOpen={sheetOpen}
+          onTab={(section) => (section === route ? setSheetOpen(false) : go(section))}
+          onMore={() => setSheetOpen(!sheetOpen)}
+        />
+        {sheetOpen && (
+          <MoreSheet
+            onClose={() => setSheetOpen(false)}
+            onChangePassword={() => {
+              setSheetOpen(false);
+              setDialog('password');
+            }}
+            onSignOut={onSignOut}
+          />
+        )}
+        {passwordDialog}
+      </div>
+    );
+  }
+
+  return (
+    <div class="app">
+      <Rail
+        route={route}
+        go={go}
+        limited={limited}
+        unread={unread}
+        assistantWaiting={assistantWaiting}
+        alertsOpen={alertsOpen}
+        onToggleAlerts={() => setAlertsOpen(!alertsOpen)}
+      />
+      <div class="app-main">
+        <TopBar
+          title={label}
+          siteName={siteName}
+          session={session}
+          onChangePassword={() => setDialog('password')}
+          onShortcuts={() => setDialog('shortcuts')}
+          onSignOut={onSignOut}
+        />
+        <main class="screen-area">{screen}</main>
+      </div>
+      {dialog === 'shortcuts' && <ShortcutsDialog onClose={closeDialog} />}
+      {passwordDialog}
+    </div>
+  );
+}

@@ -1,0 +1,60 @@
+// The desktop top bar: the section's heading, the site, the theme button and the user menu.
+import { ChevronDown, Moon, Sun } from 'lucide-preact';
+import type { ConsoleSession } from '../core/wasm';
+import { DropdownMenu, IconButton, useTheme } from '../kit';
+import { initials } from './sections';
+
+export interface TopBarProps {
+  title: string;
+  siteName: string;
+  session: ConsoleSession;
+  onChangePassword: () => void;
+  onShortcuts: () => void;
+  onSignOut: () => void;
+}
+
+export function ThemeButton() {
+  const [theme, setTheme] = useTheme();
+  const dark = theme === 'dark';
+  return (
+    <IconButton
+      icon={dark ? Sun : Moon}
+      label={dark ? 'Switch to light theme' : 'Switch to dark theme'}
+      tipSide="bottom"
+      class="tip-end"
+      onClick={() => setTheme(dark ? 'light' : 'dark')}
+    />
+  );
+}
+
+export function roleText(session: ConsoleSession): string {
+  return session.is_admin ? 'Administrator' : 'Signed in';
+}
+
+export function TopBar({ title, siteName, session, onChangePassword, onShortcuts, onSignOut }: TopBarProps) {
+  return (
+    <header class="topbar">
+      <h1 class="topbar-title">{title}</h1>
+      {siteName && <span class="topbar-site">{siteName}</span>}
+      <span class="topbar-fill" />
+      <ThemeButton />
+      <DropdownMenu
+        header={roleText(session)}
+        trigger={(props) => (
+          <button type="button" class="user-trigger" {...props}>
+            <span class="avatar" aria-hidden="true">
+              {initials(session.username)}
+            </span>
+            <span class="user-name">{session.username}</span>
+            <ChevronDown size={14} aria-hidden="true" />
+          </button>
+        )}
+        items={[
+          { label: 'Change password', onSelect: onChangePassword },
+          { label: 'Keyboard shortcuts', onSelect: onShortcuts },
+          { label: 'Sign out', onSelect: onSignOut, divider: true },
+        ]}
+      />
+    </header>
+  );
+}
