@@ -38,11 +38,12 @@ test('a password signs in, survives a reload and signing out returns to the sign
   await shot(page, info, 'sign-in');
 
   await signIn(page, ADMIN.username, ADMIN.password);
-  await expect(page.getByRole('heading', { name: 'Signed in as admin' })).toBeVisible();
+  await expect(page.locator('.user-name')).toHaveText('admin');
   await page.reload();
-  await expect(page.getByRole('heading', { name: 'Signed in as admin' })).toBeVisible();
+  await expect(page.locator('.user-name')).toHaveText('admin');
 
-  await page.getByRole('button', { name: 'Sign out' }).click();
+  await page.locator('.user-trigger').click();
+  await page.getByRole('menuitem', { name: 'Sign out' }).click();
   await expect(page.getByRole('heading', { name: 'Sign in' })).toBeVisible();
   await expect(page.getByText(ENDED)).toHaveCount(0);
   expect(await page.evaluate(() => localStorage.getItem('torvena.session'))).toBeNull();
@@ -61,7 +62,7 @@ test('a session that runs out while the console is open ends within half a minut
   await page.clock.install();
   await page.goto('/');
   await signIn(page, ADMIN.username, ADMIN.password);
-  await expect(page.getByRole('heading', { name: 'Signed in as admin' })).toBeVisible();
+  await expect(page.locator('.user-name')).toHaveText('admin');
 
   // The simulator's sessions last a day.
   await page.clock.fastForward('24:00:00');
@@ -96,7 +97,7 @@ test('a required password change comes before the console', async ({ page, reque
   await page.getByLabel('New password', { exact: true }).fill('a-new-password');
   await page.getByLabel('Confirm new password').fill('a-new-password');
   await change.click();
-  await expect(page.getByRole('heading', { name: 'Signed in as admin' })).toBeVisible();
+  await expect(page.locator('.user-name')).toHaveText('admin');
   expect(changes).toEqual([{ current_password: ADMIN.password, new_password: 'a-new-password' }]);
 });
 
@@ -134,7 +135,7 @@ test.describe('the cloud account', () => {
     expect(asked.get('code_challenge_method')).toBe('S256');
 
     await page.goto(`/#/auth/cloud?code=the-code&state=${asked.get('state')}`);
-    await expect(page.getByRole('heading', { name: 'Signed in as owner@example.com' })).toBeVisible();
+    await expect(page.locator('.user-name')).toHaveText('owner@example.com');
     expect(new URL(page.url()).hash).toBe('#/');
     expect(exchanges).toHaveLength(1);
     const { code, code_verifier, redirect_uri } = exchanges[0];

@@ -2,13 +2,14 @@
 import '../kit/kit.css';
 import './boot.css';
 import { bootConsole } from './boot';
-import { FirstRunSetupPlaceholder, SignedInPlaceholder } from './placeholders';
+import { FirstRunSetupPlaceholder } from './placeholders';
+import { SignedInConsole } from './SignedInConsole';
 
 const root = document.getElementById('root');
 if (root) {
   void bootConsole(
     {
-      signedIn: (props) => <SignedInPlaceholder {...props} />,
+      signedIn: (props) => <SignedInConsole {...props} />,
       firstRunSetup: (props) => <FirstRunSetupPlaceholder {...props} />,
     },
     { root },

@@ -1,19 +1,8 @@
-// Stand-ins for the screens that open after the gate until they exist: the
-// signed-in console and the first-run set-up.
+// Frames for the screens that open after the gate until they exist: the
+// first-run set-up, the recorder's onboarding and the monitor wall.
 import { Button } from '../kit';
 import { SignInFrame } from '../signin/SignInFrame';
-import type { SignedInProps } from './SessionGate';
 import type { FirstRunSetupProps } from './SignInFlow';
-
-export function SignedInPlaceholder({ session, onSignOut }: SignedInProps) {
-  return (
-    <SignInFrame heading={`Signed in as ${session.username}`}>
-      <Button variant="primary" block onClick={onSignOut}>
-        Sign out
-      </Button>
-    </SignInFrame>
-  );
-}
 
 export function FirstRunSetupPlaceholder({ onSignIn }: FirstRunSetupProps) {
   return (
@@ -23,4 +12,18 @@ export function FirstRunSetupPlaceholder({ onSignIn }: FirstRunSetupProps) {
       </Button>
     </SignInFrame>
   );
+}
+
+export function OnboardingPlaceholder({ onDone }: { onDone: () => void }) {
+  return (
+    <SignInFrame heading="Set up this recorder">
+      <Button variant="primary" block onClick={onDone}>
+        Continue
+      </Button>
+    </SignInFrame>
+  );
+}
+
+export function WallPlaceholder() {
+  return <SignInFrame heading="Monitor wall">{null}</SignInFrame>;
 }

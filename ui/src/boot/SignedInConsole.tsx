@@ -1,0 +1,31 @@
+// What the gate shows once signed in: the console state, and under it the
+// router that picks the monitor wall, the recorder's onboarding or the shell.
+import { ConsoleProvider, useConsole } from '../core/state';
+import { ConsoleShell } from '../shell';
+import { ChangePasswordDialog } from '../signin/ChangePasswordDialog';
+import { ConsoleRouter } from './ConsoleRouter';
+import { OnboardingPlaceholder, WallPlaceholder } from './placeholders';
+import type { SignedInProps } from './SessionGate';
+
+function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | 'fresh'>) {
+  const { api, refreshCameras } = useConsole();
+  return (
+    <ConsoleRouter
+      api={api}
+      refreshCameras={async () => refreshCameras()}
+      fresh={fresh}
+      onSignOut={onSignOut}
+      wall={() => <WallPlaceholder />}
+      onboarding={({ onDone }) => <OnboardingPlaceholder onDone={onDone} />}
+      shell={(props) => <ConsoleShell {...props} changePasswordDialog={ChangePasswordDialog} />}
+    />
+  );
+}
+
+export function SignedInConsole({ backend, session, onSignOut, fresh }: SignedInProps) {
+  return (
+    <ConsoleProvider backend={backend} session={session}>
+      <RoutedConsole onSignOut={onSignOut} fresh={fresh} />
+    </ConsoleProvider>
+  );
+}
