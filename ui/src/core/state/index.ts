@@ -6,3 +6,4 @@ export { buildCameraView, sortCameras } from './cameraView';
 export type { CameraView } from './cameraView';
 export { consoleSections, currentSection, redirectMemoryRoute, parseAssistantRoute, assistantHash, isSection } from './routes';
 export type { Section, AssistantAt, AssistantSection } from './routes';
+export { useHealthBackend, healthLoad, NO_RECORDER } from './healthBackend';
