@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "util/utf8.h"
+
 namespace context {
 
 namespace {
@@ -17,32 +19,6 @@ int hex_digit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Replaces every invalid UTF-8 sequence by U+FFFD.
-std::string to_valid_utf8(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = len > 0 && i + len <= s.size();
-        std::uint32_t cp = ok ? (len == 1 ? c : c & (0x7F >> len)) : 0;
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            auto b = static_cast<unsigned char>(s[i + k]);
-            ok = (b & 0xC0) == 0x80;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        static constexpr std::uint32_t min_for_len[5] = {0, 0, 0x80, 0x800, 0x10000};
-        ok = ok && cp >= min_for_len[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (ok) {
-            out.append(s.substr(i, len));
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
 }
 
 util::Result<std::string> brotli_decompress(const AssetEntry& entry) {
@@ -80,7 +56,7 @@ std::string percent_decode(std::string_view path) {
         }
         bytes += path[i];
     }
-    return to_valid_utf8(bytes);
+    return util::lossy_utf8(bytes);
 }
 
 std::string content_type_for(std::string_view key) {

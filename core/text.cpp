@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include "util/utf8.h"
+
 #include <cstdint>
 
 namespace core {
@@ -42,23 +44,6 @@ std::uint32_t decode_utf8(std::string_view text, std::size_t& size) {
     return cp;
 }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool is_space(std::uint32_t cp) {
     return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
@@ -135,7 +120,7 @@ std::string upper_first(std::string_view text) {
                 break;
             }
         }
-        append_utf8(out, up);
+        util::append_utf8(out, up);
     }
     out.append(text.substr(size));
     return out;

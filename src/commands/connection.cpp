@@ -4,6 +4,7 @@
 #include "local/sign_in.h"
 #include "store/sessions.h"
 #include "util/base64.h"
+#include "util/utf8.h"
 
 namespace commands {
 
@@ -16,20 +17,9 @@ constexpr std::string_view kLocalChangedCertificate =
     "The recorder on this computer is showing a different certificate from the one it gave when the manager signed "
     "in. Restart the recorder, then try again.";
 
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 bool has_authorization(const Headers& headers) {
     for (const auto& [name, value] : headers)
-        if (iequals(name, "authorization")) return true;
+        if (util::ascii_iequals(name, "authorization")) return true;
     return false;
 }
 

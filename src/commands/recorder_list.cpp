@@ -8,22 +8,12 @@
 #include "pin/fingerprint.h"
 #include "service/service_status.h"
 #include "store/sessions.h"
+#include "util/utf8.h"
 #include "util/uuid.h"
 
 namespace commands {
 
 namespace {
-
-bool same_host(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // Signed in when the keychain gives a session that is still fresh; a
 // keychain failure counts as not signed in.
@@ -94,7 +84,7 @@ util::Result<RecorderView> add_recorder(RecorderAccess& access, const AddArgs& a
 
     auto& list = store->recorders;
     auto same = std::find_if(list.begin(), list.end(),
-                             [&](const store::Saved& e) { return same_host(e.address, host) && e.port == port; });
+                             [&](const store::Saved& e) { return util::ascii_iequals(e.address, host) && e.port == port; });
     if (same != list.end()) {
         candidate.id = same->id;
         if (same->fingerprint != candidate.fingerprint) {

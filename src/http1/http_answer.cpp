@@ -2,7 +2,7 @@
 
 #include <llhttp.h>
 
-#include "http1/text.h"
+#include "util/utf8.h"
 
 namespace http1 {
 
@@ -129,8 +129,8 @@ util::Result<std::string> decode_chunked(std::string_view rest) {
         if (eol == std::string_view::npos) return util::fail(std::string(kCutShort));
         std::string_view line = rest.substr(0, eol);
         rest.remove_prefix(eol + 2);
-        if (!is_valid_utf8(line)) return util::fail(std::string(kBadChunkSize));
-        line = trim_white_space(line.substr(0, line.find(';')));
+        if (!util::is_valid_utf8(line)) return util::fail(std::string(kBadChunkSize));
+        line = util::trim_unicode_white_space(line.substr(0, line.find(';')));
         const auto size = parse_count(line, 16);
         if (!size) return util::fail(std::string(kBadChunkSize));
         if (*size == 0) return body;
@@ -157,11 +157,11 @@ util::Result<HttpAnswer> parse_http_answer(std::string_view bytes) {
     HttpAnswer answer;
     answer.status = head->status;
     for (auto& [name, value] : head->raw_headers)
-        answer.headers.emplace_back(ascii_lowercase(name), std::string(trim_white_space(lossy_utf8(value))));
+        answer.headers.emplace_back(util::ascii_lowercase(name), std::string(util::trim_unicode_white_space(util::lossy_utf8(value))));
 
     const std::string_view rest = bytes.substr(head->length);
     const std::string* encoding = answer.header("transfer-encoding");
-    if (encoding && ascii_lowercase(*encoding).find("chunked") != std::string::npos) {
+    if (encoding && util::ascii_lowercase(*encoding).find("chunked") != std::string::npos) {
         auto body = decode_chunked(rest);
         if (!body) return std::move(body).take_error();
         answer.body = std::move(*body);
@@ -181,7 +181,7 @@ std::optional<HttpAnswer> answer_before_close(std::string_view bytes) {
     if (!head) return std::nullopt;
     bool has_length = false;
     for (const auto& [name, value] : head->raw_headers)
-        if (ascii_lowercase(name) == "content-length") has_length = true;
+        if (util::ascii_lowercase(name) == "content-length") has_length = true;
     if (!has_length) return std::nullopt;
     auto answer = parse_http_answer(bytes);
     if (!answer) return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "http1/text.h"
+#include "util/utf8.h"
 
 namespace http1 {
 namespace {
@@ -95,11 +95,11 @@ TEST(RenderRequest, EmptyBodyHasALengthAndNoType) {
 }
 
 TEST(LossyText, ReplacesInvalidSequencesAndTrimsUnicodeSpace) {
-    EXPECT_EQ(lossy_utf8("a\xff" "b\xe2\x82" "c"), "a\xef\xbf\xbd" "b\xef\xbf\xbd" "c");
-    EXPECT_EQ(lossy_utf8("\xed\xa0\x80"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");  // a surrogate
-    EXPECT_TRUE(is_valid_utf8("caf\xc3\xa9"));
-    EXPECT_FALSE(is_valid_utf8("\xc0\xaf"));
-    EXPECT_EQ(trim_white_space("\xe3\x80\x80 \n busy \xc2\xa0\r\n"), "busy");
+    EXPECT_EQ(util::lossy_utf8("a\xff" "b\xe2\x82" "c"), "a\xef\xbf\xbd" "b\xef\xbf\xbd" "c");
+    EXPECT_EQ(util::lossy_utf8("\xed\xa0\x80"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");  // a surrogate
+    EXPECT_TRUE(util::is_valid_utf8("caf\xc3\xa9"));
+    EXPECT_FALSE(util::is_valid_utf8("\xc0\xaf"));
+    EXPECT_EQ(util::trim_unicode_white_space("\xe3\x80\x80 \n busy \xc2\xa0\r\n"), "busy");
 }
 
 }  // namespace

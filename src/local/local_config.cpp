@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "http1/text.h"
+#include "util/utf8.h"
 
 namespace local {
 
@@ -121,7 +121,7 @@ void apply_setting(LocalConfig& config, const std::string& key, const Scalar& va
             config.api_tls = value.boolean;
         } else if (value.kind == K::Text) {
             // Only the words that say "off" turn TLS off; anything unclear keeps it.
-            config.api_tls = !is_one_of(http1::ascii_lowercase(value.text), {"off", "no", "false"});
+            config.api_tls = !is_one_of(util::ascii_lowercase(value.text), {"off", "no", "false"});
         } else {
             config.api_tls = true;
         }
@@ -155,7 +155,7 @@ std::variant<std::string, ConfigError> read_text(const std::filesystem::path& fi
         text.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (!http1::is_valid_utf8(text)) return ConfigError{ConfigError::Kind::Unreadable, {}};
+    if (!util::is_valid_utf8(text)) return ConfigError{ConfigError::Kind::Unreadable, {}};
     return text;
 }
 

@@ -1,6 +1,6 @@
 #include "local/sign_in.h"
 
-#include "http1/text.h"
+#include "util/utf8.h"
 #include "util/json.h"
 
 namespace local {
@@ -16,7 +16,7 @@ std::optional<std::string> normal_fingerprint(std::string_view text) {
     std::string out;
     for (char c : text)
         if (c != '\t' && c != ' ' && c != '-' && c != ':') out += c;
-    out = http1::ascii_lowercase(out);
+    out = util::ascii_lowercase(out);
     if (out.size() != 64) return std::nullopt;
     for (char c : out)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
@@ -36,9 +36,9 @@ std::variant<T, LocalError> judge_answer(http1::PipeResult result) {
         return std::move(*record);
     }
     if (answer.status == 401 || answer.status == 403) return LocalError::admin_only();
-    const std::string body = http1::lossy_utf8(answer.body);
+    const std::string body = util::lossy_utf8(answer.body);
     return LocalError::other("The recorder said no (" + std::to_string(answer.status) +
-                             "): " + std::string(http1::trim_white_space(body)));
+                             "): " + std::string(util::trim_unicode_white_space(body)));
 }
 
 void record_sign_in(LocalState& state, const SignIn& answer) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "logs/log_paging.h"
-#include "logs/lossy_utf8.h"
+#include "util/utf8.h"
 
 namespace logs {
 namespace {
@@ -89,8 +89,8 @@ util::Result<RawPage> read_continuation(const OpenedLog& log, const LogCursor& f
             if (*end == LineReader::End::FileEnd && newest && log.newest_is_live) break;
             consumed += line.size();
             position += line.size();
-            std::string text = to_utf8_lossy(without_line_end(line));
-            if (!is_blank(text)) page.lines.push_back(std::move(text));
+            std::string text = util::lossy_utf8(without_line_end(line));
+            if (!util::is_blank(text)) page.lines.push_back(std::move(text));
             if (*end == LineReader::End::FileEnd) break;
         }
         if (!newest && consumed < budget && page.lines.size() < max_lines && position == file.size) {

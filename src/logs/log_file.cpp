@@ -1,6 +1,6 @@
 #include "logs/log_file.h"
 
-#include "logs/lossy_utf8.h"
+#include "util/utf8.h"
 
 namespace logs {
 namespace {
@@ -29,7 +29,7 @@ LogFile locate_log_file(const std::filesystem::path& log_file, const std::filesy
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) dir /= parts[i];
     const std::string& last = parts.back();
     // A path ending in ".." names a folder, not a file: its parent stays the folder.
-    std::string name = last == ".." ? std::string(kDefaultLogName) : to_utf8_lossy(last);
+    std::string name = last == ".." ? std::string(kDefaultLogName) : util::lossy_utf8(last);
     return LogFile{dir, std::move(name)};
 }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "logs/lossy_utf8.h"
+#include "util/utf8.h"
 #include "util/json.h"
 
 namespace logs {
@@ -85,15 +85,15 @@ std::optional<LogLine> parse_json_record(std::string_view text) {
 
 std::optional<LogLine> parse_text_layout(std::string_view text, const date::time_zone* zone) {
     // Longer than the time, its space, a tag and the tag's separator (23 bytes).
-    if (text.size() < kTaggedTextStart || !is_char_boundary(text, kTimeLength) ||
-        !is_char_boundary(text, kTaggedTextStart - 1))
+    if (text.size() < kTaggedTextStart || !util::is_char_boundary(text, kTimeLength) ||
+        !util::is_char_boundary(text, kTaggedTextStart - 1))
         return std::nullopt;
     const auto wall_clock = read_wall_clock(text.substr(0, kTimeLength));
     if (!wall_clock || text[kTimeLength] != ' ') return std::nullopt;
     LogLine line{format_log_time(*wall_clock, zone), level_from_tag(text.substr(kTagStart, kTagLength)), {}};
     if (!line.level)
         line.text = text.substr(kTagStart);
-    else if (is_char_boundary(text, kTaggedTextStart))
+    else if (util::is_char_boundary(text, kTaggedTextStart))
         line.text = text.substr(kTaggedTextStart);
     return line;
 }

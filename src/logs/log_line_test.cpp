@@ -3,7 +3,7 @@
 #include <date/tz.h>
 #include <gtest/gtest.h>
 
-#include "logs/lossy_utf8.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -68,16 +68,6 @@ TEST(LogLineParsing, LevelTagsAreExact) {
     EXPECT_EQ(logs::level_from_tag("WAR"), "warn");
     EXPECT_EQ(logs::level_from_tag("WARN"), std::nullopt);
     EXPECT_EQ(logs::level_from_tag("err"), std::nullopt);
-}
-
-TEST(LossyText, ReplacesEachInvalidSequenceOnce) {
-    EXPECT_EQ(logs::to_utf8_lossy("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(logs::to_utf8_lossy("\xE2\x82"), "\xEF\xBF\xBD");             // cut three-byte sequence
-    EXPECT_EQ(logs::to_utf8_lossy("\xE2\x82" "A"), "\xEF\xBF\xBD" "A");
-    EXPECT_EQ(logs::to_utf8_lossy("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
-    EXPECT_EQ(logs::to_utf8_lossy("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
-    EXPECT_TRUE(logs::is_blank(" \t\xC2\xA0\xE3\x80\x80"));  // no-break and ideographic spaces
-    EXPECT_FALSE(logs::is_blank(" \xE2\x80\x8B"));          // zero-width space is not white space
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "logs/log_paging.h"
-#include "logs/lossy_utf8.h"
+#include "util/utf8.h"
 
 namespace logs {
 namespace {
@@ -79,8 +79,8 @@ util::Result<RawPage> read_tail(const OpenedLog& log, std::uint64_t max_lines, c
 
         std::vector<std::string> kept;
         for (auto it = lines.rbegin(); it != lines.rend() && kept.size() < needed; ++it) {
-            std::string line = to_utf8_lossy(*it);
-            if (!is_blank(line)) kept.push_back(std::move(line));
+            std::string line = util::lossy_utf8(*it);
+            if (!util::is_blank(line)) kept.push_back(std::move(line));
         }
         std::reverse(kept.begin(), kept.end());
         collected += kept.size();

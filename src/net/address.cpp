@@ -6,53 +6,11 @@
 #include <array>
 #include <optional>
 
+#include "util/utf8.h"
+
 namespace net {
 
 namespace {
-
-// The code point of the UTF-8 sequence at `at`, and its length; a broken
-// sequence reads as one byte that is not white space.
-std::pair<char32_t, std::size_t> code_point_at(std::string_view s, std::size_t at) {
-    constexpr std::pair<char32_t, std::size_t> kBroken = {0xFFFD, 1};
-    const auto b = static_cast<unsigned char>(s[at]);
-    if (b < 0x80) return {b, 1};
-    const std::size_t length = b >= 0xF5 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-    if (length == 0 || at + length > s.size()) return kBroken;
-    char32_t cp = b & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(s[at + k]);
-        if ((c & 0xC0) != 0x80) return kBroken;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    // An overlong form would let a plain space hide behind other bytes.
-    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[length]) return kBroken;
-    return {cp, length};
-}
-
-bool is_white_space(char32_t c) {
-    static constexpr std::array<char32_t, 12> kOthers = {0x20,   0x85,   0xA0,   0x1680, 0x2028, 0x2029,
-                                                         0x202F, 0x205F, 0x3000, 0x09,   0x0A,   0x0B};
-    return (c >= 0x09 && c <= 0x0D) || (c >= 0x2000 && c <= 0x200A) ||
-           std::find(kOthers.begin(), kOthers.end(), c) != kOthers.end();
-}
-
-std::string_view trim_white_space(std::string_view s) {
-    while (!s.empty()) {
-        auto [cp, length] = code_point_at(s, 0);
-        if (!is_white_space(cp)) break;
-        s.remove_prefix(length);
-    }
-    while (!s.empty()) {
-        // Step back to the start of the last sequence.
-        std::size_t start = s.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80 && s.size() - start < 4) --start;
-        auto [cp, length] = code_point_at(s, start);
-        if (start + length != s.size() || !is_white_space(cp)) break;
-        s.remove_suffix(length);
-    }
-    return s;
-}
 
 bool drop_prefix(std::string_view& s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
@@ -93,7 +51,7 @@ bool is_host_name(std::string_view host) {
 }  // namespace
 
 util::Result<Address> parse_address(std::string_view typed) {
-    const std::string_view input = trim_white_space(typed);
+    const std::string_view input = util::trim_unicode_white_space(typed);
     std::string_view rest = input;
     drop_prefix(rest, "https://");
     drop_prefix(rest, "http://");

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "net/text.h"
+#include "util/utf8.h"
 #include "util/os_error.h"
 
 namespace net {
@@ -93,7 +94,7 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
     }
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) return n;
-    x->head.headers.emplace_back(ascii_lower(line.substr(0, colon)), std::string(trim_blanks(line.substr(colon + 1))));
+    x->head.headers.emplace_back(util::ascii_lowercase(line.substr(0, colon)), std::string(trim_blanks(line.substr(colon + 1))));
     return n;
 }
 
@@ -164,7 +165,7 @@ std::optional<SendError> header_list(const Request& request, curl_slist*& list) 
     for (const auto& [name, value] : request.headers) {
         if (!is_token(name)) return refused_header("invalid HTTP header name");
         if (!is_header_value(value)) return refused_header("invalid HTTP header value");
-        const std::string lowered = ascii_lower(name);
+        const std::string lowered = util::ascii_lowercase(name);
         expect_given = expect_given || lowered == "expect";
         type_given = type_given || lowered == "content-type";
         const std::string line = value.empty() ? name + ";" : name + ": " + value;

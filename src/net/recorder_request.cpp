@@ -6,6 +6,7 @@
 #include <array>
 
 #include "net/text.h"
+#include "util/utf8.h"
 #include "pin/fingerprint.h"
 #include "pin/verifier.h"
 #include "util/base64.h"
@@ -56,7 +57,7 @@ util::Result<RequestReply> send_request(const Client& client, std::string_view b
 
     Request request{upper, recorder_url(base, path), {}, body};
     for (const auto& [name, value] : headers) {  // a std::map: already by name
-        const std::string lowered = ascii_lower(name);
+        const std::string lowered = util::ascii_lowercase(name);
         if (std::find(kClientOwnedHeaders.begin(), kClientOwnedHeaders.end(), lowered) != kClientOwnedHeaders.end())
             continue;
         request.headers.emplace_back(name, value);
@@ -69,8 +70,8 @@ util::Result<RequestReply> send_request(const Client& client, std::string_view b
         [&](const Head& head) {
             reply.status = head.status;
             for (const auto& [name, value] : head.headers) {
-                auto [at, fresh] = reply.headers.try_emplace(name, decode_lossy(value));
-                if (!fresh) at->second += ", " + decode_lossy(value);
+                auto [at, fresh] = reply.headers.try_emplace(name, util::lossy_utf8(value));
+                if (!fresh) at->second += ", " + util::lossy_utf8(value);
             }
             return true;
         },

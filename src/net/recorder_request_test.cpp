@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "net/text.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(DecodeLossy, ReplacesEachBrokenSequenceOnce) {
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
         {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(net::decode_lossy(bytes), text);
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(util::lossy_utf8(bytes), text);
 }
 
 TEST(DescribeSendError, ChoosesTheSentenceInItsOrder) {

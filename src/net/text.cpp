@@ -6,9 +6,7 @@ namespace net {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-bool continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 
 void percent_encode(std::string& out, std::string_view part, std::string_view also) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -25,13 +23,6 @@ void percent_encode(std::string& out, std::string_view part, std::string_view al
 }
 
 }  // namespace
-
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 bool is_token(std::string_view s) {
     const auto token_char = [](char c) {
@@ -51,51 +42,6 @@ bool has_control_character(std::string_view text) {
             return true;
     }
     return false;
-}
-
-std::string decode_lossy(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        // A broken sequence is replaced once, as far as it was well formed.
-        std::size_t good = 1;
-        if (length > 0 && i + 1 < bytes.size()) {
-            const auto second = static_cast<unsigned char>(bytes[i + 1]);
-            if (second >= low && second <= high) {
-                good = 2;
-                while (good < length && i + good < bytes.size() &&
-                       continuation(static_cast<unsigned char>(bytes[i + good])))
-                    ++good;
-            }
-        }
-        if (length > 0 && good == length) {
-            out.append(bytes.substr(i, length));
-        } else {
-            out += kReplacement;
-        }
-        i += good;
-    }
-    return out;
 }
 
 std::string recorder_url(std::string_view base, std::string_view path) {

@@ -6,7 +6,6 @@
 
 namespace net {
 
-std::string ascii_lower(std::string_view s);
 
 // An HTTP token: a method or a header name.
 bool is_token(std::string_view s);
@@ -14,8 +13,6 @@ bool is_token(std::string_view s);
 // U+0000 to U+001F or U+007F to U+009F anywhere in UTF-8 text.
 bool has_control_character(std::string_view text);
 
-// `bytes` as UTF-8, each invalid sequence replaced by U+FFFD.
-std::string decode_lossy(std::string_view bytes);
 
 // `base` followed by `path` as it goes on the wire: the fragment dropped,
 // and spaces, quotes, angle brackets and non-ASCII letters percent-encoded

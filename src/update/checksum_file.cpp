@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "net/text.h"
+#include "util/utf8.h"
 
 namespace update {
 
@@ -63,7 +64,7 @@ std::optional<std::string> parse_checksum_file(std::string_view text, std::strin
 
         const auto w = words(line);
         if (w.empty()) continue;
-        std::string digest = net::ascii_lower(w[0]);
+        std::string digest = util::ascii_lowercase(w[0]);
         if (!is_digest(digest)) continue;
         if (!first) first = digest;
         if (w.size() < 2) continue;

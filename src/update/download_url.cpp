@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "net/text.h"
+#include "util/utf8.h"
 
 namespace update {
 
@@ -92,7 +93,7 @@ util::Result<WebUrl> parse_web_url(std::string_view raw) {
     if (colon == 0 || colon >= text.size() || text[colon] != ':') return util::fail("relative URL without a base");
 
     WebUrl url;
-    url.scheme = net::ascii_lower(std::string_view(text).substr(0, colon));
+    url.scheme = util::ascii_lowercase(std::string_view(text).substr(0, colon));
     const std::string_view rest = std::string_view(text).substr(colon + 1);
     const Special* web = special(url.scheme);
     if (!web && !rest.starts_with("//")) {
@@ -111,7 +112,7 @@ util::Result<WebUrl> parse_web_url(std::string_view raw) {
     if (const auto rc = curl_url_set(u.get(), CURLUPART_URL, form.c_str(), CURLU_NON_SUPPORT_SCHEME); rc != CURLUE_OK)
         return util::fail(curl_url_strerror(rc));
     auto host = part(u.get(), CURLUPART_HOST);
-    if (host && !host->empty()) url.host = web ? net::ascii_lower(*host) : *host;
+    if (host && !host->empty()) url.host = web ? util::ascii_lowercase(*host) : *host;
     if (web && !url.host) return util::fail("empty host");
     if (auto port = part(u.get(), CURLUPART_PORT)) {
         std::uint16_t number = 0;
@@ -129,7 +130,7 @@ util::Result<WebUrl> parse_web_url(std::string_view raw) {
 util::Result<WebUrl> check_download_url(std::string_view text, std::string_view download_host) {
     auto url = parse_web_url(text);
     if (!url) return util::fail("That download address isn't valid.");
-    const bool accepted = url->host && net::ascii_lower(*url->host) == net::ascii_lower(download_host) &&
+    const bool accepted = url->host && util::ascii_lowercase(*url->host) == util::ascii_lowercase(download_host) &&
                           url->scheme == "https" && !url->port && url->user.empty() && !url->password;
     if (accepted) return url;
     const std::string from = url->host ? *url->host : std::string(text);

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "logs/lossy_utf8.h"
+#include "util/utf8.h"
 #include "net/client.h"
 #include "net/text.h"
 #include "platform/remove_tree.h"
@@ -31,7 +31,7 @@ constexpr mode_t kRunnableInstaller = 0700;
 util::Result<std::string> installer_name(const WebUrl& url) {
     std::string name = last_path_segment(url);
     if (name.empty()) return util::fail(kNoFileName);
-    if (!net::ascii_lower(name).ends_with("." + std::string(kInstallerExtension)))
+    if (!util::ascii_lowercase(name).ends_with("." + std::string(kInstallerExtension)))
         return util::fail("That download isn't an installer for this computer (expected a ." +
                           std::string(kInstallerExtension) + " file).");
     if (name.find_first_of("\\/") != std::string::npos || name.starts_with('.')) return util::fail(kNoFileName);
@@ -56,7 +56,7 @@ util::Result<std::string> fetch_checksum_file(const net::Client& client, const s
     if (auto failure = get_following(client, url, rule, on_head, on_piece))
         return util::fail(prefix + fetch_error_text(*failure));
     if (status >= 400 && status <= 599) return util::fail(prefix + status_error_text(status, reason, url));
-    return logs::to_utf8_lossy(body);
+    return util::lossy_utf8(body);
 }
 
 // Saves the installer at `path` as it arrives: its digest, or the sentence

@@ -1,5 +1,7 @@
 #include "util/json.h"
 
+#include "util/utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -30,64 +32,17 @@ int hex_value(char c) {
     return -1;
 }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 sequence at `s[i]`; answers its length, 0 when invalid.
-std::size_t utf8_sequence(std::string_view s, std::size_t i, std::uint32_t& cp) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return 0;
-    if (len == 1) {
-        cp = c;
-        return 1;
-    }
-    cp = c & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    static constexpr std::uint32_t min_for_len[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < min_for_len[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        std::uint32_t cp = 0;
-        std::size_t n = utf8_sequence(s, i, cp);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
 // How a text is shown inside an "invalid type" message: quoted, with
 // control characters escaped.
 std::string debug_quoted(std::string_view s) {
     std::string out = "\"";
     for (std::size_t i = 0; i < s.size();) {
         std::uint32_t cp = 0;
-        std::size_t n = utf8_sequence(s, i, cp);
+        std::size_t invalid = 0;
+        std::size_t n = util::utf8_sequence(s, i, cp, invalid);
         if (n == 0) {
             cp = 0xFFFD;
-            n = 1;
+            n = invalid;
         }
         switch (cp) {
         case '"': out += "\\\""; break;
@@ -102,7 +57,7 @@ std::string debug_quoted(std::string_view s) {
                 std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp));
                 out += buf;
             } else {
-                append_utf8(out, cp);
+                util::append_utf8(out, cp);
             }
         }
         i += n;
@@ -519,7 +474,7 @@ bool Decoder::parse_escape(std::string& out) {
         return false;
     }
     if (n1 < 0xD800 || n1 > 0xDBFF) {
-        append_utf8(out, n1);
+        util::append_utf8(out, n1);
         return true;
     }
     for (char expected : {'\\', 'u'}) {
@@ -540,7 +495,7 @@ bool Decoder::parse_escape(std::string& out) {
         error_here("lone leading surrogate in hex escape");
         return false;
     }
-    append_utf8(out, ((static_cast<std::uint32_t>(n1) - 0xD800) << 10 | (n2 - 0xDC00)) + 0x10000);
+    util::append_utf8(out, ((static_cast<std::uint32_t>(n1) - 0xD800) << 10 | (n2 - 0xDC00)) + 0x10000);
     return true;
 }
 
@@ -560,7 +515,7 @@ bool Decoder::parse_string_body(std::string& out) {
         }
         char c = s_[i_++];
         if (c == '"') {
-            if (!valid_utf8(out)) {
+            if (!util::is_valid_utf8(out)) {
                 error_here("invalid unicode code point");
                 return false;
             }
