@@ -1,7 +1,7 @@
 // The desktop navigation rail: the sections in their groups and the alerts button.
 import type { Section } from '../core/state';
 import { classes } from '../kit/classes';
-import { BrandMark } from './BrandMark';
+import { BrandMark } from '../kit/BrandMark';
 import { countText, navItems, SECTION_ICONS, SECTION_LABELS, type NavItem } from './sections';
 
 export interface RailProps {

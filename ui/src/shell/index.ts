@@ -4,5 +4,5 @@ export type { ConsoleRootProps } from './ConsoleRoot';
 export { ConsoleShell, SECTION_SCREENS } from './ConsoleShell';
 export type { ConsoleShellProps, ChangePasswordDialog, SectionScreenProps } from './ConsoleShell';
 export { ScreenErrorBoundary } from './ScreenErrorBoundary';
-export { BrandMark } from './BrandMark';
+export { BrandMark } from '../kit/BrandMark';
 export { SECTION_LABELS, NAV_ITEMS, SHORTCUTS } from './sections';

@@ -5,7 +5,7 @@ import type { RecorderBackend } from '../core/backend';
 import { errorSentence } from '../core/errors';
 import { setupApi } from '../core/setupApi';
 import { Button, Notice } from '../kit';
-import { BrandMark } from './BrandMark';
+import { BrandMark } from '../kit/BrandMark';
 import { beginCloudSignIn, cloudProvider, type CloudProvider } from './cloud';
 
 export function CloudSignInButton({ backend }: { backend: RecorderBackend }) {
