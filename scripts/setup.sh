@@ -13,7 +13,7 @@ PACKAGES=(
   libavahi-client-dev avahi-daemon avahi-utils iproute2
   libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev libx11-dev
   xvfb xauth imagemagick unzip chromium
-  clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+  clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen
 )
 
 missing=()
