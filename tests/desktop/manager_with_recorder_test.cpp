@@ -36,15 +36,24 @@ std::string session_bus(const DesktopSession& desktop) {
     return "";
 }
 
-// Answers the Save dialog as a user would: the file name typed, Save pressed.
+// Answers the Save dialog as a user would: the folder chosen, then, once the
+// dialog shows that folder (it changes folders in the background), the file
+// name typed and Save pressed.
 gboolean answer_save_dialog(gpointer data) {
     const auto* target = static_cast<const std::filesystem::path*>(data);
     GList* windows = gtk_window_list_toplevels();
     bool answered = false;
     for (GList* w = windows; w != nullptr && !answered; w = w->next) {
         if (!GTK_IS_FILE_CHOOSER_DIALOG(w->data) || !gtk_widget_get_visible(GTK_WIDGET(w->data))) continue;
-        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(w->data), target->parent_path().c_str());
-        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(w->data), target->filename().c_str());
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(w->data);
+        gchar* folder = gtk_file_chooser_get_current_folder(chooser);
+        const bool there = folder != nullptr && target->parent_path() == folder;
+        g_free(folder);
+        if (!there) {
+            gtk_file_chooser_set_current_folder(chooser, target->parent_path().c_str());
+            break;  // look again on the next tick
+        }
+        gtk_file_chooser_set_current_name(chooser, target->filename().c_str());
         gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_ACCEPT);
         answered = true;
     }
