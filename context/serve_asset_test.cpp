@@ -1,9 +1,9 @@
 #include "context/serve_asset.h"
 
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include "context/script_hash.h"
+#include "support/brotli_pack.h"
 #include "context/window_icon.h"
 
 #include <algorithm>
@@ -13,14 +13,6 @@ namespace {
 
 using context::AssetEntry;
 
-std::string pack(const std::string& bytes) {
-    std::size_t size = BrotliEncoderMaxCompressedSize(bytes.size()) + 16;
-    std::string out(size, '\0');
-    BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
-                          reinterpret_cast<const uint8_t*>(bytes.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
-    out.resize(size);
-    return out;
-}
 
 // A small console: the page, a script, a style sheet, a module and a page
 // under a folder.
@@ -46,7 +38,7 @@ struct Fixture {
         if (with_index) files.push_back({"/index.html", "<!doctype html><title>t</title>"});
         std::sort(files.begin(), files.end());
         packed.reserve(files.size());
-        for (const auto& [path, bytes] : files) packed.push_back(pack(bytes));
+        for (const auto& [path, bytes] : files) packed.push_back(testing_support::brotli_pack(bytes));
         for (std::size_t i = 0; i < files.size(); ++i)
             entries.push_back({std::string_view(keys.emplace_back(files[i].first)),
                                reinterpret_cast<const unsigned char*>(packed[i].data()), packed[i].size()});

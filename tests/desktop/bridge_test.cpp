@@ -1,12 +1,12 @@
 // The command bridge in the real window: pages of our scheme call commands
 // through the relay; a subframe and a page of another origin can't.
-#include <brotli/encode.h>
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "commands/dispatch.h"
+#include "support/brotli_pack.h"
 #include "lib/app_state.h"
 #include "store/store.h"
 #include "support/desktop_session.h"
@@ -16,14 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string pack(const std::string& bytes) {
-    std::size_t size = BrotliEncoderMaxCompressedSize(bytes.size()) + 16;
-    std::string out(size, '\0');
-    BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
-                          reinterpret_cast<const uint8_t*>(bytes.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
-    out.resize(size);
-    return out;
-}
 
 // The page calls app_info, then an unknown command; a subframe tries both the
 // relay events of its own document and the message handlers directly. The
@@ -70,8 +62,11 @@ struct TestConsole {
     std::vector<context::AssetEntry> entries;
     context::AssetTable table;
     TestConsole() {
-        files = {{"/frame.html", pack(kFrame)}, {"/frame.js", pack(kFrameScript)}, {"/index.html", pack(kPage)},
-                 {"/t.js", pack(kTop)}};
+        using testing_support::brotli_pack;
+        files = {{"/frame.html", brotli_pack(kFrame)},
+                 {"/frame.js", brotli_pack(kFrameScript)},
+                 {"/index.html", brotli_pack(kPage)},
+                 {"/t.js", brotli_pack(kTop)}};
         for (const auto& [path, bytes] : files)
             entries.push_back({path, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
         table = context::AssetTable{entries, {}, {}};

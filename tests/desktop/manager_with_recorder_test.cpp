@@ -158,12 +158,7 @@ TEST(ManagerWithRecorder, TrayShowsTheRecorderConsoleOpensAndDiagnosticsAreSaved
     EXPECT_NE(testing_support::test_zip_with_unzip(places.zip).find("No errors"), std::string::npos);
 
     const auto menu = host.menu(item);
-    auto id_of = [&](const std::string& label) {
-        for (const auto& entry : menu)
-            if (entry.label == label) return entry.id;
-        ADD_FAILURE() << "no menu entry " << label;
-        return -1;
-    };
+    auto id_of = [&](const std::string& label) { return testing_support::menu_entry_id(menu, label); };
     host.click_menu(item, id_of("Open console"));
     EXPECT_TRUE(testing_support::wait_until([&] { return std::filesystem::exists(dir / "opened"); }, kLimit));
     EXPECT_EQ(testing_support::read_file(dir / "opened"), "https://localhost:" + std::to_string(sim.port()));

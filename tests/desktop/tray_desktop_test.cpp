@@ -98,12 +98,7 @@ TEST(TrayDesktop, ClicksShowTheWindowOrTheErrorAndQuitEndsTheProcessWithZero) {
 
     // "Open console" fails here: its sentence comes up in an error dialog.
     const auto menu = host.menu(item);
-    auto id_of = [&](const std::string& label) {
-        for (const auto& entry : menu)
-            if (entry.label == label) return entry.id;
-        ADD_FAILURE() << "no menu entry " << label;
-        return -1;
-    };
+    auto id_of = [&](const std::string& label) { return testing_support::menu_entry_id(menu, label); };
     host.click_menu(item, id_of("Open console"));
     EXPECT_TRUE(eventually([&] { return testing_support::count_viewable_dialogs(desktop.display(), kTitle) == 1; }));
 

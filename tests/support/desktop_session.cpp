@@ -24,8 +24,17 @@ std::vector<char*> c_strings(const std::vector<std::string>& v) {
     return out;
 }
 
-// Starts a helper that reports a line on the descriptor `report_fd` names in
-// its arguments; answers its pid and that line.
+std::string drain(int fd) {
+    std::string out;
+    if (fd < 0) return out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    return out;
+}
+
+}  // namespace
+
 pid_t start_reporting(std::vector<std::string> argv, const std::string& placeholder, std::string& line) {
     int p[2];
     if (pipe(p) != 0) throw std::runtime_error("pipe failed");
@@ -56,7 +65,7 @@ pid_t start_reporting(std::vector<std::string> argv, const std::string& placehol
     return pid;
 }
 
-void stop(pid_t pid) {
+void stop_child(pid_t pid) {
     if (pid <= 0) return;
     kill(-pid, SIGTERM);
     kill(pid, SIGTERM);
@@ -70,16 +79,6 @@ void stop(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
-std::string drain(int fd) {
-    std::string out;
-    if (fd < 0) return out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    return out;
-}
-
-}  // namespace
 
 Child::Child(Child&& other) noexcept : pid_(other.pid_), out_fd_(other.out_fd_), err_fd_(other.err_fd_) {
     other.pid_ = -1;
@@ -183,8 +182,8 @@ DesktopSession::DesktopSession() {
 }
 
 DesktopSession::~DesktopSession() {
-    stop(bus_);
-    stop(xvfb_);
+    stop_child(bus_);
+    stop_child(xvfb_);
 }
 
 Child DesktopSession::start(const std::vector<std::string>& argv) const { return spawn(argv, env_); }

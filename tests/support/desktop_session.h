@@ -60,6 +60,13 @@ private:
     std::string display_;
 };
 
+// Starts a helper (its output thrown away) that reports one line on the
+// descriptor whose number replaces `placeholder` in its arguments, such as
+// Xvfb's -displayfd; answers its pid and that line. It dies with the test.
+pid_t start_reporting(std::vector<std::string> argv, const std::string& placeholder, std::string& line);
+// Ends a helper and its process group: politely, then for good.
+void stop_child(pid_t pid);
+
 bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
 // Starts `argv` with exactly `env`, its output captured.

@@ -1,5 +1,7 @@
 #include "support/sni_host.h"
 
+#include <gtest/gtest.h>
+
 #include <gio/gio.h>
 
 #include <future>
@@ -239,6 +241,13 @@ void SniHost::click_menu(const std::string& service, int id) {
                            g_variant_new("(isvu)", id, "clicked", g_variant_new_int32(0), 0u), nullptr,
                            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
     g_dbus_connection_flush_sync(conn_, nullptr, nullptr);
+}
+
+int menu_entry_id(const std::vector<SniMenuEntry>& menu, const std::string& label) {
+    for (const auto& entry : menu)
+        if (entry.label == label) return entry.id;
+    ADD_FAILURE() << "no menu entry " << label;
+    return -1;
 }
 
 }  // namespace testing_support

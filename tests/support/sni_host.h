@@ -35,6 +35,9 @@ struct SniMenuEntry {
     bool operator==(const SniMenuEntry&) const = default;
 };
 
+// The id of the entry labelled `label`; -1, and a test failure, when there is none.
+int menu_entry_id(const std::vector<SniMenuEntry>& menu, const std::string& label);
+
 class SniHost {
 public:
     explicit SniHost(const std::string& bus_address);
