@@ -1,4 +1,4 @@
-import { expect, test } from '@playwright/test';
+import { expect, test } from './support/test';
 
 test('the console opens on its sign-in screen on the recorder origin under its security policy', async ({ page }) => {
   const problems: string[] = [];

@@ -1,7 +1,10 @@
-// The test-only control side: scripted answers that stand in for a
-// misbehaving recorder (a status, a slow or stalled answer, a redirect, a
-// dropped connection) and a log of the requests the simulator received.
+// Scripted answers that stand in for a misbehaving recorder: a status with
+// a body, a slow or stalled answer, a redirect, a dropped connection, a body
+// that is not JSON, a missing endpoint. A rule answers the requests it
+// matches (method, path and optionally query keys) until it is used up or
+// the script is cleared; the first matching rule wins.
 import type { IncomingMessage, ServerResponse } from 'node:http';
+import { sendMissing, sleep } from './http.js';
 
 /** Which requests a rule answers, and how often. */
 export interface Match {
@@ -9,6 +12,8 @@ export interface Match {
   path: string;
   /** Only this method, in any letter case; any method when absent. */
   method?: string;
+  /** Only requests whose query has each of these keys with this value. */
+  query?: Record<string, string>;
   /** How many requests the rule answers before it is used up; no limit when absent. */
   times?: number;
 }
@@ -19,6 +24,10 @@ export interface Rule extends Match {
   body?: string;
   /** A JSON body; sets the content type. */
   json?: unknown;
+  /** An HTML page where JSON is expected, as a server that is not a recorder answers. */
+  not_json?: boolean;
+  /** The 404 a recorder without this feature answers. */
+  missing?: boolean;
   /** Wait this long before sending the head. */
   delay_ms?: number;
   /** Send this many bytes of the body, then pause. */
@@ -34,32 +43,32 @@ export interface Rule extends Match {
   drop?: boolean;
 }
 
-export interface LoggedRequest {
+export interface Asked {
   method: string;
-  url: string;
-  /** As received: names in their letter case, in order, repeats kept. */
-  headers: [string, string][];
-  body_b64: string;
+  path: string;
+  query?: URLSearchParams;
+}
+
+function matches(rule: Match, asked: Asked): boolean {
+  if (rule.path !== asked.path) return false;
+  if (rule.method !== undefined && rule.method.toUpperCase() !== asked.method.toUpperCase()) return false;
+  return Object.entries(rule.query ?? {}).every(([key, value]) => asked.query?.get(key) === value);
 }
 
 export class Script<R extends Match = Rule> {
   private rules: R[] = [];
-  readonly log: LoggedRequest[] = [];
 
   add(rules: R[]): void {
-    this.rules.push(...rules);
+    this.rules.push(...rules.map((rule) => ({ ...rule })));
   }
 
   clear(): void {
     this.rules = [];
-    this.log.length = 0;
   }
 
   /** The first rule for this request, counted as used. */
-  take(method: string, path: string): R | undefined {
-    const at = this.rules.findIndex(
-      (r) => r.path === path && (r.method === undefined || r.method.toUpperCase() === method.toUpperCase()),
-    );
+  take(asked: Asked): R | undefined {
+    const at = this.rules.findIndex((rule) => matches(rule, asked));
     if (at < 0) return undefined;
     const rule = this.rules[at];
     if (rule.times !== undefined && --rule.times <= 0) this.rules.splice(at, 1);
@@ -67,13 +76,7 @@ export class Script<R extends Match = Rule> {
   }
 }
 
-export function rawHeaders(req: IncomingMessage): [string, string][] {
-  const pairs: [string, string][] = [];
-  for (let i = 0; i + 1 < req.rawHeaders.length; i += 2) pairs.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
-  return pairs;
-}
-
-export const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+const NOT_JSON_PAGE = '<!doctype html><html><head><title>Not a recorder</title></head><body>Hello</body></html>';
 
 export async function answer(rule: Rule, req: IncomingMessage, res: ServerResponse): Promise<void> {
   res.on('error', () => {});
@@ -83,12 +86,16 @@ export async function answer(rule: Rule, req: IncomingMessage, res: ServerRespon
     return;
   }
   if (res.destroyed) return;
+  if (rule.missing) return sendMissing(res, req.method ?? 'GET', rule.path);
   const headers: string[] = [];
   for (const [name, value] of rule.headers ?? []) headers.push(name, value);
   let body = Buffer.from(rule.body ?? '');
   if (rule.json !== undefined) {
     body = Buffer.from(JSON.stringify(rule.json));
     headers.push('content-type', 'application/json');
+  } else if (rule.not_json) {
+    body = Buffer.from(rule.body ?? NOT_JSON_PAGE);
+    headers.push('content-type', 'text/html; charset=utf-8');
   }
   let status = rule.status ?? 200;
   if (rule.redirect !== undefined) {
