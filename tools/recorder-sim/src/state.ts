@@ -33,7 +33,7 @@ export interface SimState {
   cameras: SimCamera[];
   events: SimEvent[];
   recorderAlerts: RecorderAlert[];
-  volumes: SimVolume[] | unknown[];
+  volumes: SimVolume[];
   /** The answers of `/v1/health` and `/v1/storage/forecast`; tests may replace them whole. */
   health: Json;
   forecast: Json;
@@ -47,6 +47,8 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
   const cameras = seedCameras(now);
   const notRecording = cameras.filter((c) => c.health.recording_state === 'stopped').length;
   const manager = options.fixtures === 'manager';
+  const volumes = seedVolumes(now);
+  const forecast = seedForecast(now, volumes);
   sessions.clear();
   return {
     identity: { recorder_id: options.recorder_id, version: options.version, setup_required: options.setup_required },
@@ -58,11 +60,11 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     cameras,
     events: seedEvents(now),
     recorderAlerts: seedRecorderAlerts(now),
-    volumes: seedVolumes(now),
+    volumes,
     health: manager ? { overall: 'healthy', cameras_total: cameras.length } : seedHealth(cameras.length, notRecording),
     forecast: manager
-      ? { volumes: seedForecast(now).volumes.map(({ volume_id, days_until_full }) => ({ volume_id, days_until_full })) }
-      : seedForecast(now),
+      ? { volumes: forecast.volumes.map(({ volume_id, days_until_full }) => ({ volume_id, days_until_full })) }
+      : forecast,
     settings: seedSettings(),
     prefs: new Map(),
     nextId: 100,
