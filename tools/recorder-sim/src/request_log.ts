@@ -2,17 +2,18 @@
 // asked, with which headers and body (as text, and as JSON when it parses).
 import { parseJson, type SimRequest } from './http.js';
 
+/** A request as received; the local socket's log keeps only the first four fields. */
 export interface LoggedRequest {
   method: string;
   /** The path and query as sent. */
   url: string;
-  path: string;
-  /** The query's pairs, in order, repeats kept. */
-  query: [string, string][];
   /** As received: names in their letter case, in order, repeats kept. */
   headers: [string, string][];
   body_b64: string;
-  body: string;
+  path?: string;
+  /** The query's pairs, in order, repeats kept. */
+  query?: [string, string][];
+  body?: string;
   /** The body as JSON; absent when it is empty or not JSON. */
   json?: unknown;
 }
@@ -20,17 +21,24 @@ export interface LoggedRequest {
 export class RequestLog {
   readonly entries: LoggedRequest[] = [];
 
+  /** `parts`: also the path, query, body text and JSON, for the console's tests. */
+  constructor(private readonly parts: boolean) {}
+
   add(r: Pick<SimRequest, 'method' | 'url' | 'path' | 'query' | 'rawHeaders' | 'body'>): void {
-    this.entries.push({
+    const entry: LoggedRequest = {
       method: r.method,
       url: r.url,
-      path: r.path,
-      query: [...r.query.entries()],
       headers: r.rawHeaders,
       body_b64: r.body.toString('base64'),
-      body: r.body.toString('utf8'),
-      json: parseJson(r.body),
-    });
+    };
+    if (this.parts)
+      Object.assign(entry, {
+        path: r.path,
+        query: [...r.query.entries()],
+        body: r.body.toString('utf8'),
+        json: parseJson(r.body),
+      });
+    this.entries.push(entry);
   }
 
   clear(): void {

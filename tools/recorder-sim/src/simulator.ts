@@ -12,9 +12,10 @@ import { freshState, type SimState, type StartOptions } from './state.js';
 export class Simulator {
   readonly router = new Router();
   readonly script = new Script();
-  readonly log = new RequestLog();
+  readonly log = new RequestLog(true);
   readonly localScript = new Script<LocalRule>();
-  readonly localLog = new RequestLog();
+  // The manager's tests read this log as text; the plain form keeps each request's path there once.
+  readonly localLog = new RequestLog(false);
   private readonly sessions = new Sessions();
   state: SimState;
 
