@@ -2,7 +2,7 @@
 // for every signed-in route, so visiting the sections that read health and
 // storage never signs the user out; the limited user sees only their cameras.
 import type { Page } from '@playwright/test';
-import { ACCOUNTS, expect, shot, signIn, test } from './support/test';
+import { ACCOUNTS, expect, shot, test } from './support/test';
 
 /** Asks the recorder with the session the console stored, as the console's screens do. */
 function askWithStoredSession(page: Page, path: string) {
@@ -46,8 +46,8 @@ test('signed in through the form, health and storage answer and the console stay
   await shot(page, 'storage-signed-in');
 });
 
-test('the limited user is signed in by the helper and sees only their listed cameras', async ({ page, sim }) => {
-  await signIn(page, sim, 'limited');
+test('the limited user is signed in by the helper and sees only their listed cameras', async ({ page, signIn }) => {
+  await signIn(page, 'limited');
   await page.goto('/#/health');
   await expect(page.locator('.user-name')).toHaveText('limited');
   const cameras = await askWithStoredSession(page, '/v1/cameras');

@@ -27,11 +27,6 @@ export class Sessions {
     return session && session.expiresAt > now ? session : undefined;
   }
 
-  /** Ends every session of this user (a changed password). */
-  endFor(userId: string): void {
-    for (const [token, session] of this.byToken) if (session.userId === userId) this.byToken.delete(token);
-  }
-
   clear(): void {
     this.byToken.clear();
   }

@@ -13,9 +13,25 @@ interface WorkerFixtures {
   simControl: Sim;
 }
 
+/** The console's stored session, as `signIn` stored it. */
+export interface StoredSession {
+  token: string;
+  expires_at_ms: number;
+  username: string;
+  is_admin: boolean;
+  must_change_password: boolean;
+}
+
 interface TestFixtures {
   /** The worker's simulator, reset to its fixtures before this test. */
   sim: Sim;
+  /**
+   * Signs the page in as the simulator's administrator or limited user: the
+   * session is stored where the console keeps it before the page's first
+   * load, so the console starts signed in. A later sign-out or reload in the
+   * same tab is left alone. Call before the first `page.goto`.
+   */
+  signIn: (page: Page, who?: Account) => Promise<StoredSession>;
 }
 
 export const test = base.extend<TestFixtures, WorkerFixtures>({
@@ -43,17 +59,12 @@ export const test = base.extend<TestFixtures, WorkerFixtures>({
     },
     { auto: true },
   ],
+  signIn: async ({ sim }, use) => use((page, who = 'admin') => storeSession(page, sim, who)),
 });
 
-/**
- * Signs the page in as the simulator's administrator or limited user: the
- * session is stored where the console keeps it before the page's first
- * load, so the console starts signed in. A later sign-out or reload in the
- * same tab is left alone. Answers the stored session.
- */
-export async function signIn(page: Page, sim: Sim, who: Account = 'admin') {
+async function storeSession(page: Page, sim: Sim, who: Account): Promise<StoredSession> {
   const answer = await sim.login(who);
-  const session = {
+  const session: StoredSession = {
     token: answer.token,
     expires_at_ms: Date.parse(answer.expires_at),
     username: answer.username,

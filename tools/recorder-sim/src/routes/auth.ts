@@ -45,7 +45,6 @@ export default function auth(r: Router): void {
     if (body.current_password !== user.password) return failure(401, 'the current password is wrong');
     user.password = body.new_password;
     user.must_change_password = false;
-    state.sessions.endFor(user.id);
     return ok(signedInAnswer(state, user));
   });
 
