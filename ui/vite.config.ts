@@ -24,6 +24,8 @@ function clientRevision(): Plugin {
 
 export default defineConfig({
   plugins: [preact({ prerender: { enabled: false } }), clientRevision()],
+  // Relative addresses, so the page works wherever it is served from (the desktop program's own scheme too).
+  base: './',
   build: {
     outDir: '../ui-dist',
     emptyOutDir: true,

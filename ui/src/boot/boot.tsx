@@ -6,7 +6,9 @@ import { RecorderBackend } from '../core/backend';
 import { initCore } from '../core/wasm';
 import { applyTheme, readTheme, ToastProvider } from '../kit';
 import { FatalScreen } from './FatalScreen';
-import { isKioskHash, startChoice } from './routes';
+import { isKioskHash, startChoice } from '../core/routes';
+import { loadKiosk } from '../kiosk';
+import { loadSharedClip } from '../shared';
 import { SessionGate, type SessionGateProps } from './SessionGate';
 
 export type ConsoleSlots = Pick<SessionGateProps, 'signedIn' | 'firstRunSetup'>;
@@ -23,8 +25,8 @@ export interface BootDeps {
 const defaults = (): Omit<BootDeps, 'root'> => ({
   hash: location.hash,
   loadCore: () => initCore(),
-  loadKiosk: () => import('./parts/Kiosk'),
-  loadSharedClip: () => import('./parts/SharedClip'),
+  loadKiosk,
+  loadSharedClip,
   reload: () => location.reload(),
 });
 

@@ -18,7 +18,7 @@ import {
 import type { ConsoleEvent, EventCategory, EventConversation } from '../core/wasm';
 import { Badge, type Icon } from '../kit';
 import { classes } from '../kit/classes';
-import { timeLabel } from '../kit/time';
+import { timeLabel } from '../core/time';
 import {
   conversationEndText,
   conversationStartText,
@@ -26,7 +26,7 @@ import {
   URGENCY,
   WHAT_SEEN,
   type WhatSeen,
-} from './eventTexts';
+} from '../core/eventTexts';
 import './common.css';
 
 export const CATEGORY_ICONS: Record<EventCategory, Icon> = {

@@ -5,11 +5,12 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { RecorderBackend, type TransportRequest } from '../core/backend';
 import { ConsoleProvider } from '../core/state';
-import { loadCoreInDom } from '../core/state/testCore';
+import { loadCore } from '../core/testing';
 import { json, recording, session } from '../core/testing';
-import { ConsoleShell, SECTION_SCREENS } from './ConsoleShell';
+import { ConsoleShell } from './ConsoleShell';
+import { sectionEntry, type SectionEntry } from './sections';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 
 interface Recorder {
   limited?: boolean;
@@ -151,7 +152,9 @@ describe('frame', () => {
   });
 
   it('contains a failing screen, and another section recovers', async () => {
-    SECTION_SCREENS.map = () => {
+    const map: SectionEntry = sectionEntry('map');
+    const loadScreen = map.loadScreen;
+    map.loadScreen = async () => () => {
       throw new Error('map broke');
     };
     vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -162,7 +165,7 @@ describe('frame', () => {
       await press('1');
       expect(screen.queryByText('This screen stopped working')).toBeNull();
     } finally {
-      delete SECTION_SCREENS.map;
+      map.loadScreen = loadScreen;
     }
   });
 });
