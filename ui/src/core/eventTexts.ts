@@ -3,6 +3,7 @@
 // step, recognised face and vehicle.
 import type { ConsoleEvent, EventCategory, EventFace, EventStep, EventVehicle } from './wasm';
 import { timeLabel } from './time';
+import { own } from './own';
 
 export type WhatSeen = 'all' | 'people' | 'vehicles' | 'animals' | 'objects' | 'motion' | 'other';
 
@@ -41,7 +42,7 @@ export const PLAY_LEAD_MS = 3000;
 export function thingName(text: string | null | undefined): string {
   const t = (text ?? '').trim();
   if (!t) return '';
-  return THING_NAMES[t.toLowerCase()] ?? t.charAt(0).toUpperCase() + t.slice(1);
+  return own(THING_NAMES, t.toLowerCase()) ?? t.charAt(0).toUpperCase() + t.slice(1);
 }
 
 export function eventThing(event: ConsoleEvent): string {
@@ -135,7 +136,7 @@ function sentence(text: string): string {
 }
 
 function cameraStepText(step: EventStep): string {
-  const maker = step.source ? ` (${MAKERS[step.source.toLowerCase()] ?? thingName(step.source)})` : '';
+  const maker = step.source ? ` (${own(MAKERS, step.source.toLowerCase()) ?? thingName(step.source)})` : '';
   if (step.said === 'plate') return step.text ? `Camera read the plate${maker}: ${step.text}` : `Camera read the plate${maker}`;
   if (step.said === 'audio_alarm' && step.label) return `Camera heard ${sound(step.label)}${maker}${repeat(step)}`;
   const what = step.label ? withArticle(step.label.toLowerCase()) : said(step);
@@ -222,11 +223,11 @@ const ENDED: Record<string, string> = {
 };
 
 export function conversationStartText(startedBy: string): string {
-  return STARTED[startedBy] ?? '';
+  return own(STARTED, startedBy) ?? '';
 }
 
 export function conversationEndText(ended: string | null): string {
-  return (ended && ENDED[ended]) || 'It ended';
+  return own(ENDED, ended) || 'It ended';
 }
 
 export const URGENCY: Record<string, { text: string; danger: boolean }> = {
