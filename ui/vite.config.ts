@@ -33,6 +33,15 @@ export default defineConfig({
     assetsInlineLimit: 0,
     modulePreload: { polyfill: false },
     sourcemap: false,
+    rollupOptions: {
+      output: {
+        // A section's screen chunk is named after its section, so a look at the assets tells which is which.
+        chunkFileNames: (chunk) => {
+          const screen = /\/src\/([a-z]+)\/Screen\.tsx$/.exec(chunk.facadeModuleId ?? '');
+          return `assets/${screen ? `${screen[1]}-screen` : '[name]'}-[hash].js`;
+        },
+      },
+    },
   },
   test: {
     environment: 'happy-dom',
