@@ -6,7 +6,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { RecorderBackend, type TransportRequest } from '../backend';
 import { json, recording, session } from '../testing';
 import { loadCore } from '../testing';
-import { ConsoleProvider, useConsole, type ConsoleContextValue } from './ConsoleProvider';
+import { ConsoleProvider, useConsole, useConsoleEvents, useConsoleNavigation, type ConsoleContextValue } from './ConsoleProvider';
 
 beforeAll(loadCore);
 
@@ -299,5 +299,41 @@ describe('ConsoleProvider navigation', () => {
     await settle();
     expect(seen.prefs['devices.view']).toBe('grid');
     expect(rec.sent.find((r) => r.method === 'PUT')?.body).toBe('{"devices.view":"grid"}');
+  });
+});
+
+describe('ConsoleProvider parts', () => {
+  it('renders a reader of one part again only when that part changed', async () => {
+    const renders = { navigation: 0, events: 0 };
+    function NavigationReader() {
+      useConsoleNavigation();
+      renders.navigation++;
+      return null;
+    }
+    function EventsReader() {
+      useConsoleEvents();
+      renders.events++;
+      return null;
+    }
+    const rec = recorder();
+    const s = session();
+    const backend = new RecorderBackend(s, { transport: rec.transport });
+    render(
+      <ConsoleProvider backend={backend} session={s}>
+        <Probe />
+        <NavigationReader />
+        <EventsReader />
+      </ConsoleProvider>,
+    );
+    await settle();
+    const before = { ...renders };
+
+    await act(async () => void (await seen.acknowledge('e1')));
+    await pass(10_000);
+    expect(renders.events).toBeGreaterThan(before.events);
+    expect(renders.navigation).toBe(before.navigation);
+
+    await act(async () => seen.go('map'));
+    expect(renders.navigation).toBe(before.navigation + 1);
   });
 });
