@@ -45,6 +45,8 @@ export default defineConfig({
   },
   test: {
     environment: 'happy-dom',
+    // Screens' rules are checked in a zone with summer time and in US English, unless a test pins another.
+    env: { TZ: 'America/New_York', LANG: 'en_US.UTF-8' },
     include: ['src/**/*.test.ts?(x)', 'tests/**/*.test.ts?(x)'],
     reporters: ['default', './tests/plain-reporter.ts'],
   },

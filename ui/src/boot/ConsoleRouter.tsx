@@ -1,7 +1,7 @@
 // Below the gate, once signed in: the pop-up monitor wall, the set-up wizard
 // of a recorder that still needs it, or the console shell.
 import type { ComponentChildren } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
+import { useCallback, useEffect, useState } from 'preact/hooks';
 import type { SetupStatus } from '../core/api';
 
 export interface ConsoleRouterProps {
@@ -33,6 +33,8 @@ export function ConsoleRouter({ api, refreshCameras, fresh, onSignOut, wall, onb
     };
   }, [api, fresh, isWall]);
 
+  const onRunSetup = useCallback(() => setSetup(true), []);
+
   if (isWall) return <>{wall()}</>;
   if (setup === null) return null;
   if (setup) {
@@ -42,5 +44,5 @@ export function ConsoleRouter({ api, refreshCameras, fresh, onSignOut, wall, onb
     };
     return <>{onboarding({ onDone })}</>;
   }
-  return <>{shell({ onSignOut, onRunSetup: () => setSetup(true) })}</>;
+  return <>{shell({ onSignOut, onRunSetup })}</>;
 }

@@ -151,6 +151,27 @@ describe('frame', () => {
     expect(screen.getByRole('button', { name: 'Alerts, 150 unread' }).textContent).toBe('99+');
   });
 
+  it("fetches the section's screen when shown and leaves it alone while the shell's dialogs and drawer change", async () => {
+    const map: SectionEntry = sectionEntry('map');
+    const loadScreen = map.loadScreen;
+    let renders = 0;
+    map.loadScreen = async () => () => {
+      renders++;
+      return <p>the map</p>;
+    };
+    try {
+      await mount('#/map');
+      expect(screen.getByText('the map')).toBeTruthy();
+      const shown = renders;
+      await press('?');
+      await press('s');
+      expect(screen.getByRole('dialog', { name: 'Keyboard shortcuts' })).toBeTruthy();
+      expect(renders).toBe(shown);
+    } finally {
+      map.loadScreen = loadScreen;
+    }
+  });
+
   it('contains a failing screen, and another section recovers', async () => {
     const map: SectionEntry = sectionEntry('map');
     const loadScreen = map.loadScreen;

@@ -2,7 +2,7 @@
 // the phone's tab bar, the top bar with the user menu, the global keys and
 // the shortcut list. Exactly one section's screen exists at a time.
 import type { ComponentType } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
 import { isTypingTarget, usePhoneLayout } from '../kit/keys';
 import type { RecorderBackend } from '../core/backend';
 import { useConsole } from '../core/state';
@@ -64,10 +64,15 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
     return () => window.removeEventListener('keydown', onKey);
   }, [dialogShown, go, alertsOpen, setAlertsOpen]);
 
-  const screen = blocked ? null : (
-    <ScreenErrorBoundary key={route}>
-      <SectionScreen entry={entry} onRunSetup={route === 'settings' ? onRunSetup : undefined} />
-    </ScreenErrorBoundary>
+  // The same element while the route stays, so the shell's own changes (counts, dialogs) don't render the screen again.
+  const screen = useMemo(
+    () =>
+      blocked ? null : (
+        <ScreenErrorBoundary key={route}>
+          <SectionScreen entry={entry} onRunSetup={route === 'settings' ? onRunSetup : undefined} />
+        </ScreenErrorBoundary>
+      ),
+    [blocked, route, entry, onRunSetup],
   );
   const closeDialog = () => setDialog('none');
   const passwordDialog = dialog === 'password' && PasswordDialog && <PasswordDialog backend={backend} onClose={closeDialog} />;
