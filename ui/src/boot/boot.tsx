@@ -5,7 +5,7 @@ import { render, type ComponentChildren } from 'preact';
 import { RecorderBackend } from '../core/backend';
 import { initCore } from '../core/wasm';
 import { applyTheme, readTheme, ToastProvider } from '../kit';
-import { FatalScreen } from './FatalScreen';
+import { FatalScreen, LoadFailedScreen } from './FatalScreen';
 import { isKioskHash, startChoice } from '../core/routes';
 import { loadKiosk } from '../kiosk';
 import { loadSharedClip } from '../shared';
@@ -46,7 +46,7 @@ export function bootConsole(slots: ConsoleSlots, deps: Partial<BootDeps> & Pick<
       ({ mountSharedClip }) => mountSharedClip(root, choice.token),
       (error: unknown) => {
         console.error(error);
-        render(<FatalScreen heading="This page could not load" text="Check your connection and reload the page." />, root);
+        render(<LoadFailedScreen />, root);
       },
     );
   }
