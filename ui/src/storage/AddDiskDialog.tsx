@@ -1,9 +1,10 @@
 // Adding a disk: choose a mounted folder or type one, let the recorder test
 // it, confirm its warnings, name it and add it.
 import { useState } from 'preact/hooks';
-import { Badge, Button, ErrorNotice, Field, KeyValueList, Modal, Notice, Spinner, Switch, useLoader, useToast } from '../kit';
+import { Badge, Button, ErrorNotice, Field, KeyValueList, Modal, Notice, Spinner, Switch, useToast } from '../kit';
+import { useLoader } from '../core/loaders';
 import { formatBytes } from '../core/wasm';
-import { useConsole } from '../core/state';
+import { useConsoleAccess } from '../core/state';
 import { addDiskBody, addNameError, canAddDisk, candidateLine, defaultDiskName, isCandidatePressed, reportFacts, seemsContained } from './addDisk';
 import { limitPoints } from './counts';
 import { HowTo } from './HowTo';
@@ -16,7 +17,7 @@ export interface AddDiskDialogProps {
 }
 
 export function AddDiskDialog({ onClose, onAdded }: AddDiskDialogProps) {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   const candidates = useLoader<VolumeCandidate[]>(() => api.volumeCandidates(), [api]);
   const [path, setPath] = useState('');

@@ -1,7 +1,7 @@
 // The disk one camera records to; choosing another opens the switch dialog.
 import { useState } from 'preact/hooks';
 import { Badge } from '../kit';
-import { useConsole } from '../core/state';
+import { useConsoleAccess } from '../core/state';
 import { SwitchDiskDialog } from './SwitchDiskDialog';
 import { conditionOf, displayName, isRegistered, isRetired, isUsable } from './volumes';
 import type { StorageAssignments, StorageVolume } from './types';
@@ -22,7 +22,7 @@ export interface CameraDiskSelectProps {
 }
 
 export function CameraDiskSelect({ camera, volumes, assignments, onChanged }: CameraDiskSelectProps) {
-  const { can } = useConsole();
+  const { can } = useConsoleAccess();
   const [switching, setSwitching] = useState<StorageVolume | null>(null);
   const assignment = assignments.items.find((a) => a.camera_id === camera.id);
   const currentId = assignment?.volume_id || assignments.default_volume_id;

@@ -1,8 +1,9 @@
 // One camera in the "Cameras" card: its full and low quality streams, the
 // disk it records to and its recording rule.
 import { useState } from 'preact/hooks';
-import { Badge, Spinner, useErrorToast, useLoader, useToast } from '../kit';
-import { useConsole, type CameraView } from '../core/state';
+import { Badge, Spinner, useErrorToast, useToast } from '../kit';
+import { useLoader } from '../core/loaders';
+import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
 import { CameraDiskSelect } from './CameraDiskSelect';
 import { streamOptionText } from './streams';
 import type { CameraStreams, RecordingPolicy, StorageAssignments, StorageVolume } from './types';
@@ -19,7 +20,8 @@ export interface CameraStreamsRowProps {
 type Which = 'full' | 'low';
 
 export function CameraStreamsRow({ camera, policies, disks, onDisksChanged, phone }: CameraStreamsRowProps) {
-  const { api, refreshCameras } = useConsole();
+  const { api } = useConsoleAccess();
+  const { refreshCameras } = useConsoleCameras();
   const toast = useToast();
   const errorToast = useErrorToast();
   const streams = useLoader<CameraStreams>(() => api.cameraStreams(camera.id), [api, camera.id]);

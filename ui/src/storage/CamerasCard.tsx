@@ -1,7 +1,7 @@
 // The card "Cameras": which rule and which streams each camera records with.
 import { Card, EmptyState, Spinner } from '../kit';
-import { usePhoneLayout } from '../common';
-import { useConsole } from '../core/state';
+import { usePhoneLayout } from '../kit';
+import { useConsoleCameras } from '../core/state';
 import { CameraStreamsRow } from './CameraStreamsRow';
 import type { RecordingPolicy, StorageAssignments, StorageVolume } from './types';
 
@@ -11,7 +11,7 @@ export interface CamerasCardProps {
 }
 
 export function CamerasCard({ disks, onDisksChanged }: CamerasCardProps) {
-  const { cameras, camerasLoaded, policies } = useConsole();
+  const { cameras, camerasLoaded, policies } = useConsoleCameras();
   const phone = usePhoneLayout();
   return (
     <Card

@@ -1,9 +1,10 @@
 // Creating a public link to a clip, showing it once, and turning it off.
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, Segmented, dateTimeLabel } from '../kit';
-import { useConsole } from '../core/state';
+import { useConsoleAccess } from '../core/state';
 import { codePoints } from './volumes';
 import { clipName } from './clips';
+import { useDialogAction } from './useDialogAction';
 
 const EXPIRIES = [
   { value: '1d', label: '1 day' },
@@ -53,29 +54,18 @@ export interface ClipLinkDialogProps {
 }
 
 export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkDialogProps) {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const [expiry, setExpiry] = useState<Expiry>('7d');
   const [note, setNote] = useState('');
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<{ error: unknown } | null>(null);
+  const action = useDialogAction();
+  const busy = action.busy;
   const [created, setCreated] = useState<Created | null>(null);
   const [off, setOff] = useState(false);
   const [copied, setCopied] = useState(false);
   const tooLong = codePoints(note) > NOTE_LIMIT;
   const description = clipName(clip);
 
-  const run = async (request: () => Promise<void>) => {
-    setBusy(true);
-    setError(null);
-    try {
-      await request();
-      onChanged?.();
-    } catch (failure) {
-      setError({ error: failure });
-    } finally {
-      setBusy(false);
-    }
-  };
+  const run = (request: () => Promise<void>) => action.run(request, () => onChanged?.());
   const create = () =>
     run(async () => {
       const trimmed = note.trim();
@@ -119,7 +109,7 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
         >
           {(id) => <input id={id} value={note} onInput={(e) => setNote(e.currentTarget.value)} />}
         </Field>
-        {error && <ErrorNotice error={error.error} />}
+        {action.failed && <ErrorNotice error={action.error} />}
       </Modal>
     );
   }
@@ -191,7 +181,7 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
           See all links
         </button>
       </p>
-      {error && <ErrorNotice error={error.error} />}
+      {action.failed && <ErrorNotice error={action.error} />}
     </Modal>
   );
 }

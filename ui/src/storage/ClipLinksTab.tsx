@@ -1,7 +1,7 @@
 // The "Links" tab of the clips card: public links to clips, working or all.
 import { useState } from 'preact/hooks';
 import { Badge, Button, ConfirmDialog, EmptyState, ErrorNotice, Segmented, Spinner, dateTimeLabel, useToast } from '../kit';
-import { useConsole } from '../core/state';
+import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { count } from './counts';
 import { linkCreatedText, linkOpenedText, linkStateText, linkTitle, rangeOf } from './clips';
 import type { ClipShare } from './types';
@@ -20,7 +20,8 @@ export interface ClipLinksTabProps {
 }
 
 export function ClipLinksTab({ links, error, filter, onFilter, onReload, onChanged, share, now }: ClipLinksTabProps) {
-  const { api, camera } = useConsole();
+  const { api } = useConsoleAccess();
+  const { camera } = useConsoleCameras();
   const toast = useToast();
   const [revoking, setRevoking] = useState<ClipShare | null>(null);
   const working = links?.filter((l) => l.state === 'active').length;

@@ -3,7 +3,7 @@ import { Download, EllipsisVertical, Square, Trash2 } from 'lucide-preact';
 import { useRef, useState } from 'preact/hooks';
 import { Badge, Button, DropdownMenu, IconButton, Meter, Spinner, dateTimeLabel, useErrorToast, useToast } from '../kit';
 import { formatBytes, formatSpan } from '../core/wasm';
-import { useConsole } from '../core/state';
+import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { clipActions, clipIsGone, clipIsWorking, clipName, rangeOf, removalText, timelapsePlaysMs, type ClipAction, type ClipPermissions } from './clips';
 import { downloadClip } from './clipFiles';
 import { limitPoints, num } from './counts';
@@ -34,7 +34,7 @@ const LABELS: Record<ClipAction, string> = {
 };
 
 export function ClipFacts({ clip }: { clip: Clip }) {
-  const { camera } = useConsole();
+  const { camera } = useConsoleCameras();
   const range = rangeOf(clip);
   const plays = timelapsePlaysMs(clip);
   const facts = [
@@ -47,7 +47,7 @@ export function ClipFacts({ clip }: { clip: Clip }) {
 }
 
 export function ClipRow({ clip, can, linksOffered, phone, now, onAsk, onChanged }: ClipRowProps) {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   const errorToast = useErrorToast();
   const [renaming, setRenaming] = useState(false);
@@ -150,7 +150,7 @@ function ClipStatus({ clip, name, now }: { clip: Clip; name: string; now: number
 }
 
 function RenameClip({ clip, onDone, onChanged }: { clip: Clip; onDone: () => void; onChanged: () => void }) {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   const errorToast = useErrorToast();
   const [text, setText] = useState(clip.label ?? '');

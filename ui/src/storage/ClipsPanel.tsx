@@ -1,10 +1,11 @@
 // The "Clips" card: clips kept and recent, and the links made for them.
 import { useEffect, useState } from 'preact/hooks';
-import { Card, ConfirmDialog, EmptyState, ErrorNotice, Spinner, Tabs, useLoader, useNow, useToast } from '../kit';
+import { Card, ConfirmDialog, EmptyState, ErrorNotice, Spinner, Tabs, useToast } from '../kit';
+import { useLoader, useNow } from '../core/loaders';
 import { formatBytes } from '../core/wasm';
 import { isMissingEndpoint, errorMessage } from '../core/errors';
-import { usePhoneLayout } from '../common';
-import { useConsole } from '../core/state';
+import { usePhoneLayout } from '../kit';
+import { useConsoleAccess } from '../core/state';
 import { ClipLinkDialog } from './ClipLinkDialog';
 import { ClipLinksTab, type LinkFilter } from './ClipLinksTab';
 import { ClipRow, type ClipAsk } from './ClipRow';
@@ -21,13 +22,13 @@ const CLOCK_MS = 60_000;
 const DESCRIPTION = 'Clips and time-lapses you export are saved on the recorder for 7 days, then removed. Keep one to hold on to it.';
 
 export function ClipsPanel() {
-  const { can } = useConsole();
+  const { can } = useConsoleAccess();
   if (!can('clip.list')) return null;
   return <ClipsCard />;
 }
 
 function ClipsCard() {
-  const { api, can } = useConsole();
+  const { api, can } = useConsoleAccess();
   const toast = useToast();
   const phone = usePhoneLayout();
   const now = useNow(CLOCK_MS);
@@ -54,12 +55,12 @@ function ClipsCard() {
   };
 
   const list = clips.data;
+  // A recorder that cannot keep clips answers without totals, or not at all.
+  if (!list && clips.error != null && isMissingEndpoint(clips.error)) return <ReducedClips clips={[]} onChanged={reload} perms={perms} />;
+  if (list && list.total_bytes == null) return <ReducedClips clips={list.items} onChanged={reload} perms={perms} />;
   let body;
   if (!list) {
-    body = clips.error == null ? <Spinner /> : isMissingEndpoint(clips.error) ? null : <ErrorNotice error={clips.error} onRetry={reload} />;
-    if (clips.error != null && isMissingEndpoint(clips.error)) return <ReducedClips clips={[]} onChanged={reload} perms={perms} />;
-  } else if (list.total_bytes == null) {
-    return <ReducedClips clips={list.items} onChanged={reload} perms={perms} />;
+    body = clips.error == null ? <Spinner /> : <ErrorNotice error={clips.error} onRetry={reload} />;
   } else {
     const tab = shownTab(chosen, list, linksOffered);
     const kept = list.items.filter((c) => c.kept);

@@ -1,7 +1,8 @@
 // Renaming and retiring a disk.
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, useToast } from '../kit';
-import { useConsole } from '../core/state';
+import { useConsoleAccess } from '../core/state';
+import { useDialogAction } from './useDialogAction';
 import { limitPoints, num } from './counts';
 import { diskNameError, displayName, noTargetWarning, NAME_LIMIT, targetLabel, targetsFor } from './volumes';
 import type { StorageVolume } from './types';
@@ -12,29 +13,8 @@ interface DialogProps {
   onDone: () => void;
 }
 
-/** Runs a dialog's request once at a time and keeps its failure for the dialog. */
-export function useDialogAction() {
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<{ error: unknown } | null>(null);
-  const run = async (action: () => Promise<unknown>, after: () => void) => {
-    if (busy) return;
-    setBusy(true);
-    setError(null);
-    try {
-      await action();
-    } catch (failure) {
-      setError({ error: failure });
-      setBusy(false);
-      return;
-    }
-    setBusy(false);
-    after();
-  };
-  return { busy, error: error?.error ?? null, failed: error !== null, run };
-}
-
 export function RenameDiskDialog({ volume, onClose, onDone }: DialogProps) {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   // An unnamed disk starts from its mount path, as its name is shown.
   const [text, setText] = useState(displayName(volume));
@@ -83,7 +63,7 @@ export function RenameDiskDialog({ volume, onClose, onDone }: DialogProps) {
 }
 
 export function RetireDiskDialog({ volume, volumes, onClose, onDone }: DialogProps & { volumes: StorageVolume[] }) {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   const cameras = num(volume.cameras_recording);
   const { targets, first } = targetsFor(volume, volumes);

@@ -2,9 +2,10 @@
 // moves under way or ended today.
 import { Plus } from 'lucide-preact';
 import { useState } from 'preact/hooks';
-import { Button, Card, ConfirmDialog, EmptyState, useErrorToast, useNow, useToast } from '../kit';
+import { Button, Card, ConfirmDialog, EmptyState, useErrorToast, useToast } from '../kit';
+import { useNow } from '../core/loaders';
 import type { CameraView } from '../core/state';
-import { useConsole } from '../core/state';
+import { useConsoleAccess } from '../core/state';
 import { AddDiskDialog } from './AddDiskDialog';
 import { RenameDiskDialog, RetireDiskDialog } from './DiskDialogs';
 import { DiskRow, PlainDiskRow } from './DiskRow';
@@ -28,7 +29,7 @@ type Open = { action: DiskAction | 'add'; volume: StorageVolume | null } | null;
 const CLOCK_MS = 30_000;
 
 export function DisksPanel({ volumes, assignments, moves, cameras, onChanged }: DisksPanelProps) {
-  const { api, can } = useConsole();
+  const { api, can } = useConsoleAccess();
   const toast = useToast();
   const errorToast = useErrorToast();
   const now = useNow(CLOCK_MS);
@@ -121,7 +122,7 @@ export function DisksPanel({ volumes, assignments, moves, cameras, onChanged }: 
 }
 
 function TakeBackDialog({ volume, onClose, onChanged }: { volume: StorageVolume; onClose: () => void; onChanged: () => void }) {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   const foreign = volume.foreign_marker === true;
   const path = volume.mount_path;

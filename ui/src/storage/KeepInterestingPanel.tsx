@@ -1,9 +1,10 @@
 // The card "Keep interesting footage longer": footage with detections kept
 // for the full time, empty footage removed sooner.
 import { useEffect, useState } from 'preact/hooks';
-import { Card, ErrorNotice, Notice, Spinner, Switch, useErrorToast, useLoader, useToast } from '../kit';
+import { Card, ErrorNotice, Notice, Spinner, Switch, useErrorToast, useToast } from '../kit';
+import { useLoader } from '../core/loaders';
 import { formatBytes } from '../core/wasm';
-import { useConsole } from '../core/state';
+import { useConsoleAccess } from '../core/state';
 import { SETTINGS_MS } from './RetentionPanel';
 import { setting, tiersLastRun } from './usage';
 import type { Settings } from './types';
@@ -14,7 +15,7 @@ interface Loaded {
 }
 
 export function KeepInterestingPanel() {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   const errorToast = useErrorToast();
   const load = useLoader<Loaded>(

@@ -2,8 +2,9 @@
 // and optionally the saved clips and case exports to a chosen disk.
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, Switch, useToast } from '../kit';
-import { useConsole } from '../core/state';
-import { useDialogAction, TargetSelect } from './DiskDialogs';
+import { useConsoleAccess } from '../core/state';
+import { TargetSelect } from './DiskDialogs';
+import { useDialogAction } from './useDialogAction';
 import { grouped, num } from './counts';
 import { MOVE_EXPLANATION } from './moves';
 import { SpeedField } from './SpeedField';
@@ -25,7 +26,7 @@ function targetFieldLabel(cameras: number, exports: boolean): string {
 }
 
 export function MoveFootageDialog({ volume, volumes, onClose, onDone }: MoveFootageDialogProps) {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   const name = displayName(volume);
   const cameras = num(volume.cameras_recording);

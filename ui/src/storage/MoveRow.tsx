@@ -3,7 +3,7 @@
 import { useState } from 'preact/hooks';
 import { Badge, Button, ConfirmDialog, Meter, Notice, useErrorToast, useToast } from '../kit';
 import { formatBytes } from '../core/wasm';
-import { useConsole } from '../core/state';
+import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { num } from './counts';
 import {
   isMoveActive,
@@ -18,7 +18,7 @@ import {
   STOP_EXPLANATION,
 } from './moves';
 import { displayName } from './volumes';
-import type { StorageMove, StorageVolume } from './types';
+import type { MoveSpeed, StorageMove, StorageVolume } from './types';
 
 export interface MoveRowProps {
   move: StorageMove;
@@ -28,11 +28,12 @@ export interface MoveRowProps {
 }
 
 export function MoveRow({ move, volumes, manage, onChanged }: MoveRowProps) {
-  const { api, camera } = useConsole();
+  const { api } = useConsoleAccess();
+  const { camera } = useConsoleCameras();
   const toast = useToast();
   const errorToast = useErrorToast();
   const [busy, setBusy] = useState(false);
-  const [speed, setSpeed] = useState(move.speed ?? 'normal');
+  const [speed, setSpeed] = useState<MoveSpeed>(move.speed ?? 'normal');
   const [asking, setAsking] = useState(false);
   const names = moveNames(volumes, (id) => camera(id)?.name, displayName);
   const title = moveTitle(move, names);
@@ -70,7 +71,7 @@ export function MoveRow({ move, volumes, manage, onChanged }: MoveRowProps) {
         <div class="move-controls">
           {move.state === 'paused' ? (
             <>
-              <select aria-label="Speed when it carries on" value={speed} onChange={(e) => setSpeed(e.currentTarget.value)} disabled={busy}>
+              <select aria-label="Speed when it carries on" value={speed} onChange={(e) => setSpeed(e.currentTarget.value as MoveSpeed)} disabled={busy}>
                 {SPEEDS.map((s) => (
                   <option key={s.value} value={s.value}>
                     {s.label}

@@ -2,8 +2,8 @@
 // recordings and in which quality it writes them.
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, useToast } from '../kit';
-import { useConsole } from '../core/state';
-import { useDialogAction } from './DiskDialogs';
+import { useConsoleAccess, useConsoleCameras } from '../core/state';
+import { useDialogAction } from './useDialogAction';
 import { limitPoints } from './counts';
 import {
   createBody,
@@ -32,7 +32,8 @@ const QUALITIES: { value: Quality; label: string }[] = [
 ];
 
 export function RecordingRuleDialog({ policy, onClose }: RecordingRuleDialogProps) {
-  const { api, policies, refreshPolicies } = useConsole();
+  const { api } = useConsoleAccess();
+  const { policies, refreshPolicies } = useConsoleCameras();
   const toast = useToast();
   const [start] = useState(() => startForm(policy));
   const [form, setForm] = useState<RuleForm>(start);

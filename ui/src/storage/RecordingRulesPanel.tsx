@@ -4,7 +4,7 @@ import { MoreHorizontal, Plus } from 'lucide-preact';
 import { useState } from 'preact/hooks';
 import { Badge, Button, Card, ConfirmDialog, DropdownMenu, EmptyState, IconButton, useToast } from '../kit';
 import { formatBytes } from '../core/wasm';
-import { useConsole } from '../core/state';
+import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { count, grouped } from './counts';
 import { RecordingRuleDialog } from './RecordingRuleDialog';
 import { keepForText, modeLabel, recordsText } from './rules';
@@ -19,7 +19,8 @@ export interface RecordingRulesPanelProps {
 type Open = { kind: 'edit'; policy: RecordingPolicy | null } | { kind: 'delete'; policy: RecordingPolicy } | null;
 
 export function RecordingRulesPanel({ camerasByRule, bytesByRule }: RecordingRulesPanelProps) {
-  const { api, policies, refreshPolicies } = useConsole();
+  const { api } = useConsoleAccess();
+  const { policies, refreshPolicies } = useConsoleCameras();
   const toast = useToast();
   const [open, setOpen] = useState<Open>(null);
   const rules = policies as RecordingPolicy[];

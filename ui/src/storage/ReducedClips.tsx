@@ -2,7 +2,7 @@
 import { Download, Trash2 } from 'lucide-preact';
 import { useState } from 'preact/hooks';
 import { Button, Card, ConfirmDialog, IconButton, Notice, Spinner, useErrorToast, useToast } from '../kit';
-import { useConsole } from '../core/state';
+import { useConsoleAccess } from '../core/state';
 import { ClipFacts } from './ClipRow';
 import { clipIsWorking, clipName, type ClipPermissions } from './clips';
 import { downloadClip } from './clipFiles';
@@ -15,7 +15,7 @@ export interface ReducedClipsProps {
 }
 
 export function ReducedClips({ clips, perms, onChanged }: ReducedClipsProps) {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   const errorToast = useErrorToast();
   const [downloading, setDownloading] = useState<string | null>(null);

@@ -1,16 +1,17 @@
 // The card "When the disk is nearly full": automatic room-making, its
 // thresholds and its last run.
 import { useState } from 'preact/hooks';
-import { Button, Card, ErrorNotice, Notice, Spinner, Switch, useErrorToast, useLoader, useToast } from '../kit';
+import { Button, Card, ErrorNotice, Notice, Spinner, Switch, useErrorToast, useToast } from '../kit';
+import { useLoader } from '../core/loaders';
 import { formatBytes } from '../core/wasm';
-import { useConsole } from '../core/state';
+import { useConsoleAccess } from '../core/state';
 import { freeGbError, keepHoursError, pressureLastRun, setting, settingNumber } from './usage';
 import type { Settings } from './types';
 
 export const SETTINGS_MS = 60_000;
 
 export function RetentionPanel() {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   const errorToast = useErrorToast();
   const load = useLoader<Settings>(() => api.settings(), [api], SETTINGS_MS);

@@ -2,8 +2,8 @@
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Modal, Notice, Switch, useToast } from '../kit';
 import { formatBytes } from '../core/wasm';
-import { useConsole } from '../core/state';
-import { useDialogAction } from './DiskDialogs';
+import { useConsoleAccess } from '../core/state';
+import { useDialogAction } from './useDialogAction';
 import { MOVE_EXPLANATION, shortfall, shortfallText, type Shortfall } from './moves';
 import { SpeedField } from './SpeedField';
 import type { CameraVolumeAnswer, MoveSpeed } from './types';
@@ -26,7 +26,7 @@ export function switchToast(camera: string, to: string, answer: CameraVolumeAnsw
 }
 
 export function SwitchDiskDialog({ camera, from, to, onClose, onDone }: SwitchDiskDialogProps) {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const toast = useToast();
   const [move, setMove] = useState(true);
   const [speed, setSpeed] = useState<MoveSpeed>('normal');

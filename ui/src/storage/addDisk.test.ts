@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { addDiskBody, canAddDisk, defaultDiskName, isCandidatePressed, reportFacts, seemsContained, type AddDiskInput } from './addDisk';
-import type { VolumeTest } from './types';
+import type { VolumeCandidate, VolumeTest } from './types';
 
 it.each([
   ['/mnt/nas', '/mnt/nas', true],
@@ -21,12 +21,13 @@ it.each([
 
 it('a container is assumed with no candidate or only overlay ones', () => {
   expect(seemsContained([])).toBe(true);
-  expect(seemsContained([{ path: '/', fs_type: 'overlay' }])).toBe(true);
-  expect(seemsContained([{ path: '/', fs_type: 'overlay' }, { path: '/mnt', fs_type: 'ext4' }])).toBe(false);
+  const candidate = (path: string, fs_type: string) => ({ path, fs_type }) as VolumeCandidate;
+  expect(seemsContained([candidate('/', 'overlay')])).toBe(true);
+  expect(seemsContained([candidate('/', 'overlay'), candidate('/mnt', 'ext4')])).toBe(false);
 });
 
 describe('the check report', () => {
-  const report = (over: Partial<VolumeTest> = {}): VolumeTest => ({ ok: true, refusals: [], warnings: [], ...over });
+  const report = (over: Partial<VolumeTest> = {}): VolumeTest => ({ ok: true, refusals: [], warnings: [], ...over }) as VolumeTest;
 
   it('lists facts without empty values', () => {
     const facts = reportFacts(

@@ -19,7 +19,7 @@ it.each([
   [{ id: '7', label: 'Front door, Mar 1 10:00' }, 'Front door, Mar 1 10 00.mp4'],
   [{ id: '7', label: 'a/b\\c  d\u0007e' }, 'a b c d e.mp4'],
   [{ id: '7', label: '/:*' }, 'clip-7.mp4'],
-  [{ id: '7', label: null }, 'clip-7.mp4'],
+  [{ id: '7', label: '' }, 'clip-7.mp4'],
 ])('file name of %o', (clip, name) => {
   expect(clipFileName(clip)).toBe(name);
 });

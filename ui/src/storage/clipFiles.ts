@@ -1,7 +1,7 @@
 // Saving a clip's file: through the recorder's own address when it gives a
 // safe one, else by fetching the file.
-import { saveBlob } from '../common';
-import type { ConsoleApi } from '../core/consoleApi';
+import { downloadAddress, saveBlob } from '../core/files';
+import type { ConsoleApi } from '../core/api';
 import type { Clip } from './types';
 
 // Characters no file system takes in a name, and the control characters.
@@ -23,16 +23,6 @@ export async function downloadClip(api: ConsoleApi, clip: Pick<Clip, 'id' | 'lab
   let address = clip.download_url;
   if (!address) address = ((await api.clip(clip.id)) as Clip | null)?.download_url;
   const fileName = clipFileName(clip);
-  if (isSafeAddress(address)) {
-    const link = document.createElement('a');
-    link.href = address;
-    link.download = fileName;
-    link.rel = 'noopener noreferrer';
-    link.style.display = 'none';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    return;
-  }
-  saveBlob(await api.clipFile(clip.id), fileName);
+  if (isSafeAddress(address)) downloadAddress(address, fileName);
+  else saveBlob(await api.clipFile(clip.id), fileName);
 }

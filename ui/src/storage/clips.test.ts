@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { loadCoreInDom } from '../core/state/testCore';
+import { loadCore as loadCoreInDom } from '../core/testing';
 import { clipActions, linkOpenedText, rangeOf, removalText, shownTab, type ClipPermissions } from './clips';
-import type { Clip } from './types';
+import type { Clip, ClipShare } from './types';
 
 const zoneBefore = process.env.TZ;
 beforeAll(async () => {
@@ -15,7 +15,7 @@ afterAll(() => {
 const now = Date.parse('2026-03-01T12:00:00Z');
 const inMs = (ms: number) => new Date(now + ms).toISOString();
 const HOUR = 3_600_000;
-const ready = (over: Partial<Clip> = {}): Clip => ({ id: 'k', state: 'ready', ...over });
+const ready = (over: Partial<Clip> = {}): Clip => ({ id: 'k', state: 'ready', ...over }) as Clip;
 
 it.each([
   [ready({ expires_at: inMs(30 * 60_000) }), 'Removed within the hour'],
@@ -56,17 +56,18 @@ describe('tabs and actions', () => {
     [ready({ share_count: 0 }), all, true, ['download', 'link', 'keep', 'rename', 'delete']],
     [ready({ kept: true }), all, true, ['download', 'release', 'rename', 'delete']],
     [ready({ share_count: 0 }), all, false, ['download', 'keep', 'rename', 'delete']],
-    [{ id: 'w', state: 'preparing' }, all, true, ['cancel', 'keep', 'rename', 'delete']],
-    [{ id: 'f', state: 'failed' }, all, true, ['delete']],
-    [{ id: 'd', state: 'deleted' }, all, true, []],
+    [ready({ state: 'preparing' }), all, true, ['cancel', 'keep', 'rename', 'delete']],
+    [ready({ state: 'failed' }), all, true, ['delete']],
+    [ready({ state: 'deleted' }), all, true, []],
     [ready(), { create: false, download: true, delete: false, share: true }, true, ['download']],
   ])('actions %#', (clip, can, links, actions) => {
     expect(clipActions(clip, can, links)).toEqual(actions);
   });
 });
 
+const share = (over: Partial<ClipShare>) => ({ id: 's', state: 'active', ...over }) as ClipShare;
 it('link openings', () => {
-  expect(linkOpenedText({ id: 's', state: 'active', open_count: 0 }, now)).toBe('Not opened yet');
-  expect(linkOpenedText({ id: 's', state: 'active', open_count: 1 }, now)).toBe('Opened 1 time');
-  expect(linkOpenedText({ id: 's', state: 'active', open_count: 1200, last_opened_at: inMs(-HOUR) }, now)).toMatch(/^Opened 1,200 times, last .+/);
+  expect(linkOpenedText(share({ open_count: 0 }), now)).toBe('Not opened yet');
+  expect(linkOpenedText(share({ open_count: 1 }), now)).toBe('Opened 1 time');
+  expect(linkOpenedText(share({ open_count: 1200, last_opened_at: inMs(-HOUR) }), now)).toMatch(/^Opened 1,200 times, last .+/);
 });

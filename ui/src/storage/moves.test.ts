@@ -7,7 +7,7 @@ const names: MoveNames = {
   volume: (id) => ({ a: 'Disk A', b: 'Disk B' } as Record<string, string>)[id ?? ''] ?? 'another disk',
   camera: (id) => (id ? ({ c1: 'Door' } as Record<string, string>)[id] ?? 'A removed camera' : ''),
 };
-const move = (over: Partial<StorageMove>): StorageMove => ({ id: 'm', state: 'running', from_volume_id: 'a', to_volume_id: 'b', ...over });
+const move = (over: Partial<StorageMove>): StorageMove => ({ id: 'm', state: 'running', from_volume_id: 'a', to_volume_id: 'b', ...over }) as StorageMove;
 
 it.each([
   [89, 'about a minute left'],
@@ -56,10 +56,10 @@ describe('move rows', () => {
     expect(leftBehindText(move({ state: 'done', left_behind: { files: 1, bytes: 5 } }), names, format)).toBe(
       '1 file (5 B) is still on Disk A: pictures of events, footage of cameras that were removed, and files the recorder did not put there.',
     );
-    expect(leftBehindText(move({ state: 'done', left_behind: { files: 3, bytes: 5 }, error: { code: 'destination_full' } }), names, format)).toBe(
+    expect(leftBehindText(move({ state: 'done', left_behind: { files: 3, bytes: 5 }, error: { code: 'destination_full', message: '' } }), names, format)).toBe(
       '3 files (5 B) are still on Disk A: footage and saved clips the other disk had no room for, pictures of events, footage of cameras that were removed, and files the recorder did not put there.',
     );
-    expect(leftBehindText(move({ state: 'running', left_behind: { files: 3 } }), names, format)).toBeNull();
+    expect(leftBehindText(move({ state: 'running', left_behind: { files: 3, bytes: 5 } }), names, format)).toBeNull();
   });
 
   it('a shortfall needs room below what is left of an active move', () => {

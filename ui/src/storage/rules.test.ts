@@ -5,6 +5,8 @@ import type { RecordingPolicy } from './types';
 const DAY = 86_400_000_000_000;
 const events: RecordingPolicy = {
   id: 'p1',
+  mode: 'continuous',
+  enabled: true,
   name: 'Doors',
   retention_duration: 1.5 * DAY,
   event_quality: { event_types: ['person', 'doorbell'], before_seconds: 10, after_seconds: 60 },
@@ -15,7 +17,7 @@ it.each([
   [{ event_quality: { event_types: [] } }, 'Low quality only'],
   [{ event_quality: { event_types: ['person', 'doorbell', 'forklift'] } }, 'Low quality; full for person, doorbell, forklift'],
 ])('records %#', (over, text) => {
-  expect(recordsText({ id: 'x', name: 'x', ...over })).toBe(text);
+  expect(recordsText({ id: 'x', name: 'x', mode: 'continuous', enabled: true, ...over } as RecordingPolicy)).toBe(text);
 });
 
 it.each([

@@ -21,6 +21,8 @@ describe('usage by camera', () => {
   const rows = usageRows(
     cameras,
     {
+      total_bytes: 0,
+      segment_count: 0,
       by_camera: [
         { camera_id: 'c10', byte_size: 300 },
         { camera_id: 'cam2', byte_size: 100 },
@@ -29,7 +31,7 @@ describe('usage by camera', () => {
         { camera_id: 'empty-cam', byte_size: 0 },
       ],
     },
-    [{ id: 'p1', name: 'Standard' }],
+    [{ id: 'p1', name: 'Standard', mode: 'continuous', enabled: true }],
   );
 
   it('adds stream-path entries to their camera, keeps removed cameras with footage, orders naturally', () => {

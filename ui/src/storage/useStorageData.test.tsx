@@ -1,13 +1,13 @@
 import { act, renderHook } from '@testing-library/preact';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
-import type { ConsoleApi } from '../core/consoleApi';
+import type { ConsoleApi } from '../core/api';
 import { MOVE_POLL_MS, useStorageData } from './useStorageData';
 import type { StorageMove } from './types';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
-const running: StorageMove = { id: 'm1', state: 'running', stage: 'footage', bytes_total: 10, bytes_done: 1 };
+const running = { id: 'm1', state: 'running', stage: 'footage', bytes_total: 10, bytes_done: 1 } as StorageMove;
 
 function fakeApi(movesAnswers: StorageMove[][]) {
   const calls = { volumes: 0, moves: 0 };
@@ -28,7 +28,9 @@ function fakeApi(movesAnswers: StorageMove[][]) {
   return { api, calls };
 }
 
-const settle = () => act(async () => vi.advanceTimersByTimeAsync(0));
+const settle = () => act(async () => {
+    await vi.advanceTimersByTimeAsync(0);
+  });
 
 it('follows a running move every few seconds and loads everything again when it ends', async () => {
   const { api, calls } = fakeApi([[running], [{ ...running, bytes_done: 5 }], [{ ...running, state: 'done' }], [{ ...running, state: 'done' }]]);
@@ -37,18 +39,24 @@ it('follows a running move every few seconds and loads everything again when it 
   expect(result.current.data?.assignments).toBeNull();
   expect(calls).toEqual({ volumes: 1, moves: 1 });
 
-  await act(async () => vi.advanceTimersByTimeAsync(MOVE_POLL_MS));
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(MOVE_POLL_MS);
+  });
   expect(calls.moves).toBe(2);
   expect(result.current.moves[0].bytes_done).toBe(5);
   expect(calls.volumes).toBe(1);
 
-  await act(async () => vi.advanceTimersByTimeAsync(MOVE_POLL_MS));
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(MOVE_POLL_MS);
+  });
   expect(calls.volumes).toBe(2);
   expect(result.current.moves[0].state).toBe('done');
 
   // Nothing runs any more: no further polls.
   const moves = calls.moves;
-  await act(async () => vi.advanceTimersByTimeAsync(MOVE_POLL_MS * 3));
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(MOVE_POLL_MS * 3);
+  });
   expect(calls.moves).toBe(moves);
 });
 
@@ -56,6 +64,8 @@ it('does not poll while no move is active', async () => {
   const { api, calls } = fakeApi([[{ ...running, state: 'failed' }]]);
   renderHook(() => useStorageData(api));
   await settle();
-  await act(async () => vi.advanceTimersByTimeAsync(MOVE_POLL_MS * 3));
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(MOVE_POLL_MS * 3);
+  });
   expect(calls.moves).toBe(1);
 });

@@ -2,8 +2,8 @@
 // moves loaded together every minute, and the moves alone every few seconds
 // while one runs.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { useLoader } from '../kit';
-import type { ConsoleApi } from '../core/consoleApi';
+import { useLoader } from '../core/loaders';
+import type { ConsoleApi } from '../core/api';
 import { isMoveActive } from './moves';
 import type { StorageAssignments, StorageBreakdown, StorageMove, StorageVolume } from './types';
 

@@ -1,5 +1,5 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import { loadCoreInDom } from '../core/state/testCore';
+import { loadCore as loadCoreInDom } from '../core/testing';
 import { blockedSentence, conditionNotice, diskBadges, diskMenu, diskNameError, diskSummary } from './volumes';
 import type { StorageAssignments, StorageMove, StorageVolume } from './types';
 
@@ -11,8 +11,8 @@ const disk = (over: Partial<StorageVolume> = {}): StorageVolume => ({
   capacity_bytes: 1000,
   used_bytes: 10,
   ...over,
-});
-const running: StorageMove = { id: 'm', state: 'running', from_volume_id: 'v1', to_volume_id: 'v2' };
+}) as StorageVolume;
+const running = { id: 'm', state: 'running', from_volume_id: 'v1', to_volume_id: 'v2' } as StorageMove;
 
 describe('disk badges', () => {
   it.each([
@@ -93,7 +93,7 @@ describe('condition notices', () => {
     [{ condition: 'read_only' }, /^The disk is mounted read-only, so nothing can be recorded to it\.$/],
     [{ condition: 'read_only', condition_detail: 'ro by fstab' }, /^ro by fstab$/],
   ])('%o', (over, text) => {
-    expect(conditionNotice(disk(over), null, () => undefined, true, now)!.lines[0]).toMatch(text);
+    expect(conditionNotice(disk(over as Partial<StorageVolume>), null, () => undefined, true, now)!.lines[0]).toMatch(text);
   });
 });
 

@@ -4,10 +4,13 @@ import type { Router } from '../router.js';
 import alerts from './alerts.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
+import clips from './clips.js';
 import events from './events.js';
 import health from './health.js';
+import recording from './recording.js';
 import settings from './settings.js';
 import storage from './storage.js';
+import storageMoves from './storage_moves.js';
 import system from './system.js';
 
-export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, health];
+export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, storageMoves, recording, clips, health];
