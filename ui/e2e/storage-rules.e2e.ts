@@ -5,6 +5,10 @@ import { expect, test } from './support/test';
 test('a rule changed and saved sends only its changes', async ({ page, sim, signIn }) => {
   await signIn(page);
   await page.goto('/#/storage');
+  // The cards above load on their own; once they have, the rules card stops moving and its menu stays open.
+  await expect(page.getByRole('switch', { name: 'Keep interesting footage longer' })).toBeVisible();
+  await expect(page.getByRole('tab', { name: /Kept/ })).toBeVisible();
+  await expect(page.getByText('755 GB across 4 cameras')).toBeVisible();
   const row = page.getByRole('row', { name: /Entrances/ });
   await expect(row).toContainText('Low quality; full for person, vehicle');
   await expect(row).toContainText('14 days');

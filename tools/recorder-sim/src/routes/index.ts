@@ -6,6 +6,7 @@ import auth from './auth.js';
 import cameras from './cameras.js';
 import clips from './clips.js';
 import events from './events.js';
+import extensions from './extensions.js';
 import health from './health.js';
 import recording from './recording.js';
 import settings from './settings.js';
@@ -13,4 +14,4 @@ import storage from './storage.js';
 import storageMoves from './storage_moves.js';
 import system from './system.js';
 
-export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, storageMoves, recording, clips, health];
+export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, storageMoves, recording, clips, extensions, health];

@@ -2,7 +2,7 @@
 // of its streams are its full and its low quality.
 import { ok, failure, type Router } from '../router.js';
 import { newId } from '../state.js';
-import { items, paged } from './lists.js';
+import { paged } from './lists.js';
 import { visibleCamera } from './cameras.js';
 
 const WRITE = 'system.settings.write';
@@ -70,5 +70,4 @@ export default function recording(r: Router): void {
     return ok(streams);
   }, 'camera.update');
 
-  r.get('/v1/extensions', ({ state }) => ok(items(state.storage.extensions)));
 }
