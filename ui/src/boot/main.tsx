@@ -2,7 +2,7 @@
 import '../kit/kit.css';
 import './boot.css';
 import { bootConsole } from './boot';
-import { FirstRunSetupPlaceholder } from './placeholders';
+import { FirstRunSetup } from '../setup';
 import { SignedInConsole } from './SignedInConsole';
 
 const root = document.getElementById('root');
@@ -10,7 +10,7 @@ if (root) {
   void bootConsole(
     {
       signedIn: (props) => <SignedInConsole {...props} />,
-      firstRunSetup: (props) => <FirstRunSetupPlaceholder {...props} />,
+      firstRunSetup: (props) => <FirstRunSetup {...props} />,
     },
     { root },
   );

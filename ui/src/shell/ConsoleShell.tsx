@@ -12,6 +12,7 @@ import { ShortcutsDialog } from './ShortcutsDialog';
 import { Rail } from './Rail';
 import { TopBar } from './TopBar';
 import { MoreSheet, TabBar } from './PhoneFrame';
+import { StatusBar, StatusIndicator, WhatsNewPanel } from '../status';
 import './shell.css';
 
 /** The change-password dialog, given by the sign-in code. */
@@ -90,6 +91,8 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
       <div class={`app phone${bare ? ' bare' : ''}`}>
         <header class="topbar">
           <h1 class="topbar-title">{heading}</h1>
+          <span class="topbar-fill" />
+          <StatusIndicator />
         </header>
         <main class="screen-area">{screen}</main>
         <TabBar
@@ -107,6 +110,7 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
             onSignOut={onSignOut}
           />
         )}
+        <WhatsNewPanel />
         {passwordDialog}
       </div>
     );
@@ -133,7 +137,9 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
           onSignOut={onSignOut}
         />
         <main class="screen-area">{screen}</main>
+        <StatusBar />
       </div>
+      <WhatsNewPanel />
       {dialog === 'shortcuts' && <ShortcutsDialog onClose={closeDialog} />}
       {passwordDialog}
     </div>
