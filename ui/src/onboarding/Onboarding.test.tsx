@@ -35,7 +35,7 @@ function mount({ health = () => json(200, { overall: 'healthy' }), devices = {},
   return { sent: rec.sent, onDone };
 }
 
-const click = (name: string) => act(() => fireEvent.click(screen.getByRole('button', { name })));
+const click = (name: string) => act(() => void fireEvent.click(screen.getByRole('button', { name })));
 
 /** Through the introduction and the finished system check to the first camera. */
 async function toFirstCamera() {

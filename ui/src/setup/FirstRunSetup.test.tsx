@@ -54,7 +54,7 @@ describe('FirstRunSetup', () => {
       'PUT /v1/setup/announce': (r) => json(200, JSON.parse(r.body as string)),
     });
     expect(await screen.findByText('Find my recorder is off')).toBeTruthy();
-    await act(() => fireEvent.click(screen.getByRole('switch', { name: 'Let find.torvena.com show this recorder' })));
+    await act(() => void fireEvent.click(screen.getByRole('switch', { name: 'Let find.torvena.com show this recorder' })));
     expect(await screen.findByText('Find my recorder is on')).toBeTruthy();
     expect(JSON.parse(sent.find((r) => r.method === 'PUT')!.body as string)).toEqual({ enabled: true });
 
@@ -77,7 +77,7 @@ describe('FirstRunSetup', () => {
     fireEvent.input(screen.getByLabelText('Password'), { target: { value: 'abcdefgh' } });
     fireEvent.input(screen.getByLabelText('Confirm password'), { target: { value: 'abcdefgh' } });
     expect(submit.disabled).toBe(false);
-    await act(() => fireEvent.submit(submit.form!));
+    await act(() => void fireEvent.submit(submit.form!));
     if (outcome === 'session') {
       await waitFor(() => expect(onSession).toHaveBeenCalledOnce());
       expect(backend.session()?.token).toBe('new');
