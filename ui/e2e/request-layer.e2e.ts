@@ -24,9 +24,9 @@ test.beforeAll(async () => {
         ? [
             `import { initCore } from ${JSON.stringify(source('wasm/index.ts'))};`,
             `import { RecorderBackend } from ${JSON.stringify(source('backend.ts'))};`,
-            `import { createConsoleApi } from ${JSON.stringify(source('consoleApi.ts'))};`,
+            `import { createConsoleApi } from ${JSON.stringify(source('api/index.ts'))};`,
             `import { errorMessage } from ${JSON.stringify(source('errors.ts'))};`,
-            `import { setupApi } from ${JSON.stringify(source('setupApi.ts'))};`,
+            `import { setupApi } from ${JSON.stringify(source('api/auth.ts'))};`,
             'window.requestLayer = { initCore, RecorderBackend, createConsoleApi, errorMessage, setupApi };',
           ].join('\n')
         : null,

@@ -4,7 +4,7 @@ import type { Page } from '@playwright/test';
 import type { Sim } from './support/sim';
 import { expect, test } from './support/test';
 
-const FEED_URL = 'https://www.torvena.com/releases/feed.json';
+const FEED_URL = 'https://torvena.com/releases.json';
 const SEEN = 'torvena.whatsNew.seen';
 
 /** The maker's feed address answered by the simulator's feed; the headers the page sent are kept. */

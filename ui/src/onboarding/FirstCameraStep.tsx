@@ -1,11 +1,11 @@
 // Step 2: the ONVIF devices the recorder finds, and the form that adds one.
 import { EmptyState, ErrorNotice, Field, Notice, Spinner } from '../kit';
-import type { Wire } from '../core/wire';
+import type { DiscoveredDevice } from '../core/api';
 import { cameraNameError, deviceHost, deviceText } from './camera';
 import type { ScanState } from './useScan';
 
 export interface CameraForm {
-  device: Wire | null;
+  device: DiscoveredDevice | null;
   name: string;
   username: string;
   password: string;
@@ -21,10 +21,10 @@ export interface FirstCameraStepProps {
   scan: ScanState & { scan: () => void };
   form: CameraForm;
   change: (change: Partial<CameraForm>) => void;
-  choose: (device: Wire | null) => void;
+  choose: (device: DiscoveredDevice | null) => void;
 }
 
-function DeviceLine({ device }: { device: Wire }) {
+function DeviceLine({ device }: { device: DiscoveredDevice }) {
   return (
     <span class="device-line">
       <span class="device-text">{deviceText(device)}</span>
@@ -94,7 +94,7 @@ export function FirstCameraStep({ scan, form, change, choose }: FirstCameraStepP
       <>
         <ul class="device-list">
           {scan.devices.map((device, i) => (
-            <li key={String(device?.endpoint_reference ?? i)} class="device-row">
+            <li key={device.endpoint_reference || i} class="device-row">
               <DeviceLine device={device} />
               <button type="button" class="btn btn-default small" onClick={() => choose(device)}>
                 Add

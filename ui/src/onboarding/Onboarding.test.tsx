@@ -3,11 +3,10 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { RecorderBackend, type TransportRequest } from '../core/backend';
 import { ConsoleProvider } from '../core/state';
-import { loadCoreInDom } from '../core/state/testCore';
-import { json, recording, session } from '../core/testing';
+import { json, loadCore, recording, session } from '../core/testing';
 import { Onboarding } from './Onboarding';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 
 interface Recorder {
   health?: () => Response;

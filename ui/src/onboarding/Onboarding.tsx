@@ -1,10 +1,10 @@
 // The four-step set-up wizard of a newly set-up recorder: an introduction,
 // the system check, the first camera and a summary.
 import { useMemo, useState } from 'preact/hooks';
-import { createMaintenanceApi } from '../core/maintenanceApi';
-import { useConsole } from '../core/state';
-import type { Wire } from '../core/wire';
-import { Button, Meter, useLoader, useToast } from '../kit';
+import { createMaintenanceApi, type DiscoveredDevice } from '../core/api';
+import { useLoader } from '../core/loaders';
+import { useConsoleAccess, useConsoleCameras } from '../core/state';
+import { Button, Meter, useToast } from '../kit';
 import { cameraNameError, defaultCameraName, suggestsOfflinePassword } from './camera';
 import { DoneStep } from './DoneStep';
 import { EMPTY_FORM, FirstCameraStep, type CameraForm } from './FirstCameraStep';
@@ -17,7 +17,8 @@ const STEPS = 4;
 const LAST = STEPS - 1;
 
 export function Onboarding({ onDone }: { onDone: () => void }) {
-  const { api, backend, cameras, refreshCameras } = useConsole();
+  const { api, backend } = useConsoleAccess();
+  const { cameras, refreshCameras } = useConsoleCameras();
   const maintenance = useMemo(() => createMaintenanceApi(backend), [backend]);
   const toast = useToast();
   const [step, setStep] = useState(0);
@@ -34,7 +35,7 @@ export function Onboarding({ onDone }: { onDone: () => void }) {
     setStep(Math.max(0, Math.min(LAST, next)));
   };
 
-  const choose = (device: Wire | null) =>
+  const choose = (device: DiscoveredDevice | null) =>
     change({ device, name: device ? defaultCameraName(device) : '', error: null, tried: false });
 
   const addCamera = async () => {

@@ -1,6 +1,6 @@
 // The system check's rows: is the recorder's service running, does it have
 // healthy storage, and is there free space on it.
-import type { Wire } from '../core/wire';
+import type { RecorderHealth, StorageVolume } from '../core/api';
 
 export interface CheckRow {
   label: string;
@@ -20,18 +20,21 @@ export interface Loaded<T> {
 export const LOW_FREE_SHARE = 0.05;
 
 const CHECKING = 'Checking';
+
+/** What the check reads of a volume. */
+export type VolumeFields = Partial<Pick<StorageVolume, 'status' | 'mount_path' | 'capacity_bytes' | 'used_bytes'>>;
 const num = (value: unknown): number => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
 
-export function serviceRow(health: Loaded<Wire>): CheckRow {
+export function serviceRow(health: Loaded<RecorderHealth>): CheckRow {
   const label = 'Recorder service';
   if (health.loading) return { label, ok: null, detail: CHECKING };
   if (health.error != null || health.data === undefined) return { label, ok: false, detail: 'Not responding' };
-  const overall = health.data?.overall;
+  const overall: unknown = health.data.overall;
   const detail = overall === 'healthy' ? 'Running' : overall === 'degraded' ? 'Running with problems' : 'Unhealthy';
   return { label, ok: overall === 'healthy', detail };
 }
 
-export function storageRow(volumes: Loaded<Wire[]>): CheckRow {
+export function storageRow(volumes: Loaded<VolumeFields[]>): CheckRow {
   const label = 'Storage volume';
   if (volumes.loading) return { label, ok: null, detail: CHECKING };
   if (volumes.error != null || volumes.data === undefined) return { label, ok: false, detail: 'Could not be checked' };
@@ -43,7 +46,7 @@ export function storageRow(volumes: Loaded<Wire[]>): CheckRow {
   return { label, ok, detail: ok ? path : `${path} is ${String(list[0]?.status ?? '').replace('_', ' ')}` };
 }
 
-export function freeSpaceRow(volumes: Wire[], formatBytes: (bytes: number) => string): CheckRow {
+export function freeSpaceRow(volumes: VolumeFields[], formatBytes: (bytes: number) => string): CheckRow {
   const capacity = volumes.reduce((sum, v) => sum + num(v?.capacity_bytes), 0);
   const free = volumes.reduce((sum, v) => sum + Math.max(0, num(v?.capacity_bytes) - num(v?.used_bytes)), 0);
   return {
@@ -54,7 +57,7 @@ export function freeSpaceRow(volumes: Wire[], formatBytes: (bytes: number) => st
 }
 
 /** Every row; the free space only once a volume is known. */
-export function checkRows(health: Loaded<Wire>, volumes: Loaded<Wire[]>, formatBytes: (bytes: number) => string): CheckRow[] {
+export function checkRows(health: Loaded<RecorderHealth>, volumes: Loaded<VolumeFields[]>, formatBytes: (bytes: number) => string): CheckRow[] {
   const rows = [serviceRow(health), storageRow(volumes)];
   if (!volumes.loading && volumes.error == null && volumes.data && volumes.data.length > 0)
     rows.push(freeSpaceRow(volumes.data, formatBytes));

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { cameraNameError, connectedText, defaultCameraName, deviceHost, deviceText, newDevices, suggestsOfflinePassword } from './camera';
-import { checkRows, type Loaded } from './checks';
+import type { RecorderHealth } from '../core/api';
+import { checkRows, type Loaded, type VolumeFields } from './checks';
 
 const bytes = (n: number) => `${n} B`;
 const loaded = <T,>(data: T): Loaded<T> => ({ loading: false, data, error: null });
@@ -26,7 +27,7 @@ describe('the system check rows', () => {
     ['6% free', loaded({ overall: 'healthy' }), loaded([volume('healthy', 100, 94)]), [[true, 'Running'], [true, '/srv/a'], [true, '6 B of 100 B']]],
     ['overfull volume counts no negative space', loaded({ overall: 'healthy' }), loaded([volume('healthy', 100, 150), volume('healthy', 100, 0)]), [[true, 'Running'], [true, '2 volumes'], [true, '100 B of 200 B']]],
   ])('%s', (_name, health, volumes, rows) => {
-    expect(checkRows(health, volumes as Loaded<unknown[]>, bytes).map((r) => [r.ok, r.detail])).toEqual(rows);
+    expect(checkRows(health as Loaded<RecorderHealth>, volumes as Loaded<VolumeFields[]>, bytes).map((r) => [r.ok, r.detail])).toEqual(rows);
   });
 });
 

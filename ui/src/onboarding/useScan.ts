@@ -1,18 +1,18 @@
 // Looking for ONVIF devices on the recorder's network. Only the newest
 // scan's answer counts.
 import { useCallback, useRef, useState } from 'preact/hooks';
-import type { Wire } from '../core/wire';
+import type { DiscoveredDevice } from '../core/api';
 import { newDevices } from './camera';
 
 export interface ScanState {
-  devices: Wire[];
+  devices: DiscoveredDevice[];
   scanning: boolean;
   /** A scan was started at least once. */
   started: boolean;
   error: unknown;
 }
 
-export function useScan(probe: () => Promise<Wire[]>) {
+export function useScan(probe: () => Promise<DiscoveredDevice[]>) {
   const [state, setState] = useState<ScanState>({ devices: [], scanning: false, started: false, error: null });
   const sequence = useRef(0);
   const latest = useRef(probe);
@@ -27,7 +27,7 @@ export function useScan(probe: () => Promise<Wire[]>) {
     );
   }, []);
 
-  const remove = useCallback((device: Wire) => {
+  const remove = useCallback((device: DiscoveredDevice) => {
     setState((s) => ({ ...s, devices: s.devices.filter((d) => d !== device) }));
   }, []);
 

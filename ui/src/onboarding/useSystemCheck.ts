@@ -1,7 +1,7 @@
 // The system check's two requests, loaded once when the wizard opens and
 // again on "Check again".
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
-import type { Wire } from '../core/wire';
+import type { RecorderHealth, StorageVolume } from '../core/api';
 import type { Loaded } from './checks';
 
 const LOADING: Loaded<never> = { loading: true, data: undefined, error: null };
@@ -29,13 +29,13 @@ function useOnce<T>(load: () => Promise<T>): [Loaded<T>, () => void] {
 }
 
 export interface SystemCheck {
-  health: Loaded<Wire>;
-  volumes: Loaded<Wire[]>;
+  health: Loaded<RecorderHealth>;
+  volumes: Loaded<StorageVolume[]>;
   loading: boolean;
   recheck: () => void;
 }
 
-export function useSystemCheck(health: () => Promise<Wire>, volumes: () => Promise<Wire[]>): SystemCheck {
+export function useSystemCheck(health: () => Promise<RecorderHealth>, volumes: () => Promise<StorageVolume[]>): SystemCheck {
   const [healthState, reloadHealth] = useOnce(health);
   const [volumesState, reloadVolumes] = useOnce(volumes);
   return {

@@ -3,8 +3,8 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
 import { errorMessage } from '../core/errors';
-import { setupApi } from '../core/setupApi';
-import { FIND_PAGE } from '../core/settings';
+import { setupApi } from '../core/api';
+import { FIND_PAGE_NAME, FIND_PAGE_URL } from '../core/settings';
 import { Notice, Switch } from '../kit';
 
 export function FindMyRecorderToggle({ backend }: { backend: RecorderBackend }) {
@@ -37,15 +37,15 @@ export function FindMyRecorderToggle({ backend }: { backend: RecorderBackend }) 
     }
   };
 
-  const label = `Let ${FIND_PAGE.name} show this recorder`;
+  const label = `Let ${FIND_PAGE_NAME} show this recorder`;
   return (
     <details class="find-recorder">
       <summary>Find my recorder is {enabled ? 'on' : 'off'}</summary>
       <p>
         Until it is set up, this recorder tells Torvena its name, its software version and its addresses on your local network every
         5 minutes. Torvena keeps them for 15 minutes and shows them only on{' '}
-        <a href={FIND_PAGE.url} target="_blank" rel="noopener noreferrer">
-          {FIND_PAGE.name}
+        <a href={FIND_PAGE_URL} target="_blank" rel="noopener noreferrer">
+          {FIND_PAGE_NAME}
         </a>
         , to anyone whose internet traffic leaves from the same public address as the recorder's. On some providers, in apartment
         buildings, hotels or behind a VPN, that can include people outside your home. The public address itself is not kept.

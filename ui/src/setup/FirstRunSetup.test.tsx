@@ -2,11 +2,10 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { RecorderBackend, type TransportRequest } from '../core/backend';
-import { json, recording } from '../core/testing';
-import { loadCoreInDom } from '../signin/testCore';
+import { json, loadCore, recording } from '../core/testing';
 import { FirstRunSetup } from './FirstRunSetup';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 afterEach(cleanup);
 
 type Answers = Record<string, (r: TransportRequest) => Response | Promise<Response>>;

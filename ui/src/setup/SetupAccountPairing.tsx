@@ -3,9 +3,10 @@
 import { ExternalLink } from 'lucide-preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
-import { setupApi } from '../core/setupApi';
+import { setupApi } from '../core/api';
 import type { ConsoleSession } from '../core/wasm';
-import { Button, Notice, Spinner, useNow } from '../kit';
+import { useNow } from '../core/loaders';
+import { Button, Notice, Spinner } from '../kit';
 import { claimHost, claimUrl } from './claimUrl';
 import { isNotOnNetwork, pairingErrorText } from './errors';
 import { expiryText } from './expiry';

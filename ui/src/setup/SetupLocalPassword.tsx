@@ -2,7 +2,7 @@
 import { useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
 import { errorStatus } from '../core/errors';
-import { setupApi } from '../core/setupApi';
+import { setupApi } from '../core/api';
 import type { ConsoleSession } from '../core/wasm';
 import { Button, Field, Notice } from '../kit';
 import { PasswordInput } from '../signin/PasswordInput';

@@ -5,8 +5,8 @@ const MINUTE_MS = 60_000;
 export const LONGEST_CODE_MS = 60 * MINUTE_MS;
 
 /** The moment the code stops working, kept only when it is ahead by at most an hour. */
-export function expiresAtOf(answer: unknown, nowMs: number): number | null {
-  const given = (answer as { expires_at?: unknown } | null)?.expires_at;
+export function expiresAtOf(answer: { expires_at?: unknown }, nowMs: number): number | null {
+  const given = answer.expires_at;
   if (typeof given !== 'string' && typeof given !== 'number') return null;
   const at = typeof given === 'number' ? given : Date.parse(given);
   if (!Number.isFinite(at)) return null;

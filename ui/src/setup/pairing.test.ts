@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { PairingCode } from '../core/api';
 import type { ConsoleSession } from '../core/wasm';
 import { FINISH_MS, PairingFlow, type PairingDeps, type PairingState } from './pairing';
 
@@ -6,7 +7,7 @@ const failure = (status: number) => ({ kind: 'server' as const, status, message:
 const SESSION: ConsoleSession = { token: 't', expires_at_ms: 1, username: 'owner', is_admin: true, must_change_password: false };
 const code = (token: string | undefined, n = 1) => ({ code: `C${n}`, setup_token: token, expires_at: new Date(Date.now() + 600_000).toISOString() });
 
-function harness(codes: (() => Promise<unknown>)[], finishes: (() => Promise<ConsoleSession | null>)[]) {
+function harness(codes: (() => Promise<PairingCode | null>)[], finishes: (() => Promise<ConsoleSession | null>)[]) {
   const states: PairingState[] = [];
   const deps = {
     pairingCode: vi.fn(() => (codes.shift() ?? (() => Promise.resolve(code('later', 9))))()),

@@ -4,14 +4,14 @@
 // driven by a test clock.
 import { errorStatus, isGatewayError } from '../core/errors';
 import type { ConsoleSession } from '../core/wasm';
-import type { Wire } from '../core/wire';
+import type { PairingCode } from '../core/api';
 import { expiresAtOf } from './expiry';
 
 export const FINISH_MS = 2_000;
 
 export interface PairingState {
   /** The last pairing answer, or null. */
-  pairing: Wire | null;
+  pairing: PairingCode | null;
   /** The last failure of asking for a code. */
   error: unknown;
   busy: boolean;
@@ -21,7 +21,7 @@ export interface PairingState {
 }
 
 export interface PairingDeps {
-  pairingCode: () => Promise<Wire>;
+  pairingCode: () => Promise<PairingCode | null>;
   /** Null while the code was not used yet. */
   finish: (setupToken: string) => Promise<ConsoleSession | null>;
   /** The new owner's session, given once. */
@@ -54,7 +54,8 @@ export class PairingFlow {
     this.stopPolling();
     this.set({ busy: true, error: null, replaced: false });
     try {
-      const answer = await this.deps.pairingCode();
+      // An empty answer is a code without a token: nothing to poll.
+      const answer = (await this.deps.pairingCode()) ?? {};
       if (this.stopped) return;
       this.set({ pairing: answer, expiresAt: expiresAtOf(answer, Date.now()) });
       this.startPolling();

@@ -1,11 +1,12 @@
 // The desktop top bar's camera summary; a click opens the devices.
-import { useConsole } from '../core/state';
+import { useConsoleCameras, useConsoleNavigation } from '../core/state';
 import { ToneDot } from './Dot';
 import { cameraSummary } from './summaries';
 import './status.css';
 
 export function CameraStatusPill() {
-  const { cameras, camerasLoaded, go } = useConsole();
+  const { cameras, camerasLoaded } = useConsoleCameras();
+  const { go } = useConsoleNavigation();
   if (!camerasLoaded) return null;
   const { text, tone } = cameraSummary(cameras);
   return (

@@ -1,8 +1,8 @@
 // The status bar along the bottom of the desktop layout: the recorder's
 // state, its storage, its load, unread alerts and its version.
-import { useConsole } from '../core/state';
+import { useLoader } from '../core/loaders';
+import { useConsoleAccess, useConsoleEvents, useConsoleNavigation } from '../core/state';
 import { formatBitrate, formatBytes } from '../core/wasm';
-import { useLoader } from '../kit';
 import { ToneDot } from './Dot';
 import { recorderState, storageText, unreadText } from './summaries';
 import { useHealthPoll } from './useHealthPoll';
@@ -13,7 +13,9 @@ export const VOLUMES_MS = 60_000;
 const percent = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? Math.round(value) : 0);
 
 export function StatusBar() {
-  const { api, go, unread, setAlertsOpen } = useConsole();
+  const { api } = useConsoleAccess();
+  const { go, setAlertsOpen } = useConsoleNavigation();
+  const { unread } = useConsoleEvents();
   const health = useHealthPoll();
   const volumes = useLoader(() => api.volumes(), [api], VOLUMES_MS);
   const info = useLoader(() => api.systemInfo(), [api]);
@@ -21,7 +23,7 @@ export function StatusBar() {
   const storage = storageText(volumes.data ?? [], formatBytes);
   const load = health.data;
   const version = typeof info.data?.version === 'string' ? info.data.version : null;
-  const rx = typeof load?.bandwidth?.rx_bps === 'number' ? load.bandwidth.rx_bps : 0;
+  const rx: unknown = load?.bandwidth?.rx_bps;
 
   return (
     <footer class="status-bar" aria-label="Recorder status">
@@ -38,7 +40,7 @@ export function StatusBar() {
         <span class="status-load wide-only tabular">
           <span>CPU {percent(load.cpu_pct)}%</span>
           <span>Memory {percent(load.mem_pct)}%</span>
-          <span>Network in {formatBitrate(rx * 8)}</span>
+          <span>Network in {formatBitrate((typeof rx === 'number' && Number.isFinite(rx) ? rx : 0) * 8)}</span>
         </span>
       )}
       <span class="status-fill" />

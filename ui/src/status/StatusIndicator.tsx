@@ -1,13 +1,14 @@
 // The phone top bar's compact status: the recorder when it is in trouble,
 // else the cameras.
-import { useConsole } from '../core/state';
+import { useConsoleCameras, useConsoleNavigation } from '../core/state';
 import { ToneDot } from './Dot';
 import { indicator } from './summaries';
 import { useHealthPoll } from './useHealthPoll';
 import './status.css';
 
 export function StatusIndicator() {
-  const { cameras, camerasLoaded, go } = useConsole();
+  const { cameras, camerasLoaded } = useConsoleCameras();
+  const { go } = useConsoleNavigation();
   const health = useHealthPoll();
   const shown = indicator(health, cameras, camerasLoaded);
   if (!shown) return null;

@@ -2,9 +2,9 @@
 // recorder and version.
 import { ExternalLink, X } from 'lucide-preact';
 import { useEffect, useId, useState } from 'preact/hooks';
-import { useConsole } from '../core/state';
+import { useConsoleAccess } from '../core/state';
 import { IconButton } from '../kit';
-import { WEBSITE_NAME } from '../core/settings';
+import { WEB_SITE_NAME } from '../core/settings';
 import { releaseFeed } from './feed';
 import { normalizeVersion } from './version';
 import { changelogLink, decideWhatsNew, type WhatsNew } from './whatsNew';
@@ -21,7 +21,7 @@ function localStore(): Storage | null {
 }
 
 export function WhatsNewPanel() {
-  const { api } = useConsole();
+  const { api } = useConsoleAccess();
   const [shown, setShown] = useState<WhatsNew | null>(null);
   const headingId = useId();
 
@@ -58,7 +58,7 @@ export function WhatsNewPanel() {
         </ul>
       )}
       <a class="whats-new-link" href={link} target="_blank" rel="noopener noreferrer">
-        {entries.length > 0 ? 'Read the release notes' : `Read what changed on ${WEBSITE_NAME}`}
+        {entries.length > 0 ? 'Read the release notes' : `Read what changed on ${WEB_SITE_NAME}`}
         <ExternalLink size={13} aria-hidden="true" />
       </a>
     </aside>

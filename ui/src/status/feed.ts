@@ -1,7 +1,7 @@
 // The maker's release feed: read at most once per page, without credentials
 // or a cached copy, given up after 6 s. Any failure is "no feed".
 import { RELEASE_FEED_URL } from '../core/settings';
-import { isObject } from '../core/wire';
+import { isObject } from '../core/api/request';
 import { compareVersions, normalizeVersion } from './version';
 
 export const FEED_TIMEOUT_MS = 6_000;
@@ -24,7 +24,7 @@ export function readFeed(answer: unknown): FeedEntry[] | null {
     entries.push({
       version: item.version,
       title: item.title,
-      highlights: item.highlights.filter((h): h is string => typeof h === 'string'),
+      highlights: item.highlights.filter((h: unknown): h is string => typeof h === 'string'),
       from: typeof item.from === 'string' && normalizeVersion(item.from) ? item.from : undefined,
       url: typeof item.url === 'string' ? item.url : undefined,
     });

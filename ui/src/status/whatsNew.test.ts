@@ -4,7 +4,7 @@ import { decideWhatsNew, FEED_WAIT_MS, SEEN_KEY, WAITING_KEY } from './whatsNew'
 
 const NOW = Date.parse('2026-05-01T10:00:00Z');
 const DAY = 86_400_000;
-const CHANGELOG = 'https://www.torvena.com/changelog#v1.36.0';
+const CHANGELOG = 'https://torvena.com/changelog#v1.36.0';
 
 function memoryStore(initial: Record<string, string> = {}) {
   const data = new Map(Object.entries(initial));

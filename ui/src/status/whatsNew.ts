@@ -3,7 +3,8 @@
 // version or at the latest 7 days after the update was first noticed. The
 // memory is per recorder id in local storage; storage failures are ignored.
 import { CHANGELOG_URL } from '../core/settings';
-import { isObject, type Wire } from '../core/wire';
+import type { SystemInfo } from '../core/api';
+import { isObject } from '../core/api/request';
 import { covers, type FeedEntry } from './feed';
 import { compareVersions, normalizeVersion } from './version';
 
@@ -60,7 +61,7 @@ const isWebAddress = (url: string | undefined): url is string => !!url && /^http
 export const changelogLink = (version: string): string => `${CHANGELOG_URL}#${version}`;
 
 export interface WhatsNewInput {
-  info: Wire;
+  info: Partial<SystemInfo> | null | undefined;
   store: Store;
   feed: () => Promise<FeedEntry[] | null>;
   now: () => number;
