@@ -2,7 +2,7 @@
 // changed, from the release feed (served on the simulator's origin here).
 import type { Page } from '@playwright/test';
 import type { Sim } from './support/sim';
-import { expect, test } from './support/test';
+import { expect, shot, test } from './support/test';
 
 const FEED_URL = 'https://torvena.com/releases.json';
 const SEEN = 'torvena.whatsNew.seen';
@@ -46,6 +46,7 @@ test('what changed is shown once after a version change', async ({ page, sim, si
   const link = panel.getByRole('link', { name: 'Read the release notes' });
   await expect(link).toHaveAttribute('href', 'https://notes.example/1.36');
   await expect(link).toHaveAttribute('rel', 'noopener noreferrer');
+  await shot(page, 'whats-new');
   expect(sent.at(-1)?.['cookie']).toBeUndefined();
   expect(sent.at(-1)?.['authorization']).toBeUndefined();
   await panel.getByRole('button', { name: 'Close' }).click();
