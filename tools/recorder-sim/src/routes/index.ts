@@ -4,10 +4,14 @@ import type { Router } from '../router.js';
 import alerts from './alerts.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
+import cameraState from './camera_state.js';
+import discovery from './discovery.js';
 import events from './events.js';
 import health from './health.js';
+import release from './release.js';
 import settings from './settings.js';
+import setup from './setup.js';
 import storage from './storage.js';
 import system from './system.js';
 
-export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, health];
+export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, health, setup, discovery, release, cameraState];
