@@ -6,6 +6,7 @@ import { seedEvents, seedRecorderAlerts, type RecorderAlert, type SimEvent } fro
 import { seedClips, type ClipsSide } from './fixtures/clips.js';
 import { seedSettings } from './fixtures/settings.js';
 import { seedRetentionSettings, seedStorageSide, type StorageSide } from './fixtures/storage_side.js';
+import { seedDevices, seedReleaseFeed, seedSetup, type SetupState, type SimDevice, type SimReleaseFeed } from './fixtures/setup.js';
 import { seedForecast, seedHealth, seedVolumes, type SimVolume } from './fixtures/storage.js';
 import { seedUsers, type SimUser } from './fixtures/users.js';
 import type { Json } from './http.js';
@@ -45,6 +46,11 @@ export interface SimState {
   settings: Record<string, string>;
   /** Preferences per user id. */
   prefs: Map<string, Json>;
+  /** The first-run set-up's pairing code and the "Find my recorder" switch. */
+  setup: SetupState;
+  /** What the ONVIF discovery probe finds. */
+  devices: SimDevice[];
+  releaseFeed: SimReleaseFeed;
   nextId: number;
 }
 
@@ -74,6 +80,9 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
       : forecast,
     settings: { ...seedSettings(), ...seedRetentionSettings(now) },
     prefs: new Map(),
+    setup: seedSetup(),
+    devices: seedDevices(),
+    releaseFeed: seedReleaseFeed(),
     nextId: 100,
   };
 }
