@@ -3,7 +3,8 @@
 # once and at low priority, starting from its seed corpus in fuzz/corpus.
 #   fuzz/run.sh [SECONDS] [HARNESS...]      (default: 60 seconds, every harness)
 # Prints one line per harness: executions per second and coverage reached,
-# or where the input that broke it was saved. Exits 1 when any broke.
+# or where the input that broke it was saved. Exits 1 when any broke. An input
+# that takes over 10 s or 1 GB counts as breaking it: a parser must not hang.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -27,7 +28,7 @@ for h in "${harnesses[@]}"; do
   mkdir -p "$out/$h/corpus" "$out/$h/crashes"
   (
     cd "$out/$h" &&
-    nice timeout $((seconds + 120)) "../../fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    nice timeout $((seconds + 120)) "../../fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
       -print_final_stats=1 -artifact_prefix=crashes/ corpus "../../../fuzz/corpus/$h" >log 2>&1
     echo $? >rc
   ) &
