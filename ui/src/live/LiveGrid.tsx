@@ -8,6 +8,7 @@ import { layoutGrid } from '../core/wasm';
 import { IconButton, StatusDot } from '../kit';
 import { classes } from '../kit/classes';
 import { CAMERA_DRAG_TYPE, dropCamera } from './reorder';
+import './live.css';
 
 /** The box is measured after its first layout; until then the grid is shaped for a common screen. */
 const UNMEASURED = { width: 1600, height: 900 };

@@ -35,7 +35,9 @@ describe('LiveVideo over HLS', () => {
     fail();
     let waited = 0;
     while (players.length === before && waited < 120_000) {
-      await act(() => vi.advanceTimersByTimeAsync(1_000));
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(1_000);
+      });
       waited += 1_000;
     }
     return waited;
@@ -49,7 +51,9 @@ describe('LiveVideo over HLS', () => {
     expect(waits).toEqual([5_000, 10_000, 20_000, 40_000, 60_000, 60_000]);
     expect(players.slice(0, -1).every((p) => p.stopped)).toBe(true);
 
-    act(() => container.querySelector('video')!.dispatchEvent(new Event('playing')));
+    act(() => {
+      container.querySelector('video')!.dispatchEvent(new Event('playing'));
+    });
     expect(await retryAfter()).toBe(5_000);
     expect(states.slice(0, 3)).toEqual(['connecting', 'error', 'connecting']);
     expect(container.textContent).toBe('Connecting');
@@ -70,7 +74,9 @@ describe('LiveVideo over HLS', () => {
     libraryPlays = false;
     const states: string[] = [];
     const { container } = render(<LiveVideo backend={backend} url="/hls/a/index.m3u8" path="a" onState={(s) => states.push(s)} />);
-    await act(() => vi.advanceTimersByTimeAsync(120_000));
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(120_000);
+    });
     expect(players).toHaveLength(0);
     expect(states).toEqual(['connecting', 'error']);
     expect(container.textContent).toBe('Reconnecting');

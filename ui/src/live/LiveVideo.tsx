@@ -1,11 +1,12 @@
 // One camera stream's live picture: WebRTC first, HLS when WebRTC is refused,
 // retried on its own, with a small note while it connects or reconnects.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { Spinner } from '../kit';
 import { classes } from '../kit/classes';
 import { hlsLibrarySupported, nativeHlsSupported, playNatively, playWithLibrary, type HlsRun } from './hlsPlayer';
 import { choosesWebRtc, refusedWebRtcPaths, retryDelay } from './retry';
 import { startWebRtc, type WebRtcBackend } from './webrtc';
+import './live.css';
 
 export type LiveState = 'connecting' | 'playing' | 'error';
 
@@ -36,6 +37,13 @@ export function LiveVideo({ backend, url, path, cover, muted = true, onState, ba
   const reported = useRef<LiveState | null>(null);
   const latestOnState = useRef(onState);
   latestOnState.current = onState;
+  const latestVideoRef = useRef(videoRef);
+  latestVideoRef.current = videoRef;
+  // One callback for the element's life, so the parent hears of it once, not at every render.
+  const setVideo = useCallback((element: HTMLVideoElement | null) => {
+    video.current = element;
+    latestVideoRef.current?.(element);
+  }, []);
 
   const ice = backend.liveIce;
   const webRtc = choosesWebRtc({ ice, path, muted, peerConnections: typeof RTCPeerConnection === 'function' });
@@ -108,10 +116,7 @@ export function LiveVideo({ backend, url, path, cover, muted = true, onState, ba
   return (
     <>
       <video
-        ref={(element) => {
-          video.current = element;
-          videoRef?.(element);
-        }}
+        ref={setVideo}
         class={classes('video', cover && 'cover')}
         muted={muted}
         playsInline
