@@ -16,7 +16,13 @@ typecheck_failed=0
 npm run typecheck --workspace ui --silent 2>&1 | tee "$log/typecheck" || typecheck_failed=1
 npm run test --workspace ui --silent 2>&1 | tee "$log/unit"
 echo "== browser tests"
-(cd ui && npx playwright test) 2>&1 | tee "$log/e2e"
+# Live tiles start WebRTC, whose candidate gathering must stay off the machine's own network: as root the browser
+# tests run in a network namespace of their own with loopback only.
+if unshare -n true 2>/dev/null; then
+  (cd ui && unshare -n sh -c 'ip link set lo up && exec npx playwright test') 2>&1 | tee "$log/e2e"
+else
+  (cd ui && npx playwright test) 2>&1 | tee "$log/e2e"
+fi
 
 native_total=$(sed -nE 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2/p' "$log/native" | tail -1)
 native_failed=$(sed -nE 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1/p' "$log/native" | tail -1)

@@ -54,11 +54,12 @@ const FIRST_FRAME = () => {
     if (!video) return;
     observer.disconnect();
     window.__mounted = performance.now();
+    window.__frame = 0;
     video.requestVideoFrameCallback(() => (window.__frame = performance.now()));
   }).observe(document, { childList: true, subtree: true });
 };
 
-async function consoleTile(session, camera) {
+async function consoleTile(session, camera, again = false) {
   const context = await browser.newContext({ ignoreHTTPSErrors: true, permissions: ['camera', 'microphone'] });
   await context.addInitScript(([stored, ids]) => {
     localStorage.setItem('torvena.session', stored);
@@ -69,8 +70,28 @@ async function consoleTile(session, camera) {
   await page.goto(`${base}/#/live`);
   await page.waitForFunction(() => window.__frame, null, { timeout: 30_000 });
   const ms = await page.evaluate(() => window.__frame - window.__mounted);
+  if (process.env.LIVE_BENCH_STEPS) {
+    console.log(await page.evaluate(() => {
+      const at = (part) => performance.getEntriesByType('resource').find((e) => e.name.includes(part));
+      const post = at('/v1/live/webrtc');
+      const list = at('.m3u8');
+      const r = (x) => (x == null ? '-' : Math.round(x - window.__mounted));
+      return `offer sent ${r(post?.startTime)} answered ${r(post?.responseEnd)} playlist asked ${r(list?.startTime)} frame ${r(window.__frame)}`;
+    }));
+  }
+  if (!again) {
+    await context.close();
+    return ms;
+  }
+  // The same tile shown again in the same page: what the transport costs once the page knows the path.
+  await page.evaluate(() => (location.hash = '#/playback'));
+  await page.waitForFunction(() => !document.querySelector('video'));
+  await page.evaluate(FIRST_FRAME);
+  await page.evaluate(() => (location.hash = '#/live'));
+  await page.waitForFunction(() => window.__frame > window.__mounted, null, { timeout: 30_000 });
+  const second = await page.evaluate(() => window.__frame - window.__mounted);
   await context.close();
-  return ms;
+  return second;
 }
 
 async function bareHls(path) {
@@ -171,11 +192,13 @@ function usage() {
 
 try {
   const session = await login();
-  console.log(`console tile over HLS: ${await rounds(() => consoleTile(session, 'cam-front'))}`);
+  console.log(`console tile over HLS, first on the page (its WebRTC offer refused first): ${await rounds(() => consoleTile(session, 'cam-front'))}`);
+  console.log(`console tile over HLS, shown again on the page: ${await rounds(() => consoleTile(session, 'cam-front', true))}`);
   console.log(`bare hls.js page:      ${await rounds(() => bareHls('front_door'))}`);
   if (privateNetwork) {
     await control('POST', '/__sim/live', { webrtc: 'real' });
     console.log(`console tile over WebRTC: ${await rounds(() => consoleTile(session, 'cam-front'))}`);
+    console.log(`console tile over WebRTC, shown again on the page: ${await rounds(() => consoleTile(session, 'cam-front', true))}`);
     console.log(`bare RTCPeerConnection:   ${await rounds(() => bareWebRtc(session, 'front_door'))}`);
     await control('POST', '/__sim/live', { webrtc: 'missing' });
   }

@@ -4,7 +4,8 @@ import { ConsoleProvider, useConsoleAccess, useConsoleCameras } from '../core/st
 import { ConsoleShell } from '../shell';
 import { ChangePasswordDialog } from '../signin/ChangePasswordDialog';
 import { ConsoleRouter } from './ConsoleRouter';
-import { OnboardingPlaceholder, WallPlaceholder } from './placeholders';
+import { LazyMonitorWall } from '../live/LazyMonitorWall';
+import { OnboardingPlaceholder } from './placeholders';
 import type { SignedInProps } from './SessionGate';
 
 function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | 'fresh'>) {
@@ -16,7 +17,7 @@ function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | '
       refreshCameras={async () => refreshCameras()}
       fresh={fresh}
       onSignOut={onSignOut}
-      wall={() => <WallPlaceholder />}
+      wall={() => <LazyMonitorWall />}
       onboarding={({ onDone }) => <OnboardingPlaceholder onDone={onDone} />}
       shell={(props) => <ConsoleShell {...props} changePasswordDialog={ChangePasswordDialog} />}
     />

@@ -1,5 +1,5 @@
 // Frames for the screens that open after the gate until they exist: the
-// first-run set-up, the recorder's onboarding and the monitor wall.
+// first-run set-up and the recorder's onboarding.
 import { Button } from '../kit';
 import { SignInFrame } from '../signin/SignInFrame';
 import type { FirstRunSetupProps } from './SignInFlow';
@@ -22,8 +22,4 @@ export function OnboardingPlaceholder({ onDone }: { onDone: () => void }) {
       </Button>
     </SignInFrame>
   );
-}
-
-export function WallPlaceholder() {
-  return <SignInFrame heading="Monitor wall">{null}</SignInFrame>;
 }

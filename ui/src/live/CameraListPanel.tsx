@@ -3,8 +3,9 @@
 import type { ComponentChildren } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { LayoutGrid, PanelLeftClose, PanelLeftOpen, Search } from 'lucide-preact';
-import { CameraThumb, isTypingTarget } from '../common';
-import { useConsole, type CameraView } from '../core/state';
+import { CameraThumb } from '../common';
+import { isTypingTarget } from '../kit/keys';
+import { useConsoleCameras, type CameraView } from '../core/state';
 import { EmptyState, IconButton, StatusDot, statusText } from '../kit';
 import { classes } from '../kit/classes';
 import { groupCameras } from './cameraSearch';
@@ -26,7 +27,7 @@ export interface CameraListPanelProps {
 }
 
 export function CameraListPanel({ open, onOpen, selected = [], onSelect, meta, onView, activeView }: CameraListPanelProps) {
-  const { cameras, camerasLoaded } = useConsole();
+  const { cameras, camerasLoaded } = useConsoleCameras();
   const { views } = useViews();
   const [search, setSearch] = useState('');
 

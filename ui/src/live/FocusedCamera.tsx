@@ -1,11 +1,11 @@
 // One camera alone in place of the grid, until the user goes back.
 import { ArrowLeft, History } from 'lucide-preact';
-import { useConsole, type CameraView } from '../core/state';
+import { useConsoleNavigation, type CameraView } from '../core/state';
 import { Button } from '../kit';
 import { LiveTile } from './LiveTile';
 
 export function FocusedCamera({ cam }: { cam: CameraView }) {
-  const { setLiveFocus, openPlayback } = useConsole();
+  const { setLiveFocus, openPlayback } = useConsoleNavigation();
   return (
     <div class="focused-camera">
       <div class="live-bar">

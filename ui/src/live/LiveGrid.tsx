@@ -3,7 +3,7 @@
 import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { X } from 'lucide-preact';
-import { useConsole, type CameraView } from '../core/state';
+import { useConsoleCameras, type CameraView } from '../core/state';
 import { layoutGrid } from '../core/wasm';
 import { IconButton, StatusDot } from '../kit';
 import { classes } from '../kit/classes';
@@ -48,7 +48,7 @@ export function startCameraDrag(event: DragEvent, id: string): void {
 }
 
 export function LiveGrid({ ids, onChange, render, actions, onOpen, selected, empty, label }: LiveGridProps) {
-  const { camera } = useConsole();
+  const { camera } = useConsoleCameras();
   const box = useRef<HTMLDivElement>(null);
   const size = useBoxSize(box);
   const [over, setOver] = useState<number | 'grid' | null>(null);

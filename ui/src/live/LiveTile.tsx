@@ -1,7 +1,7 @@
 // One camera's live picture as the grids show it: zoomable video with its
 // privacy covers, or a note for a camera that is offline.
 import { CameraOff } from 'lucide-preact';
-import { useConsole, type CameraView } from '../core/state';
+import { useConsoleAccess, type CameraView } from '../core/state';
 import { PrivacyCoverLayer } from './covers/PrivacyCoverLayer';
 import { LiveVideo } from './LiveVideo';
 import { ZoomStage } from './ZoomStage';
@@ -22,7 +22,7 @@ export function tilePath(cam: Pick<CameraView, 'path' | 'hasSub'>, small: boolea
 }
 
 export function LiveTile({ cam, small = false, cover = false, muted, videoRef, inert }: LiveTileProps) {
-  const { backend } = useConsole();
+  const { backend } = useConsoleAccess();
   if (cam.status === 'offline') {
     return (
       <div class="tile-note">

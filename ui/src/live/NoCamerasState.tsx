@@ -1,10 +1,11 @@
 // The note shown where cameras would be when there are none.
 import { Cctv } from 'lucide-preact';
-import { useConsole } from '../core/state';
+import { useConsoleNavigation, useConsoleAccess } from '../core/state';
 import { Button, EmptyState } from '../kit';
 
 export function NoCamerasState({ text }: { text: string }) {
-  const { limited, go } = useConsole();
+  const { limited } = useConsoleAccess();
+  const { go } = useConsoleNavigation();
   if (limited) {
     return (
       <EmptyState icon={Cctv} title="No cameras to show">

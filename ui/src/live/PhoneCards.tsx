@@ -1,7 +1,7 @@
 // The phone layout of the Live screen: every camera as a card, each card's
 // picture started only while it is near the visible part of the list.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { useConsole, type CameraView } from '../core/state';
+import { useConsoleNavigation, useConsoleCameras, type CameraView } from '../core/state';
 import { StatusDot, statusText } from '../kit';
 import { LiveTile } from './LiveTile';
 
@@ -37,7 +37,8 @@ function PhoneCard({ cam, onOpen }: { cam: CameraView; onOpen: () => void }) {
 }
 
 export function PhoneCards() {
-  const { cameras, setLiveFocus } = useConsole();
+  const { cameras } = useConsoleCameras();
+  const { setLiveFocus } = useConsoleNavigation();
   return (
     <div class="phone-cards">
       {cameras.map((cam) => (

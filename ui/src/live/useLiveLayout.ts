@@ -1,14 +1,14 @@
 // The Live screen's layout: read once from this browser, first filled with
 // the first cameras, and written back at every change.
 import { useCallback, useEffect, useState } from 'preact/hooks';
-import { useConsole } from '../core/state';
+import { useConsoleCameras } from '../core/state';
 import { readLayout, writeLayout } from './layoutStore';
 
 /** A first visit shows this many cameras: enough to see the site, few enough to start quickly. */
 export const FIRST_LAYOUT_SIZE = 4;
 
 export function useLiveLayout() {
-  const { cameras, camerasLoaded } = useConsole();
+  const { cameras, camerasLoaded } = useConsoleCameras();
   const [stored, setStored] = useState<string[] | null>(readLayout);
   useEffect(() => {
     if (stored !== null || !camerasLoaded) return;

@@ -6,8 +6,9 @@ import auth from './auth.js';
 import cameras from './cameras.js';
 import events from './events.js';
 import health from './health.js';
+import live from './live.js';
 import settings from './settings.js';
 import storage from './storage.js';
 import system from './system.js';
 
-export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, health];
+export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, health, live];

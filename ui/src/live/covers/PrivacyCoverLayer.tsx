@@ -1,13 +1,13 @@
 // Black covers over a camera's picture where its privacy masks say so,
 // drawn as a vector layer scaled exactly like the picture beside it.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { useConsole } from '../../core/state';
+import { useConsoleAccess } from '../../core/state';
 import { COVER_LABEL, displayScale, LABEL_PX, labelPoint } from './geometry';
 import { useCoverMap, type CoverMap } from './store';
 
 /** The covers of every camera of the signed-in console. */
 export function usePrivacyCovers(): CoverMap {
-  return useCoverMap(useConsole().api);
+  return useCoverMap(useConsoleAccess().api);
 }
 
 export interface PrivacyCoverLayerProps {

@@ -1,19 +1,15 @@
 // The privacy masks of every camera, asked once a minute for the whole page
 // and shared by every picture that shows them.
 import { useEffect, useState } from 'preact/hooks';
-import { isObject } from '../../core/wire';
+import { isObject } from '../../core/api/request';
+import type { PrivacyCover } from '../../core/api/cameras';
 
 /** Masks change only when someone edits them; once a minute keeps every picture close enough. */
 export const COVERS_MS = 60_000;
 
 export type CoverPoint = [number, number];
 
-export interface PrivacyCover {
-  camera_id: string;
-  polygons: CoverPoint[][];
-  on_camera: boolean;
-  privacy_revision: number;
-}
+export type { PrivacyCover };
 
 export type CoverMap = ReadonlyMap<string, PrivacyCover>;
 
@@ -37,7 +33,7 @@ function readPolygon(x: unknown): CoverPoint[] | null {
 /** One entry of the recorder's list, or null when it names no camera. Unreadable polygons are left out. */
 export function readCover(x: unknown): PrivacyCover | null {
   if (!isObject(x) || typeof x.camera_id !== 'string') return null;
-  const polygons = Array.isArray(x.polygons) ? x.polygons.map(readPolygon).filter((p): p is CoverPoint[] => p !== null) : [];
+  const polygons = Array.isArray(x.polygons) ? x.polygons.map((p: unknown) => readPolygon(p)).filter((p): p is CoverPoint[] => p !== null) : [];
   return {
     camera_id: x.camera_id,
     polygons,

@@ -2,9 +2,9 @@
 // what its address says and by "show" messages from the Live screen.
 import { useEffect, useState } from 'preact/hooks';
 import { Maximize } from 'lucide-preact';
-import { useConsole } from '../../core/state';
+import { useConsoleAccount, useConsoleCameras } from '../../core/state';
 import { Button, EmptyState } from '../../kit';
-import { isTypingTarget } from '../../common';
+import { isTypingTarget } from '../../kit/keys';
 import { LiveGrid } from '../LiveGrid';
 import { LiveTile } from '../LiveTile';
 import { toggleFullScreen } from '../fullScreen';
@@ -13,7 +13,8 @@ import { useMonitorChannel, useTour } from './hooks';
 import { readWallHash, wallHash, type MonitorContent, type WallAddress } from './monitorProtocol';
 
 export function MonitorWall() {
-  const { cameras, camerasLoaded, siteName } = useConsole();
+  const { cameras, camerasLoaded } = useConsoleCameras();
+  const { siteName } = useConsoleAccount();
   const [address, setAddress] = useState<WallAddress>(() => readWallHash(location.hash));
   const { n, content } = address;
 

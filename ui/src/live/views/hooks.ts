@@ -1,7 +1,7 @@
 // Views, tours and monitor windows as hooks: the lists come from the user's
 // preferences, the tour clock from the core, monitors from the broadcast channel.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { useConsole } from '../../core/state';
+import { useConsoleAccount, useConsoleCameras } from '../../core/state';
 import { tourStep } from '../../core/wasm';
 import {
   MONITOR_CHANNEL,
@@ -41,7 +41,7 @@ export interface Views {
 }
 
 export function useViews(): Views {
-  const { prefs, setPref } = useConsole();
+  const { prefs, setPref } = useConsoleAccount();
   const views = useMemo(() => readViews(prefs[VIEWS_KEY]), [prefs[VIEWS_KEY]]);
   const tours = useMemo(() => readTours(prefs[TOURS_KEY]), [prefs[TOURS_KEY]]);
   const saveView = useCallback(
@@ -91,7 +91,7 @@ export function tourStatus(tour: CameraTour, pages: readonly TourPage[], startMs
 
 /** The status of the tour `tourId`, started when the id was set; null when no such tour exists. */
 export function useTour(tourId: string | null | undefined): TourStatus | null {
-  const { cameras } = useConsole();
+  const { cameras } = useConsoleCameras();
   const { views, tours } = useViews();
   const [start, setStart] = useState(() => Date.now());
   const [now, setNow] = useState(() => Date.now());
