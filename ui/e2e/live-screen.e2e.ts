@@ -42,6 +42,9 @@ test('a tour steps through its views on the clock and locks the layout while it 
   await signIn(page);
   await startWithLayout(page, ['cam-yard']);
   await page.goto('/#/live');
+  await expect(page.getByText('1 of 4 cameras shown')).toBeVisible();
+  // From here time moves only when the test moves it, however busy the machine.
+  await page.clock.pauseAt(Date.now() + 100);
   await page.getByRole('button', { name: 'Tours' }).click();
   await page.getByRole('menuitem', { name: 'Rounds' }).click();
   const bar = page.locator('.live-bar-title');

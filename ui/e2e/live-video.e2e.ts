@@ -1,6 +1,6 @@
 // Live video in a tile: WebRTC refused in its several ways falls back to HLS
 // through the playback library; HLS failures are retried; covers match masks.
-import { installClock, expect, test } from './support/test.js';
+import { expect, test } from './support/test.js';
 import { live, liveSessions, makeLiveMedia, startWithLayout, transportOf, waitPlaying } from './live-helpers.js';
 
 test.beforeAll(() => makeLiveMedia());
@@ -52,28 +52,26 @@ test('an answer later than 12 s counts as refused, and the late answer is releas
   expect(await sim.requests(POST)).toHaveLength(1);
 });
 
-test('an HLS stream that fails is shown as reconnecting and tried again every 5 s', async ({ page, sim, signIn }) => {
+test('an HLS stream that fails shows Reconnecting, is tried again, and plays once the recorder serves it', async ({ page, sim, signIn }) => {
+  // The delays themselves (5 s, or 5, 10, 20 … s with back-off) are checked with fake timers in the unit tests.
+  test.setTimeout(90_000);
   await live(sim, { hls_errors: { front_door: 500 } });
-  await installClock(page);
   await signIn(page);
   await startWithLayout(page, ['cam-front']);
   await page.goto('/#/live');
   const playlist = '/hls/front_door/index.m3u8';
-  // The library asks twice (its own retry a second later), then gives up.
-  await expect.poll(async () => (await sim.requests(playlist)).length).toBeGreaterThanOrEqual(1);
-  await page.clock.runFor(1_500);
-  await expect.poll(async () => (await sim.requests(playlist)).length).toBe(2);
-  await expect(page.getByText('Reconnecting')).toBeVisible();
-  await page.clock.runFor(4_000);
-  expect(await sim.requests(playlist)).toHaveLength(2);
-  await page.clock.runFor(1_500);
-  await expect.poll(async () => (await sim.requests(playlist)).length).toBe(3);
-  await page.clock.runFor(1_500);
-  await expect.poll(async () => (await sim.requests(playlist)).length).toBe(4);
-  await page.clock.runFor(4_000);
-  expect(await sim.requests(playlist)).toHaveLength(4);
-  await page.clock.runFor(1_500);
-  await expect.poll(async () => (await sim.requests(playlist)).length).toBe(5);
+  const asked = async () => (await sim.requests(playlist)).length;
+  await expect(page.locator('.stage-note')).toHaveText('Reconnecting', { timeout: 30_000 });
+  const failed = await asked();
+  await expect.poll(asked, { timeout: 30_000 }).toBeGreaterThan(failed);
+  await expect(page.locator('.stage-note')).toHaveText('Reconnecting', { timeout: 30_000 });
+
+  await live(sim, { hls_errors: { front_door: 0 } });
+  await waitPlaying(page);
+  expect(await transportOf(page)).toBe('mse');
+  await expect(page.locator('.stage-note')).toHaveCount(0);
+  // A recorder without WebRTC was asked once; every later attempt went straight to HLS.
+  expect(await sim.requests(POST)).toHaveLength(1);
 });
 
 test('covers are drawn where the masks are, with their label on a large picture', async ({ page, sim, signIn }) => {
