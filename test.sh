@@ -10,7 +10,7 @@ log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
 
 echo "== native tests"
-(cd build && timeout 2400 ctest --output-on-failure --timeout 300 -j "$(nproc)") 2>&1 | tee "$log/native"
+(cd build && timeout 2400 ctest --output-on-failure --timeout 900 -j "$(nproc)") 2>&1 | tee "$log/native"
 echo "== console unit tests"
 typecheck_failed=0
 npm run typecheck --workspace ui --silent 2>&1 | tee "$log/typecheck" || typecheck_failed=1

@@ -3,9 +3,9 @@
 import { ConsoleProvider, useConsoleAccess, useConsoleCameras } from '../core/state';
 import { ConsoleShell } from '../shell';
 import { ChangePasswordDialog } from '../signin/ChangePasswordDialog';
-import { ConsoleRouter } from './ConsoleRouter';
 import { LazyMonitorWall } from '../live/LazyMonitorWall';
-import { OnboardingPlaceholder } from './placeholders';
+import { ConsoleRouter } from './ConsoleRouter';
+import { Onboarding } from '../onboarding';
 import type { SignedInProps } from './SessionGate';
 
 function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | 'fresh'>) {
@@ -18,7 +18,7 @@ function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | '
       fresh={fresh}
       onSignOut={onSignOut}
       wall={() => <LazyMonitorWall />}
-      onboarding={({ onDone }) => <OnboardingPlaceholder onDone={onDone} />}
+      onboarding={({ onDone }) => <Onboarding onDone={onDone} />}
       shell={(props) => <ConsoleShell {...props} changePasswordDialog={ChangePasswordDialog} />}
     />
   );
