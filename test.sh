@@ -22,7 +22,13 @@ typecheck_failed=0
 npm run typecheck --workspace ui --silent 2>&1 | tee "$log/typecheck" || typecheck_failed=1
 npm run test --workspace ui --silent 2>&1 | tee "$log/unit"
 echo "== browser tests"
-(cd ui && npx playwright test) 2>&1 | tee "$log/e2e"
+# Live tiles start WebRTC, whose candidate gathering must stay off the machine's own network: as root the browser
+# tests run in a network namespace of their own with loopback only.
+if unshare -n true 2>/dev/null; then
+  (cd ui && unshare -n sh -c 'ip link set lo up && exec npx playwright test') 2>&1 | tee "$log/e2e"
+else
+  (cd ui && npx playwright test) 2>&1 | tee "$log/e2e"
+fi
 
 # "total failed" from ctest's summary line, "1 1" when there is none.
 ctest_counts() {

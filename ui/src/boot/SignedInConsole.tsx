@@ -3,9 +3,9 @@
 import { ConsoleProvider, useConsoleAccess, useConsoleCameras } from '../core/state';
 import { ConsoleShell } from '../shell';
 import { ChangePasswordDialog } from '../signin/ChangePasswordDialog';
+import { LazyMonitorWall } from '../live/LazyMonitorWall';
 import { ConsoleRouter } from './ConsoleRouter';
 import { Onboarding } from '../onboarding';
-import { WallPlaceholder } from './placeholders';
 import type { SignedInProps } from './SessionGate';
 
 function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | 'fresh'>) {
@@ -17,7 +17,7 @@ function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | '
       refreshCameras={async () => refreshCameras()}
       fresh={fresh}
       onSignOut={onSignOut}
-      wall={() => <WallPlaceholder />}
+      wall={() => <LazyMonitorWall />}
       onboarding={({ onDone }) => <Onboarding onDone={onDone} />}
       shell={(props) => <ConsoleShell {...props} changePasswordDialog={ChangePasswordDialog} />}
     />
