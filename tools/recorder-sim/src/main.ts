@@ -35,6 +35,7 @@ import { serveLocal, type LocalRule } from './local_side.js';
 import { makeRecorder, sendJson, serveRecorderApi } from './recorder_api.js';
 import { makeIdentity } from './tls.js';
 import { SimRecorder } from './recorder/recorder.js';
+import { PlaybackRoutes } from './routes/playback.js';
 
 const { values } = parseArgs({
   options: {
@@ -52,6 +53,7 @@ const consoleRoot = resolve(values.console!);
 const script = new Script();
 const localScript = new Script<LocalRule>();
 const simRecorder = new SimRecorder(values['recorder-id']!);
+const playback = new PlaybackRoutes((token) => simRecorder.knows(token));
 const recorder = makeRecorder({
   recorder_id: values['recorder-id']!,
   version: values.version!,
@@ -111,11 +113,13 @@ async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> 
   const path = new URL(req.url ?? '/', 'https://sim').pathname;
   const body = await readBody(req);
   if (simRecorder.control(method, path, body, res)) return;
+  if (playback.control(method, path, body, res)) return;
   if (path.startsWith('/__sim/')) return control(method, path, req, body, res);
   script.log.push({ method, url: req.url ?? '', headers: rawHeaders(req), body_b64: body.toString('base64') });
   const rule = script.take(method, path);
   if (rule) return answer(rule, req, res);
   if (serveRecorderApi(recorder, method, path, req, res)) return;
+  if (playback.serve(method, new URL(req.url ?? '/', 'https://sim'), req, res)) return;
   if (simRecorder.serve(method, req, body, res)) return;
   await serveConsole(consoleRoot, req, res);
 }

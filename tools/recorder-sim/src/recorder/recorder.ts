@@ -141,6 +141,12 @@ export class SimRecorder {
     return { token, expiresAt };
   }
 
+  /** Whether a token belongs to a live session. */
+  knows(token: string | null): boolean {
+    const session = token ? this.sessions.get(token) : undefined;
+    return session !== undefined && session.expiresAt > Date.now();
+  }
+
   /** The session of the bearer token, or of `access_token` where a header can't be sent. */
   private session(r: Request): Session | null {
     const auth = r.headers.authorization;
