@@ -317,6 +317,7 @@ export class RecordedPlayer {
       return null;
     }
     const buffer = source.addSourceBuffer(mime);
+    count('sourceBuffers');
     buffer.mode = 'segments';
     buffer.addEventListener('updateend', this.onUpdateEnd);
     this.buffer = buffer;

@@ -14,6 +14,8 @@ export interface PlaybackProbe {
   quotaRefusals: number;
   /** Players made and not yet destroyed. */
   players: number;
+  /** Source buffers made. */
+  sourceBuffers: number;
 }
 
 declare global {
@@ -24,7 +26,7 @@ declare global {
 
 function makeProbe(): PlaybackProbe | null {
   if (import.meta.env.VITE_PLAYBACK_PROBE !== '1' || typeof window === 'undefined') return null;
-  window.__playbackProbe ??= { coreObjects: 0, objectUrls: 0, fetches: 0, appends: 0, quotaRefusals: 0, players: 0 };
+  window.__playbackProbe ??= { coreObjects: 0, objectUrls: 0, fetches: 0, appends: 0, quotaRefusals: 0, players: 0, sourceBuffers: 0 };
   return window.__playbackProbe;
 }
 

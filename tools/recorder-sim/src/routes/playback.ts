@@ -7,13 +7,15 @@
 //   GET  /v1/cameras/{id}/coverage?from&to
 //   GET  /v1/recorder/cameras/{id}/snapshot?at&width&frame&mask   (with `at`)
 //   GET  /__sim/playback          the base time and every camera's ranges
-//   POST /__sim/playback/switch   {"rules":[{"target":"window"|"still","status"?,"empty"?,"delay_ms"?,"times"?}]}
+//   POST /__sim/playback/switch   {"rules":[{"target":"window"|"still","only"?,"status"?,"empty"?,"delay_ms"?,"times"?}]}
 //   GET  /__sim/playback/log      the windows asked, in order
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { Recordings } from '../media/footage.js';
 
 export interface PlaybackSwitch {
   target: 'window' | 'still';
+  /** Only windows of this stream path, or stills of this camera id. */
+  only?: string;
   /** Answer this status instead (with no footage). */
   status?: number;
   /** Answer 200 with no body. */
@@ -25,6 +27,8 @@ export interface PlaybackSwitch {
 }
 
 export interface WindowLogEntry {
+  /** When it was asked (ms since the epoch). */
+  at_ms: number;
   path: string;
   start_ms: number;
   duration_s: number;
@@ -97,8 +101,8 @@ export class PlaybackRoutes {
     return true;
   }
 
-  private take(target: PlaybackSwitch['target']): PlaybackSwitch | undefined {
-    const at = this.switches.findIndex((s) => s.target === target);
+  private take(target: PlaybackSwitch['target'], subject: string): PlaybackSwitch | undefined {
+    const at = this.switches.findIndex((s) => s.target === target && (s.only === undefined || s.only === subject));
     if (at < 0) return undefined;
     const rule = this.switches[at];
     if (rule.times !== undefined && --rule.times <= 0) this.switches.splice(at, 1);
@@ -109,10 +113,10 @@ export class PlaybackRoutes {
     const path = q.get('path') ?? '';
     const start = Date.parse(q.get('start') ?? '');
     const duration = Number(q.get('duration'));
-    const entry: WindowLogEntry = { path, start_ms: start, duration_s: duration, status: 0, bytes: 0, cut_short: false };
+    const entry: WindowLogEntry = { at_ms: Date.now(), path, start_ms: start, duration_s: duration, status: 0, bytes: 0, cut_short: false };
     this.log.push(entry);
     res.on('close', () => (entry.cut_short = !res.writableFinished));
-    const rule = this.take('window');
+    const rule = this.take('window', path);
     if (rule?.delay_ms) await sleep(rule.delay_ms);
     if (res.destroyed) return;
     let status = 200;
@@ -143,7 +147,7 @@ export class PlaybackRoutes {
   }
 
   private async still(id: string, q: URLSearchParams, res: ServerResponse): Promise<void> {
-    const rule = this.take('still');
+    const rule = this.take('still', id);
     if (rule?.delay_ms) await sleep(rule.delay_ms);
     if (res.destroyed) return;
     if (rule?.status !== undefined) return json(res, rule.status, { error: `no still (${rule.status})` });
