@@ -12,7 +12,7 @@ PACKAGES=(
   libsecret-1-dev gnome-keyring dbus dbus-x11
   libavahi-client-dev avahi-daemon avahi-utils iproute2
   libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev libx11-dev
-  xvfb xauth imagemagick unzip chromium
+  xvfb xauth imagemagick unzip chromium ffmpeg
   clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen
 )
 

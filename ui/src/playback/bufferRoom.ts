@@ -9,8 +9,10 @@
 // It does no I/O and reads no clock.
 import type { MediaSnapshot } from '../core/wasm';
 
-// A short step back stays buffered.
-export const KEEP_BEHIND_S = 1;
+// What lies just behind the playhead stays: a removal reaches on to the next
+// key frame, and taking frames the element is still decoding stalls it for
+// good. Ten seconds is well under a second of playing time at 16×.
+export const KEEP_BEHIND_S = 10;
 // The held window is tried again once the footage ahead has drained to this share.
 export const DRAIN_SHARE = 0.5;
 // How far from a buffered range the playhead still counts as in it.
