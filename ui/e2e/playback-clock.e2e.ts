@@ -1,10 +1,9 @@
 // Several seconds to minutes of real playback on the shared clock: holes in
 // the recording crossed or skipped, two cameras that take turns, and 16×
 // for a minute, at a small and at a main stream's bit rate.
-import { expect, test, type Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
+import { expect, test } from './support/test';
 import { buildHarness, footage, media, openScene, probe, reach, view } from './fixtures/playback-harness';
-
-test.describe.configure({ mode: 'default' });
 
 let harness: Awaited<ReturnType<typeof buildHarness>>;
 

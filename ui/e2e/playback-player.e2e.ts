@@ -2,11 +2,8 @@
 // simulator's windows of real fragmented MP4: opening at a time, a seek
 // during a slow window, a window that is missing, one that fails, a codec
 // the console can't play, and what an unmounted player leaves behind.
-import { expect, test } from '@playwright/test';
+import { expect, test } from './support/test';
 import { buildHarness, footage, media, openScene, probe, reach, switchFootage, view, windowsAsked } from './fixtures/playback-harness';
-
-// The simulator is shared by the workers, and its switches with it: these run one after another.
-test.describe.configure({ mode: 'default' });
 
 // Media time 0 lies this long before the start position.
 const ORIGIN_BEFORE_MS = 691_200_000;

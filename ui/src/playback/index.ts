@@ -1,24 +1,7 @@
-// Recorded footage for every screen that plays it: the playback screen and
-// the investigation player share these pieces.
-import './playback.css';
+// The playback section as the shell's table knows it: its screen, loaded only
+// when first shown, and what it reads from the rest of its address.
+import { subRoute } from '../core/routes';
+import type { LazyScreen } from '../shell/sections';
 
-export { RecordedPlayer } from './RecordedPlayer';
-export type { PlayerHooks, PlayerState } from './RecordedPlayer';
-export { usePlaybackController } from './usePlaybackController';
-export type {
-  ControllerInputs,
-  FootageSource,
-  PlaybackCamera,
-  PlaybackController,
-  TileReportPatch,
-} from './usePlaybackController';
-export { playbackMode } from './controllerRules';
-export type { PlaybackMode, TileReport, TileState } from './controllerRules';
-export { RecordedTile } from './RecordedTile';
-export type { RecordedTileProps } from './RecordedTile';
-export { PlaybackKeys } from './PlaybackKeys';
-export type { PlaybackKeysProps } from './PlaybackKeys';
-export { PlaybackTimeline } from './timeline/PlaybackTimeline';
-export type { PlaybackTimelineProps, TimelineMarker, TimelineTrack } from './timeline/PlaybackTimeline';
-export { TimelinePreview } from './timeline/TimelinePreview';
-export type { StillSource } from './timeline/usePreview';
+export const loadScreen: LazyScreen = () => import('./Screen').then((m) => m.PlaybackScreen);
+export const parseRoute = (hash?: string) => subRoute('playback', hash);

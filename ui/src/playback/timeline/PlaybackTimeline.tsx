@@ -4,10 +4,10 @@
 // click jumps, the wheel and a pinch zoom; a still of the footage under the
 // pointer shows above it.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { usePhoneLayout, eventTitle } from '../../common';
+import { eventTitle } from '../../core/eventTexts';
 import { dateLabel, ruler } from '../../core/wasm';
 import type { ConsoleEvent, CoverageTimeline } from '../../core/wasm';
-import { timeLabel } from '../../kit';
+import { timeLabel, usePhoneLayout } from '../../kit';
 import {
   DEFAULT_WIDTH,
   isDrag,
