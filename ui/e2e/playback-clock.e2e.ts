@@ -18,7 +18,7 @@ const samples = (page: Page) => page.evaluate(() => window.harness!.samples.map(
 test('a 1 s hole is crossed without a skip and a 10 s hole is skipped', async ({ page, request }) => {
   const { base } = await footage(request);
   const s = (seconds: number) => base + seconds * 1000;
-  await openScene(page, harness.dir, { cameras: ['cam-front'], driver: 'cam-front', startMs: s(296) });
+  await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: s(296) });
   await reach(page, s(303), 30_000);
   await page.evaluate((ms) => window.harness!.controller.seek(ms), s(596));
   await reach(page, s(612), 30_000);
@@ -35,7 +35,7 @@ test('two cameras that recorded in turns play across without a gap', async ({ pa
   const { base } = await footage(request);
   const s = (seconds: number) => base + seconds * 1000;
   // The front door stops at 1,200 s for two minutes; the garage recorded just then.
-  await openScene(page, harness.dir, { cameras: ['cam-front', 'cam-garage'], startMs: s(1_194) });
+  await openScene(page, harness, { cameras: ['cam-front', 'cam-garage'], startMs: s(1_194) });
   await expect(page.getByText('No recording at this time')).toHaveCount(1);
   await reach(page, s(1_206), 45_000);
   await expect.poll(async () => (await view(page)).tiles['cam-garage']).toBe('playing');
@@ -45,7 +45,7 @@ test('two cameras that recorded in turns play across without a gap', async ({ pa
 });
 
 async function sixteenTimes(page: Page, camera: string, startMs: number) {
-  await openScene(page, harness.dir, { cameras: [camera], driver: camera, startMs });
+  await openScene(page, harness, { cameras: [camera], driver: camera, startMs });
   await reach(page, startMs + 1_000, 30_000);
   await page.evaluate(() => window.harness!.controller.act((t) => t.setSpeed(16)));
   const began = (await view(page)).position_ms;

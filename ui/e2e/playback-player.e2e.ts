@@ -19,7 +19,7 @@ test('opens at a time and plays it, and the window address stays out of the page
   const { base } = await footage(request);
   const start = base + 100_000;
   const problems: string[] = [];
-  await openScene(page, harness.dir, { cameras: ['cam-front'], driver: 'cam-front', startMs: start }, problems);
+  await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: start }, problems);
   await reach(page, start + 3_000);
   const m = await media(page);
   const v = await view(page);
@@ -39,7 +39,7 @@ test('a seek during a slow window never appends the body it gave up on', async (
   const first = base + 200_000;
   const second = base + 2_400_000;
   await switchFootage(request, [{ target: 'window', only: 'front_door', delay_ms: 4_000, times: 1 }]);
-  await openScene(page, harness.dir, { cameras: ['cam-front'], driver: 'cam-front', startMs: first });
+  await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: first });
   await expect.poll(async () => (await windowsAsked(request, 'front_door')).some((w) => w.start_ms === first)).toBe(true);
   await page.evaluate((ms) => window.harness!.controller.seek(ms), second);
   await reach(page, second + 2_000);
@@ -58,7 +58,7 @@ test('a missing window ends the footage there and the clock goes on to what come
   // The garage recorded two minutes and nothing after: with its first window missing, playback goes live.
   const [garageStart] = cameras.get('cam-garage')!.ranges[0];
   await switchFootage(request, [{ target: 'window', only: 'garage', status: 404, times: 1 }]);
-  await openScene(page, harness.dir, { cameras: ['cam-garage'], driver: 'cam-garage', startMs: garageStart + 30_000 });
+  await openScene(page, harness, { cameras: ['cam-garage'], driver: 'cam-garage', startMs: garageStart + 30_000 });
   await expect.poll(async () => (await view(page)).mode, { timeout: 20_000 }).toBe('live');
   const asked = await windowsAsked(request, 'garage');
   expect(asked.map((w) => w.status)).toEqual([404]);
@@ -71,7 +71,7 @@ test('a failed window shows as failed and is asked again about 3 s later', async
   const { base } = await footage(request);
   const start = base + 700_000;
   await switchFootage(request, [{ target: 'window', only: 'front_door', status: 500, times: 1 }]);
-  await openScene(page, harness.dir, { cameras: ['cam-front'], driver: 'cam-front', startMs: start });
+  await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: start });
   await expect.poll(async () => (await view(page)).failed).toBe(true);
   const asked = async () => (await windowsAsked(request, 'front_door')).filter((w) => w.start_ms === start);
   await expect.poll(async () => (await asked()).map((w) => w.status), { timeout: 15_000 }).toEqual([500, 200]);
@@ -85,7 +85,7 @@ test('a failed window shows as failed and is asked again about 3 s later', async
 
 test('footage in a codec the console can’t read fails without a source buffer', async ({ page, request }) => {
   const { base } = await footage(request);
-  await openScene(page, harness.dir, { cameras: ['cam-vp9'], driver: 'cam-vp9', startMs: base + 60_000 });
+  await openScene(page, harness, { cameras: ['cam-vp9'], driver: 'cam-vp9', startMs: base + 60_000 });
   await expect.poll(async () => (await view(page)).failed).toBe(true);
   const p = await probe(page);
   expect(p.fetches).toBeGreaterThan(0);
@@ -96,7 +96,7 @@ test('footage in a codec the console can’t read fails without a source buffer'
 test('unmounting lets go of every source, object URL and core object', async ({ page, request }) => {
   const { base } = await footage(request);
   const start = base + 100_000;
-  await openScene(page, harness.dir, { cameras: ['cam-front', 'cam-heavy'], driver: 'cam-front', startMs: start });
+  await openScene(page, harness, { cameras: ['cam-front', 'cam-heavy'], driver: 'cam-front', startMs: start });
   await expect.poll(async () => (await view(page)).tiles['cam-heavy'], { timeout: 15_000 }).toBe('playing');
   // A preview still over the strip, so that its object URLs count too.
   const strip = page.locator('.timeline');
