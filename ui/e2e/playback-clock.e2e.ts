@@ -44,6 +44,34 @@ test('two cameras that recorded in turns play across without a gap', async ({ pa
   expect(seen.at(-1)!.pos).toBeLessThan(s(1_260));
 });
 
+test('dragging the strip moves the footage under the playhead, and a click jumps to where it lands', async ({ page, request }) => {
+  const { base } = await footage(request);
+  const start = base + 100_000;
+  await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: start });
+  await reach(page, start + 1_000, 30_000);
+  const strip = (await page.locator('.timeline').boundingBox())!;
+  const msPerPx = 600_000 / strip.width;
+  const y = strip.y + strip.height - 20;
+  const cx = strip.x + strip.width / 2;
+  const before = (await view(page)).position_ms;
+  await page.mouse.move(cx, y);
+  await page.mouse.down();
+  await page.mouse.move(cx - 100, y, { steps: 5 });
+  await expect(page.locator('.timeline.dragging')).toHaveCount(1);
+  await page.mouse.up();
+  // 100 px to the left is later footage; the clock moved a little on its own meanwhile.
+  const dragged = (await view(page)).position_ms - before;
+  expect(dragged).toBeGreaterThan(100 * msPerPx - 1_000);
+  expect(dragged).toBeLessThan(100 * msPerPx + 30_000);
+  const afterDrag = (await view(page)).position_ms;
+  await page.mouse.click(cx + 50, y);
+  const clicked = (await view(page)).position_ms - afterDrag;
+  expect(clicked).toBeGreaterThan(50 * msPerPx - 1_000);
+  expect(clicked).toBeLessThan(50 * msPerPx + 30_000);
+  await reach(page, afterDrag + clicked + 2_000, 30_000);
+  expect((await view(page)).mode).toBe('recorded');
+});
+
 async function sixteenTimes(page: Page, camera: string, startMs: number) {
   await openScene(page, harness, { cameras: [camera], driver: camera, startMs });
   await reach(page, startMs + 1_000, 30_000);
