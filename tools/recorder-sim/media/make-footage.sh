@@ -9,6 +9,10 @@ out=${1:?usage: make-footage.sh <output folder>}
 mkdir -p "$out"
 stamp="$out/.complete-v1"
 [[ -f $stamp ]] && exit 0
+# Parallel test workers may all ask at once: one makes the footage, the others wait for it.
+exec 9>"$out/.lock"
+flock 9
+[[ -f $stamp ]] && exit 0
 
 FF=(ffmpeg -v error -y -nostdin)
 SECONDS_LONG=60
