@@ -3,7 +3,10 @@
 // reset. Route modules read and change it; nothing else keeps recorder data.
 import { seedCameras, type SimCamera } from './fixtures/cameras.js';
 import { seedEvents, seedRecorderAlerts, type RecorderAlert, type SimEvent } from './fixtures/events.js';
+import { seedClips, type ClipsSide } from './fixtures/clips.js';
 import { seedSettings } from './fixtures/settings.js';
+import { seedRetentionSettings, seedStorageSide, type StorageSide } from './fixtures/storage_side.js';
+import { seedDevices, seedReleaseFeed, seedSetup, type SetupState, type SimDevice, type SimReleaseFeed } from './fixtures/setup.js';
 import { seedForecast, seedHealth, seedVolumes, type SimVolume } from './fixtures/storage.js';
 import { seedUsers, type SimUser } from './fixtures/users.js';
 import type { Json } from './http.js';
@@ -34,12 +37,20 @@ export interface SimState {
   events: SimEvent[];
   recorderAlerts: RecorderAlert[];
   volumes: SimVolume[];
+  /** Camera assignments, footage moves, folders to add, usage, recording rules and camera streams. */
+  storage: StorageSide;
+  clips: ClipsSide;
   /** The answers of `/v1/health` and `/v1/storage/forecast`; tests may replace them whole. */
   health: Json;
   forecast: Json;
   settings: Record<string, string>;
   /** Preferences per user id. */
   prefs: Map<string, Json>;
+  /** The first-run set-up's pairing code and the "Find my recorder" switch. */
+  setup: SetupState;
+  /** What the ONVIF discovery probe finds. */
+  devices: SimDevice[];
+  releaseFeed: SimReleaseFeed;
   nextId: number;
 }
 
@@ -61,12 +72,17 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     events: seedEvents(now),
     recorderAlerts: seedRecorderAlerts(now),
     volumes,
+    storage: seedStorageSide(cameras.map((c) => c.id)),
+    clips: seedClips(now),
     health: manager ? { overall: 'healthy', cameras_total: cameras.length } : seedHealth(cameras.length, notRecording),
     forecast: manager
       ? { volumes: forecast.volumes.map(({ volume_id, days_until_full }) => ({ volume_id, days_until_full })) }
       : forecast,
-    settings: seedSettings(),
+    settings: { ...seedSettings(), ...seedRetentionSettings(now) },
     prefs: new Map(),
+    setup: seedSetup(),
+    devices: seedDevices(),
+    releaseFeed: seedReleaseFeed(),
     nextId: 100,
   };
 }

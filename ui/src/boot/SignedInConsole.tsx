@@ -4,7 +4,8 @@ import { ConsoleProvider, useConsoleAccess, useConsoleCameras } from '../core/st
 import { ConsoleShell } from '../shell';
 import { ChangePasswordDialog } from '../signin/ChangePasswordDialog';
 import { ConsoleRouter } from './ConsoleRouter';
-import { OnboardingPlaceholder, WallPlaceholder } from './placeholders';
+import { Onboarding } from '../onboarding';
+import { WallPlaceholder } from './placeholders';
 import type { SignedInProps } from './SessionGate';
 
 function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | 'fresh'>) {
@@ -17,7 +18,7 @@ function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | '
       fresh={fresh}
       onSignOut={onSignOut}
       wall={() => <WallPlaceholder />}
-      onboarding={({ onDone }) => <OnboardingPlaceholder onDone={onDone} />}
+      onboarding={({ onDone }) => <Onboarding onDone={onDone} />}
       shell={(props) => <ConsoleShell {...props} changePasswordDialog={ChangePasswordDialog} />}
     />
   );

@@ -13,6 +13,7 @@ import { ShortcutsDialog } from './ShortcutsDialog';
 import { Rail } from './Rail';
 import { TopBar } from './TopBar';
 import { MoreSheet, TabBar } from './PhoneFrame';
+import { StatusBar, StatusIndicator, WhatsNewPanel } from '../status';
 import './shell.css';
 
 /** The change-password dialog, given by the sign-in code. */
@@ -84,6 +85,8 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
       <div class={`app phone${bare ? ' bare' : ''}`}>
         <header class="topbar">
           <h1 class="topbar-title">{heading}</h1>
+          <span class="topbar-fill" />
+          <StatusIndicator />
         </header>
         <main class="screen-area">{screen}</main>
         <TabBar
@@ -101,6 +104,7 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
             onSignOut={onSignOut}
           />
         )}
+        <WhatsNewPanel />
         {passwordDialog}
       </div>
     );
@@ -127,7 +131,9 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
           onSignOut={onSignOut}
         />
         <main class="screen-area">{screen}</main>
+        <StatusBar />
       </div>
+      <WhatsNewPanel />
       {dialog === 'shortcuts' && <ShortcutsDialog onClose={closeDialog} />}
       {passwordDialog}
     </div>

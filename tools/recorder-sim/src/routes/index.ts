@@ -4,11 +4,37 @@ import type { Router } from '../router.js';
 import alerts from './alerts.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
+import clips from './clips.js';
+import cameraState from './camera_state.js';
+import discovery from './discovery.js';
 import events from './events.js';
+import extensions from './extensions.js';
 import health from './health.js';
 import playback from './playback.js';
+import recording from './recording.js';
+import release from './release.js';
 import settings from './settings.js';
+import setup from './setup.js';
 import storage from './storage.js';
+import storageMoves from './storage_moves.js';
 import system from './system.js';
 
-export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, health, playback];
+export const ROUTE_MODULES: ((r: Router) => void)[] = [
+  auth,
+  system,
+  settings,
+  cameras,
+  events,
+  alerts,
+  storage,
+  storageMoves,
+  recording,
+  clips,
+  extensions,
+  health,
+  setup,
+  discovery,
+  release,
+  cameraState,
+  playback,
+];
