@@ -11,6 +11,7 @@ import events from './events.js';
 import extensions from './extensions.js';
 import health from './health.js';
 import live from './live.js';
+import playback from './playback.js';
 import recording from './recording.js';
 import release from './release.js';
 import settings from './settings.js';
@@ -37,4 +38,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   release,
   cameraState,
   live,
+  playback,
 ];
