@@ -13,5 +13,6 @@ import settings from './settings.js';
 import setup from './setup.js';
 import storage from './storage.js';
 import system from './system.js';
+import tiles from './tiles.js';
 
-export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, health, setup, discovery, release, cameraState];
+export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, health, setup, discovery, release, cameraState, tiles];
