@@ -65,3 +65,51 @@ test('a plan that would take the preferences over their budget writes nothing', 
   expect((await sim.requests('/v1/me/prefs')).filter((r) => r.method === 'PUT')).toEqual([]);
   expect(Object.keys(await storedPrefs(page, sim, token))).toEqual(['notes']);
 });
+
+test('plans are renamed and deleted, and a plan whose picture is lost says so', async ({ page, sim, signIn }) => {
+  const jpeg = execFileSync('ffmpeg', ['-loglevel', 'error', '-f', 'lavfi', '-i', 'testsrc=s=160x120', '-frames:v', '1', '-f', 'mjpeg', '-']);
+  const { token } = await signIn(page);
+  await storePrefs(page, sim, token, {
+    map_plans: [
+      { id: 'fp_a', name: 'Ground floor', places: { 'cam-front': [0.5, 0.5] } },
+      { id: 'fp_b', name: 'Loft', places: {} },
+    ],
+    map_plan_image_fp_a: `data:image/jpeg;base64,${jpeg.toString('base64')}`,
+  });
+  await page.goto('/#/map');
+  await page.getByRole('tab', { name: 'Loft' }).click();
+  await expect(page.getByText('The image for this floor plan is missing')).toBeVisible();
+  await page.getByRole('tab', { name: 'Ground floor' }).click();
+  await expect(page.getByRole('button', { name: 'Front door, Online' })).toBeVisible();
+
+  await page.getByRole('button', { name: 'Actions for Ground floor' }).click();
+  await page.getByRole('menuitem', { name: 'Rename' }).click();
+  const rename = page.getByRole('dialog', { name: 'Rename floor plan' });
+  await rename.getByLabel('Name').fill(' loft ');
+  await rename.getByRole('button', { name: 'Save changes' }).click();
+  await expect(rename.getByText('Another floor plan already has this name.')).toBeVisible();
+  await rename.getByLabel('Name').fill('Basement');
+  await rename.getByRole('button', { name: 'Save changes' }).click();
+  await expect(page.getByText('Floor plan renamed')).toBeVisible();
+
+  // The picture's removal fails once: the confirmation shows it and nothing changes.
+  await sim.script({ path: '/v1/me/prefs', method: 'PUT', status: 500, json: { error: 'the disk is full' }, times: 1 });
+  await page.getByRole('button', { name: 'Actions for Basement' }).click();
+  await page.getByRole('menuitem', { name: 'Delete floor plan' }).click();
+  const confirm = page.getByRole('dialog', { name: 'Delete floor plan' });
+  await expect(confirm).toContainText(
+    'The floor plan “Basement” and its image will be deleted, along with where cameras are placed on it. Cameras and recordings are not affected. This cannot be undone.',
+  );
+  await confirm.getByRole('button', { name: 'Delete floor plan' }).click();
+  await expect(confirm.getByRole('alert')).toBeVisible();
+  await expect(page.getByRole('tab', { name: 'Basement' })).toBeVisible();
+  await confirm.getByRole('button', { name: 'Delete floor plan' }).click();
+  await expect(page.getByText('Floor plan deleted')).toBeVisible();
+  await expect(page.getByRole('tab', { name: 'Street map' })).toHaveAttribute('aria-selected', 'true');
+  await expect
+    .poll(async () => {
+      const prefs = await storedPrefs(page, sim, token);
+      return [prefs.map_plans, prefs.map_plan_image_fp_a];
+    })
+    .toEqual([[{ id: 'fp_b', name: 'Loft', places: {} }], null]);
+});

@@ -2,7 +2,7 @@
 // (answered by the simulator, sent without a referrer), a camera dragged
 // onto the map and kept in the user's preferences, the user's location set
 // by the test, and the manager's content policy that keeps tiles out.
-import { routeTiles, storedPrefs } from './support/map';
+import { routeTiles, storedPrefs, storePrefs } from './support/map';
 import { expect, shot, test } from './support/test';
 
 const decimals = (x: number) => (String(x).split('.')[1] ?? '').length;
@@ -67,4 +67,15 @@ test('under a content policy that refuses outside pictures the screen says the s
   await page.goto('/#/map');
   await expect(page.getByText("The street map can't be shown in this window")).toBeVisible();
   expect(tiles).toEqual([]);
+});
+
+test('a phone shows the pins and their cards but no placement controls', async ({ page, sim, signIn }) => {
+  await routeTiles(page, sim);
+  await page.setViewportSize({ width: 390, height: 760 });
+  const { token } = await signIn(page);
+  await storePrefs(page, sim, token, { map_geo: { home: { lat: 52.52, lng: 13.405, zoom: 15 }, places: { 'cam-garage': [52.52, 13.405] } } });
+  await page.goto('/#/map');
+  await page.getByRole('button', { name: 'Garage, Online' }).click();
+  await expect(page.getByRole('dialog', { name: 'Garage' }).getByRole('button', { name: 'Playback' })).toBeVisible();
+  await expect(page.getByRole('button', { name: /Edit placement|Add floor plan|Set as home/ })).toHaveCount(0);
 });
