@@ -2,7 +2,6 @@
 // or the buttons around a point, panned by dragging, with one pin per placed
 // camera. In placement mode a click places the armed camera, a dragged
 // camera is dropped where it belongs and pins are dragged to move them.
-import type { ComponentChildren } from 'preact';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { ImageOff, Maximize, ZoomIn, ZoomOut } from 'lucide-preact';
 import type { CameraView } from '../core/state';
@@ -25,19 +24,12 @@ import {
   type Size,
 } from './planGeometry';
 import { PinFace, pinLabel } from './PinFace';
+import type { PinInputs } from './pinInputs';
 import type { FloorPlan } from './prefs';
 
-export interface FloorPlanViewProps {
+export interface FloorPlanViewProps extends PinInputs {
   plan: FloorPlan;
   image: string | null;
-  cams: CameraView[];
-  editing: boolean;
-  armed: string | null;
-  selected: string | null;
-  onSelect: (id: string | null) => void;
-  onPlace: (id: string, x: number, y: number) => void;
-  onMove: (id: string, x: number, y: number) => void;
-  hints?: ComponentChildren;
 }
 
 interface Drag {

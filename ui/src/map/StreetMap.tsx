@@ -4,7 +4,6 @@
 // the inputs; Leaflet owns its box, Preact owns everything drawn over it.
 import 'leaflet/dist/leaflet.css';
 import L from 'leaflet';
-import type { ComponentChildren } from 'preact';
 import { render } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { Crosshair, Home as HomeIcon, MapPinned } from 'lucide-preact';
@@ -14,23 +13,16 @@ import { Button, Notice, usePhoneLayout, useToast } from '../kit';
 import { CameraCard } from './CameraCard';
 import { cameraDropped, acceptsCamera } from './dragData';
 import { PinFace, pinLabel } from './PinFace';
+import type { PinInputs } from './pinInputs';
 import { DEFAULT_VIEW, MAX_ZOOM, wrapLng, type Home, type Places } from './prefs';
 import { useTileBlock } from './tileBlock';
 
-export interface StreetMapProps {
+export interface StreetMapProps extends PinInputs {
   dark: boolean;
   home?: Home;
   ready: boolean;
   places: Places;
-  cams: CameraView[];
-  editing: boolean;
-  armed: string | null;
-  selected: string | null;
-  onSelect: (id: string | null) => void;
-  onPlace: (id: string, lat: number, lng: number) => void;
-  onMove: (id: string, lat: number, lng: number) => void;
   onSetHome: (home: Home) => void;
-  hints?: ComponentChildren;
 }
 
 const MIN_ZOOM = 2;
