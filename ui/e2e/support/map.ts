@@ -1,19 +1,23 @@
 // What the map's browser tests share: the tile server's address answered by
 // the simulator's tiles, and the user's stored preferences as the recorder
 // keeps them.
-import type { Page } from '@playwright/test';
+import type { Page, Route } from '@playwright/test';
 import type { Sim } from './sim';
 
 export const TILE_SERVER = 'https://tile.openstreetmap.org/';
 
-/** Tiles are answered from the simulator; the headers of every tile request are kept. */
+/** Answers a tile request with the simulator's tile at the same z/x/y. */
+export async function serveTile(route: Route, simURL: string): Promise<void> {
+  const path = new URL(route.request().url()).pathname;
+  await route.fulfill({ response: await route.fetch({ url: `${simURL}/__sim/tiles${path}` }) });
+}
+
+/** Tiles are answered from the simulator as for every page; here the headers of every tile request are kept. */
 export async function routeTiles(page: Page, sim: Sim): Promise<Record<string, string>[]> {
   const sent: Record<string, string>[] = [];
   await page.route(`${TILE_SERVER}**`, async (route) => {
     sent.push(await route.request().allHeaders());
-    const path = new URL(route.request().url()).pathname;
-    const answer = await page.request.get(`${sim.baseURL}/__sim/tiles${path}`);
-    await route.fulfill({ status: answer.status(), body: await answer.body(), headers: answer.headers() });
+    await serveTile(route, sim.baseURL);
   });
   return sent;
 }
