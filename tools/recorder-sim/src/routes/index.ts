@@ -19,6 +19,7 @@ import setup from './setup.js';
 import storage from './storage.js';
 import storageMoves from './storage_moves.js';
 import system from './system.js';
+import tiles from './tiles.js';
 
 export const ROUTE_MODULES: ((r: Router) => void)[] = [
   auth,
@@ -39,4 +40,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   cameraState,
   live,
   playback,
+  tiles,
 ];
