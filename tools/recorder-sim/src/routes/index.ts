@@ -10,6 +10,7 @@ import discovery from './discovery.js';
 import events from './events.js';
 import extensions from './extensions.js';
 import health from './health.js';
+import recorderInfo from './recorder_info.js';
 import recording from './recording.js';
 import release from './release.js';
 import settings from './settings.js';
@@ -35,4 +36,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   discovery,
   release,
   cameraState,
+  recorderInfo,
 ];
