@@ -6,6 +6,7 @@ import { seedEvents, seedRecorderAlerts, type RecorderAlert, type SimEvent } fro
 import { seedClips, type ClipsSide } from './fixtures/clips.js';
 import { seedSettings } from './fixtures/settings.js';
 import { seedRecorderInfo, type RecorderInfo } from './fixtures/recorder_info.js';
+import { seedNotifications, type NotificationsSide } from './fixtures/notifications.js';
 import { seedRetentionSettings, seedStorageSide, type StorageSide } from './fixtures/storage_side.js';
 import { seedDevices, seedReleaseFeed, seedSetup, type SetupState, type SimDevice, type SimReleaseFeed } from './fixtures/setup.js';
 import { seedForecast, seedHealth, seedVolumes, type SimVolume } from './fixtures/storage.js';
@@ -54,6 +55,8 @@ export interface SimState {
   releaseFeed: SimReleaseFeed;
   /** Identity, network, updates and sign-in devices, as the settings pages read them. */
   recorderInfo: RecorderInfo;
+  /** Notification destinations (secrets kept, never answered) and the daily summary. */
+  notifications: NotificationsSide;
   nextId: number;
 }
 
@@ -87,6 +90,7 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     devices: seedDevices(),
     releaseFeed: seedReleaseFeed(),
     recorderInfo: seedRecorderInfo(now, options.recorder_id, options.version),
+    notifications: seedNotifications(),
     nextId: 100,
   };
 }

@@ -9,6 +9,7 @@ import type { SectionScreenProps } from '../shell/sections';
 import { AboutSettings } from './AboutSettings';
 import { GeneralSettings } from './GeneralSettings';
 import { NetworkSettings } from './NetworkSettings';
+import { NotificationSettings } from './NotificationSettings';
 import { SignInSettings } from './SignInSettings';
 import { UpdatesSettings } from './UpdatesSettings';
 import { SETTINGS_SECTIONS, initialSection, readStoredSection, storeSection } from './sections';
@@ -21,6 +22,7 @@ interface SectionViewProps {
 const SECTION_VIEWS: Partial<Record<string, ComponentType<SectionViewProps>>> = {
   general: GeneralSettings,
   signin: SignInSettings,
+  notifications: NotificationSettings,
   network: NetworkSettings,
   updates: () => <UpdatesSettings />,
   about: AboutSettings,

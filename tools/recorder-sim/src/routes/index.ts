@@ -10,6 +10,7 @@ import discovery from './discovery.js';
 import events from './events.js';
 import extensions from './extensions.js';
 import health from './health.js';
+import notifications from './notifications.js';
 import recorderInfo from './recorder_info.js';
 import recording from './recording.js';
 import release from './release.js';
@@ -37,4 +38,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   release,
   cameraState,
   recorderInfo,
+  notifications,
 ];
