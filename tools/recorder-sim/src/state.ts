@@ -7,6 +7,7 @@ import { seedClips, type ClipsSide } from './fixtures/clips.js';
 import { seedSettings } from './fixtures/settings.js';
 import { seedRecorderInfo, type RecorderInfo } from './fixtures/recorder_info.js';
 import { seedNotifications, type NotificationsSide } from './fixtures/notifications.js';
+import { seedAudit, seedRemote, type AuditSide, type RemoteSide } from './fixtures/remote.js';
 import { seedRetentionSettings, seedStorageSide, type StorageSide } from './fixtures/storage_side.js';
 import { seedDevices, seedReleaseFeed, seedSetup, type SetupState, type SimDevice, type SimReleaseFeed } from './fixtures/setup.js';
 import { seedForecast, seedHealth, seedVolumes, type SimVolume } from './fixtures/storage.js';
@@ -57,6 +58,10 @@ export interface SimState {
   recorderInfo: RecorderInfo;
   /** Notification destinations (secrets kept, never answered) and the daily summary. */
   notifications: NotificationsSide;
+  /** The link to the maker's cloud service and its remote viewers. */
+  remote: RemoteSide;
+  /** Where the audit log is sent. */
+  audit: AuditSide;
   nextId: number;
 }
 
@@ -91,6 +96,8 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     releaseFeed: seedReleaseFeed(),
     recorderInfo: seedRecorderInfo(now, options.recorder_id, options.version),
     notifications: seedNotifications(),
+    remote: seedRemote(),
+    audit: seedAudit(),
     nextId: 100,
   };
 }

@@ -7,9 +7,11 @@ import { ScreenFrame } from '../kit/ScreenFrame';
 import { useConsoleAccess } from '../core/state';
 import type { SectionScreenProps } from '../shell/sections';
 import { AboutSettings } from './AboutSettings';
+import { AuditForwardingSettings } from './AuditForwardingSettings';
 import { GeneralSettings } from './GeneralSettings';
 import { NetworkSettings } from './NetworkSettings';
 import { NotificationSettings } from './NotificationSettings';
+import { RemoteAccessSettings } from './RemoteAccessSettings';
 import { SignInSettings } from './SignInSettings';
 import { UpdatesSettings } from './UpdatesSettings';
 import { SETTINGS_SECTIONS, initialSection, readStoredSection, storeSection } from './sections';
@@ -24,6 +26,8 @@ const SECTION_VIEWS: Partial<Record<string, ComponentType<SectionViewProps>>> = 
   signin: SignInSettings,
   notifications: NotificationSettings,
   network: NetworkSettings,
+  remote: RemoteAccessSettings,
+  audit: AuditForwardingSettings,
   updates: () => <UpdatesSettings />,
   about: AboutSettings,
 };

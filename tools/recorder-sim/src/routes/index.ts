@@ -12,6 +12,7 @@ import extensions from './extensions.js';
 import health from './health.js';
 import notifications from './notifications.js';
 import recorderInfo from './recorder_info.js';
+import remote from './remote.js';
 import recording from './recording.js';
 import release from './release.js';
 import settings from './settings.js';
@@ -39,4 +40,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   cameraState,
   recorderInfo,
   notifications,
+  remote,
 ];
