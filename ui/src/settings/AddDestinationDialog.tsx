@@ -1,12 +1,13 @@
 // Adding a destination: a webhook, an email address or an ntfy topic. The
 // webhook's secret and the ntfy token live only in this dialog's state.
 import { useState } from 'preact/hooks';
-import { Button, Field, Modal, Notice, Segmented, Switch, useToast } from '../kit';
+import { Button, Field, Modal, Notice, Segmented, useToast } from '../kit';
 import type { Body } from '../core/api/request';
 import { errorMessage, errorStatus } from '../core/errors';
 import { useConsoleAccess } from '../core/state';
 import { PUBLIC_NTFY_SERVER } from './destinations';
 import { emailError, madeUpTopic, ntfyServerError, tokenError, topicError, webhookUrlError } from './destinationChecks';
+import { SettingSwitch } from './SettingSwitch';
 
 type Kind = 'webhook' | 'email' | 'ntfy';
 
@@ -169,16 +170,10 @@ export function AddDestinationDialog({ ntfyOffered, onClose, onAdded }: AddDesti
               />
             )}
           </Field>
-          <div class="settings-switch-row">
-            <div>
-              <strong>Send the picture with the alert</strong>
-              <p class="field-hint">
-                The picture is uploaded to the ntfy server you choose and kept there for a while; anyone with the topic name
-                can open it.
-              </p>
-            </div>
-            <Switch label="Send the picture with the alert" checked={picture} onChange={setPicture} />
-          </div>
+          <SettingSwitch title="Send the picture with the alert" checked={picture} onChange={setPicture}>
+            The picture is uploaded to the ntfy server you choose and kept there for a while; anyone with the topic name
+            can open it.
+          </SettingSwitch>
           <Notice>Alerts sent this way pass through the ntfy server you choose. Whoever runs it can read the alert text.</Notice>
         </>
       )}

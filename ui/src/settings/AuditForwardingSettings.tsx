@@ -1,12 +1,13 @@
 // The audit log: sending it to a syslog server and keeping a copy in the
 // Torvena account.
 import { useState } from 'preact/hooks';
-import { Button, Card, ConfirmDialog, ErrorNotice, Field, Notice, Segmented, Spinner, Switch, useErrorToast, useToast } from '../kit';
+import { Button, Card, ConfirmDialog, ErrorNotice, Field, Notice, Segmented, Spinner, useErrorToast, useToast } from '../kit';
 import type { AuditForwarding, SyslogProtocol } from '../core/api';
 import { useLoader, useNow } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
 import { deliveryLine } from './forwarding';
 import { SYSLOG_PROTOCOLS, portAfterSwitch, portError, serverError } from './syslog';
+import { SettingSwitch } from './SettingSwitch';
 
 export const AUDIT_POLL_MS = 15_000;
 
@@ -136,13 +137,9 @@ function SyslogCard({ state, writer, onSaved }: CardProps) {
         )
       }
     >
-      <div class="settings-switch-row">
-        <div>
-          <strong>Send to a syslog server</strong>
-          <p class="field-hint">One message per entry (RFC 5424), holding the whole entry as JSON.</p>
-        </div>
-        <Switch label="Send to a syslog server" checked={stored.enabled} disabled={locked} onChange={send} />
-      </div>
+      <SettingSwitch title="Send to a syslog server" checked={stored.enabled} disabled={locked} onChange={send}>
+        One message per entry (RFC 5424), holding the whole entry as JSON.
+      </SettingSwitch>
       <Field label="Server" hint="Its name or IP address." error={showServer || edits.host !== undefined || stored.enabled ? hostMessage : null}>
         {(id) => (
           <input
@@ -193,7 +190,9 @@ function CloudCard({ state, writer, manager, onSaved }: CardProps & { manager: b
   const [saving, setSaving] = useState(false);
   const [asking, setAsking] = useState(false);
   const cloud = state.cloud;
-  const { status: _status, ...syslog } = state.syslog;
+  // The stored syslog settings go back unchanged, without their status.
+  const { enabled, host, port, protocol } = state.syslog;
+  const syslog = { enabled, host, port, protocol };
 
   const send = async (enabled: boolean) => {
     setSaving(true);
@@ -210,22 +209,16 @@ function CloudCard({ state, writer, manager, onSaved }: CardProps & { manager: b
   const line = deliveryLine(cloud.status, now);
   return (
     <Card title="Torvena" description="Keep a copy of the audit log in your Torvena account.">
-      <div class="settings-switch-row">
-        <div>
-          <strong>Keep a copy in Torvena</strong>
-          <p class="field-hint">
-            Entries stay for a year, and the people this recorder is shared with can read and download them in the Torvena
-            web app. They say who did what and when, with user names, addresses and camera names. No pictures or video are
-            sent.
-          </p>
-        </div>
-        <Switch
-          label="Keep a copy in Torvena"
-          checked={cloud.enabled}
-          disabled={!writer || saving || !state.available || (!cloud.linked && !cloud.enabled)}
-          onChange={(on) => (on ? setAsking(true) : send(false))}
-        />
-      </div>
+      <SettingSwitch
+        title="Keep a copy in Torvena"
+        checked={cloud.enabled}
+        disabled={!writer || saving || !state.available || (!cloud.linked && !cloud.enabled)}
+        onChange={(on) => (on ? setAsking(true) : send(false))}
+      >
+        Entries stay for a year, and the people this recorder is shared with can read and download them in the Torvena
+        web app. They say who did what and when, with user names, addresses and camera names. No pictures or video are
+        sent.
+      </SettingSwitch>
       {cloud.linked && cloud.enabled && (line.warn ? <Notice tone="warn">{line.text}</Notice> : <p class="field-hint">{line.text}</p>)}
       {!cloud.linked && (
         <p>

@@ -11,6 +11,7 @@ import { DigestPreviewDialog } from './DigestPreviewDialog';
 import { KindIcon } from './DestinationRow';
 import { kindName } from './destinations';
 import { digestTimeError, digestZoneText, lastResultText } from './digest';
+import { SettingSwitch } from './SettingSwitch';
 
 const ASSISTANT_TEXT =
   'One request a day to the model you chose for the assistant. Only text about the day’s events is sent (times, camera ' +
@@ -140,21 +141,15 @@ export function DailySummaryPanel({ targets }: { targets: NotificationTarget[] |
           ))}
         </ul>
       )}
-      <div class="settings-switch-row">
-        <div>
-          <strong>Let the assistant write the summary</strong>
-          <p class="field-hint">
-            {ASSISTANT_TEXT}
-            {!digest.ai_available && ' Set up the assistant and choose a model to use this.'}
-          </p>
-        </div>
-        <Switch
-          label="Let the assistant write the summary"
-          checked={digest.ai_summary}
-          disabled={!writer || saving || (!digest.ai_available && !digest.ai_summary)}
-          onChange={(on) => save({ ai_summary: on })}
-        />
-      </div>
+      <SettingSwitch
+        title="Let the assistant write the summary"
+        checked={digest.ai_summary}
+        disabled={!writer || saving || (!digest.ai_available && !digest.ai_summary)}
+        onChange={(on) => save({ ai_summary: on })}
+      >
+        {ASSISTANT_TEXT}
+        {!digest.ai_available && ' Set up the assistant and choose a model to use this.'}
+      </SettingSwitch>
       {digest.ai_summary && !digest.ai_available && (
         <Notice tone="warn">The assistant is switched off or has no model, so the plain summary is sent until it is set up again.</Notice>
       )}

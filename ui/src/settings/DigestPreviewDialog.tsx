@@ -2,17 +2,14 @@
 import { Badge, Button, ErrorNotice, Modal, Notice, Spinner } from '../kit';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
-import { dayLabel, shortTime } from '../core/time';
+import { shortTime } from '../core/time';
+import { dayText } from './digest';
 import { webLink } from './links';
 
 export function DigestPreviewDialog({ assistant, onClose }: { assistant: boolean; onClose: () => void }) {
   const { api } = useConsoleAccess();
   const load = useLoader(() => api.digestPreview(), [api]);
   const preview = load.data;
-  const day = (text: string) => {
-    const [y, m, d] = text.split('-').map(Number);
-    return y ? dayLabel(new Date(y, m - 1, d, 12).getTime()) : text;
-  };
   const link = webLink(preview?.link);
   const cameras = preview?.cameras.filter((c) => c.events > 0 || c.went_offline) ?? [];
   return (
@@ -33,7 +30,7 @@ export function DigestPreviewDialog({ assistant, onClose }: { assistant: boolean
         <div class="digest-preview">
           <p class="field-hint">
             {preview.site ? `${preview.site}, ` : ''}
-            {day(preview.day)}
+            {dayText(preview.day)}
           </p>
           <h2>{preview.headline}</h2>
           <p>{preview.summary}</p>

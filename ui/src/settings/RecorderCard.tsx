@@ -1,11 +1,12 @@
 // The settings everyone who signs in shares: the site's name, the address
 // links in notifications use, and two switches.
 import { useState } from 'preact/hooks';
-import { Button, Card, ErrorNotice, Field, Switch, useToast } from '../kit';
+import { Button, Card, ErrorNotice, Field, useToast } from '../kit';
 import type { RecorderSettings } from '../core/api';
 import { useConsoleAccess, useConsoleAccount } from '../core/state';
 import { EXAMPLE_ADDRESS } from './address';
 import { editedAddressError, recorderChanges, type RecorderEdits } from './changes';
+import { SettingSwitch } from './SettingSwitch';
 
 interface SwitchRow {
   key: 'talk_record_audio' | 'camera_clock_auto_sync';
@@ -77,18 +78,15 @@ export function RecorderCard({ settings, onSaved }: { settings: RecorderSettings
   };
 
   const switchRow = (row: SwitchRow) => (
-    <div class="settings-switch-row" key={row.key}>
-      <div>
-        <strong>{row.label}</strong>
-        <p class="field-hint">{row.text}</p>
-      </div>
-      <Switch
-        label={row.label}
-        checked={settings[row.key] === 'true'}
-        disabled={switching === row.key}
-        onChange={(on) => flip(row, on)}
-      />
-    </div>
+    <SettingSwitch
+      key={row.key}
+      title={row.label}
+      checked={settings[row.key] === 'true'}
+      disabled={switching === row.key}
+      onChange={(on) => flip(row, on)}
+    >
+      {row.text}
+    </SettingSwitch>
   );
 
   return (

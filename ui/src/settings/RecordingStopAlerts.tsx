@@ -1,11 +1,12 @@
 // Whether, and after how long, the recorder alerts when a camera stops
 // writing footage.
 import { useState } from 'preact/hooks';
-import { Button, Card, ErrorNotice, Field, Switch, useErrorToast, useToast } from '../kit';
+import { Button, Card, ErrorNotice, Field, useErrorToast, useToast } from '../kit';
 import type { RecorderSettings } from '../core/api';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
 import { thresholdError } from './digest';
+import { SettingSwitch } from './SettingSwitch';
 
 export const SETTINGS_POLL_MS = 60_000;
 
@@ -63,23 +64,17 @@ export function RecordingStopAlerts() {
       }
     >
       {!writer && <p class="field-hint">Only an administrator can change these.</p>}
-      <div class="settings-switch-row">
-        <div>
-          <strong>Alert when recording stops</strong>
-          <p class="field-hint">
-            The alert shows in Alerts, and phones signed in through Torvena are told. Other destinations are told when
-            they receive “Recording stopped”. A camera that goes offline raises the camera-offline alert instead.
-          </p>
-        </div>
-        <Switch
-          label="Alert when recording stops"
-          checked={on}
-          disabled={!writer || busy}
-          onChange={(next) =>
-            patch({ recording_gap_alerts_enabled: next ? 'true' : 'false' }, next ? 'Recording alerts on' : 'Recording alerts off')
-          }
-        />
-      </div>
+      <SettingSwitch
+        title="Alert when recording stops"
+        checked={on}
+        disabled={!writer || busy}
+        onChange={(next) =>
+          patch({ recording_gap_alerts_enabled: next ? 'true' : 'false' }, next ? 'Recording alerts on' : 'Recording alerts off')
+        }
+      >
+        The alert shows in Alerts, and phones signed in through Torvena are told. Other destinations are told when
+        they receive “Recording stopped”. A camera that goes offline raises the camera-offline alert instead.
+      </SettingSwitch>
       <Field
         label="Wait before alerting (seconds)"
         error={error}

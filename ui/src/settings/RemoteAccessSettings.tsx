@@ -1,7 +1,7 @@
 // Remote access: linking the recorder to a Torvena account with a pairing
 // code, the link's state, and notifications to phones and browsers.
 import { useState } from 'preact/hooks';
-import { Badge, Button, Card, ConfirmDialog, ErrorNotice, KeyValueList, Notice, Spinner, Switch, useToast } from '../kit';
+import { Badge, Button, Card, ConfirmDialog, ErrorNotice, KeyValueList, Notice, Spinner, useToast } from '../kit';
 import type { RemoteAccessStatus } from '../core/api';
 import { errorMessage, errorStatus } from '../core/errors';
 import { useLoader, useNow } from '../core/loaders';
@@ -10,6 +10,7 @@ import { dateTimeLabel } from '../core/time';
 import { QrCode } from '../setup/QrCode';
 import { RemoteSessionsPanel } from './RemoteSessionsPanel';
 import { REMOTE_STATE_BADGES, accountText, asSentence, claimLink, countdownText, livePairing } from './remote';
+import { SettingSwitch } from './SettingSwitch';
 
 export const REMOTE_FAST_POLL_MS = 2000;
 export const REMOTE_POLL_MS = 10_000;
@@ -186,27 +187,21 @@ function Linked({ status, busy, act, onTurnOff }: { status: RemoteAccessStatus; 
         ]}
       />
       {status.notifications !== undefined && (
-        <div class="settings-switch-row">
-          <div>
-            <strong>Notifications on phones and browsers</strong>
-            <p class="field-hint">
-              What this recorder notifies about also goes, through Torvena, to everyone who can open it remotely and has
-              turned notifications on in the Torvena app. Only the words are sent, never pictures or video.
-            </p>
-          </div>
-          <Switch
-            label="Notifications on phones and browsers"
-            checked={status.notifications}
-            disabled={busy === 'notifications'}
-            onChange={(on) =>
-              act(
-                'notifications',
-                () => api.setRemoteNotifications(on),
-                on ? 'Notifications will go to phones and browsers' : 'Notifications to phones and browsers turned off',
-              )
-            }
-          />
-        </div>
+        <SettingSwitch
+          title="Notifications on phones and browsers"
+          checked={status.notifications}
+          disabled={busy === 'notifications'}
+          onChange={(on) =>
+            act(
+              'notifications',
+              () => api.setRemoteNotifications(on),
+              on ? 'Notifications will go to phones and browsers' : 'Notifications to phones and browsers turned off',
+            )
+          }
+        >
+          What this recorder notifies about also goes, through Torvena, to everyone who can open it remotely and has
+          turned notifications on in the Torvena app. Only the words are sent, never pictures or video.
+        </SettingSwitch>
       )}
       <Button variant="danger" busy={busy === 'off'} onClick={onTurnOff}>
         Turn off remote access

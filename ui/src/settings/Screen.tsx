@@ -2,7 +2,7 @@
 // cards on the right. A section joins by a row in SETTINGS_SECTIONS and a
 // view in SECTION_VIEWS.
 import type { ComponentType } from 'preact';
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { ScreenFrame } from '../kit/ScreenFrame';
 import { useConsoleAccess } from '../core/state';
 import type { SectionScreenProps } from '../shell/sections';
@@ -14,7 +14,7 @@ import { NotificationSettings } from './NotificationSettings';
 import { RemoteAccessSettings } from './RemoteAccessSettings';
 import { SignInSettings } from './SignInSettings';
 import { UpdatesSettings } from './UpdatesSettings';
-import { SETTINGS_SECTIONS, initialSection, readStoredSection, storeSection } from './sections';
+import { SETTINGS_SECTIONS, initialSection, readStoredSection, sectionFromHash, storeSection } from './sections';
 import './settings.css';
 
 interface SectionViewProps {
@@ -42,6 +42,15 @@ export function SettingsScreen({ label, onRunSetup }: SectionScreenProps) {
       shown.map((s) => s.value),
     ),
   );
+  // Another part of the console may open a section while this screen is shown.
+  useEffect(() => {
+    const follow = () => {
+      const named = sectionFromHash(location.hash);
+      if (named) setChosen(named);
+    };
+    addEventListener('hashchange', follow);
+    return () => removeEventListener('hashchange', follow);
+  }, []);
   const current = shown.some((s) => s.value === chosen) ? chosen : 'general';
   const View = SECTION_VIEWS[current] ?? GeneralSettings;
   const choose = (value: string) => {

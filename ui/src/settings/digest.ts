@@ -12,10 +12,15 @@ export function digestZoneText(zone: string): string {
 }
 
 /** What happened to the last summary, or null before the first. */
+/** A "YYYY-MM-DD" day as the console names days, read at noon so no zone shift moves it. */
+export function dayText(text: string): string {
+  const [y, m, d] = text.split('-').map(Number);
+  return y && m && d ? dayLabel(new Date(y, m - 1, d, 12).getTime()) : text;
+}
+
 export function lastResultText(digest: Pick<DigestSettings, 'last_day' | 'last_result'>): string | null {
   if (!digest.last_day) return null;
-  const [y, m, d] = digest.last_day.split('-').map(Number);
-  const day = dayLabel(new Date(y, m - 1, d, 12).getTime());
+  const day = dayText(digest.last_day);
   switch (digest.last_result) {
     case 'sent':
       return `Last sent for ${day}. It was handed over for delivery; if a destination could not be reached, the recorder keeps trying, as it does for alerts.`;

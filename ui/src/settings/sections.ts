@@ -61,9 +61,3 @@ export function initialSection(hash: string, stored: string | null, shown: reado
   const wanted = sectionFromHash(hash) ?? (known(stored) ? stored : 'general');
   return shown.includes(wanted) ? wanted : 'general';
 }
-
-/** Opens a settings section from elsewhere in the console. */
-export function openSettingsSection(value: string): void {
-  storeSection(value);
-  location.hash = `#/settings/${value}`;
-}
