@@ -5,11 +5,18 @@ import { useConsoleAccess } from '../core/state';
 import { WhatChangedLink } from '../status';
 import { LoadGate } from './LoadGate';
 
+/** Both answers; one that failed is undefined, and only both failing is a failure (the first). */
+async function bothOrEither<A, B>(a: Promise<A>, b: Promise<B>): Promise<[A | undefined, B | undefined]> {
+  const [first, second] = await Promise.allSettled([a, b]);
+  if (first.status === 'rejected' && second.status === 'rejected') throw first.reason;
+  return [first.status === 'fulfilled' ? first.value : undefined, second.status === 'fulfilled' ? second.value : undefined];
+}
+
 const shown = (...values: (string | undefined)[]) => values.find((v) => v) ?? '—';
 
 export function AboutSettings({ onRunSetup }: { onRunSetup?: () => void }) {
   const { api } = useConsoleAccess();
-  const load = useLoader(() => Promise.all([api.identity(), api.systemInfo()]), [api]);
+  const load = useLoader(() => bothOrEither(api.identity(), api.systemInfo()), [api]);
   return (
     <>
       <Card title="About this recorder">

@@ -63,7 +63,7 @@ export function DigestPreviewDialog({ assistant, onClose }: { assistant: boolean
               <ul class="digest-top">
                 {preview.top.map((t) => {
                   const at = Date.parse(t.at);
-                  const picture = webLink(t.picture_url) ?? (t.picture_url?.startsWith('/') ? t.picture_url : undefined);
+                  const picture = webLink(t.picture_url);
                   return (
                     <li key={t.event_id}>
                       {picture ? <img src={picture} alt="" loading="lazy" /> : <span class="digest-blank" />}
