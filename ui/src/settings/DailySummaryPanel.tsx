@@ -1,5 +1,6 @@
 // The once-a-day summary of the day before: when it goes, where to, and
 // whether the assistant words it.
+import type { ComponentChildren } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { Button, Card, EmptyState, ErrorNotice, Field, Notice, Spinner, Switch, useErrorToast, useToast } from '../kit';
 import type { DigestSettings, NotificationTarget } from '../core/api';
@@ -49,7 +50,7 @@ export function DailySummaryPanel({ targets }: { targets: NotificationTarget[] |
     }
   };
 
-  const card = (children: preact.ComponentChildren) => (
+  const card = (children: ComponentChildren) => (
     <Card
       title="Daily summary"
       description="Once a day the recorder sends a short summary of the day before: how many events each camera had, the alerts, and a few pictures. It is put together from events and pictures already saved. No video is analysed for it."
