@@ -5,6 +5,9 @@ import { seedCameras, type SimCamera } from './fixtures/cameras.js';
 import { seedEvents, seedRecorderAlerts, type RecorderAlert, type SimEvent } from './fixtures/events.js';
 import { seedClips, type ClipsSide } from './fixtures/clips.js';
 import { seedSettings } from './fixtures/settings.js';
+import { seedRecorderInfo, type RecorderInfo } from './fixtures/recorder_info.js';
+import { seedNotifications, type NotificationsSide } from './fixtures/notifications.js';
+import { seedAudit, seedRemote, type AuditSide, type RemoteSide } from './fixtures/remote.js';
 import { seedRetentionSettings, seedStorageSide, type StorageSide } from './fixtures/storage_side.js';
 import { seedDevices, seedReleaseFeed, seedSetup, type SetupState, type SimDevice, type SimReleaseFeed } from './fixtures/setup.js';
 import { seedForecast, seedHealth, seedVolumes, type SimVolume } from './fixtures/storage.js';
@@ -51,6 +54,14 @@ export interface SimState {
   /** What the ONVIF discovery probe finds. */
   devices: SimDevice[];
   releaseFeed: SimReleaseFeed;
+  /** Identity, network, updates and sign-in devices, as the settings pages read them. */
+  recorderInfo: RecorderInfo;
+  /** Notification destinations (secrets kept, never answered) and the daily summary. */
+  notifications: NotificationsSide;
+  /** The link to the maker's cloud service and its remote viewers. */
+  remote: RemoteSide;
+  /** Where the audit log is sent. */
+  audit: AuditSide;
   nextId: number;
 }
 
@@ -83,6 +94,10 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     setup: seedSetup(),
     devices: seedDevices(),
     releaseFeed: seedReleaseFeed(),
+    recorderInfo: seedRecorderInfo(now, options.recorder_id, options.version),
+    notifications: seedNotifications(),
+    remote: seedRemote(),
+    audit: seedAudit(),
     nextId: 100,
   };
 }

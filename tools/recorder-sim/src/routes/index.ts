@@ -12,6 +12,9 @@ import extensions from './extensions.js';
 import health from './health.js';
 import live from './live.js';
 import playback from './playback.js';
+import notifications from './notifications.js';
+import recorderInfo from './recorder_info.js';
+import remote from './remote.js';
 import recording from './recording.js';
 import release from './release.js';
 import settings from './settings.js';
@@ -41,4 +44,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   live,
   playback,
   tiles,
+  recorderInfo,
+  notifications,
+  remote,
 ];
