@@ -1,7 +1,7 @@
 // What one destination receives: which kinds of event, from which cameras,
 // and the hours it stays quiet.
 import { useState } from 'preact/hooks';
-import { Button, ErrorNotice, Field, Modal, Notice, Segmented, Switch, Spinner, useToast } from '../kit';
+import { Button, ErrorNotice, Field, Modal, Notice, Segmented, Switch, Spinner, usePhoneLayout, useToast } from '../kit';
 import type { DestinationRules, NotificationTarget } from '../core/api';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
@@ -28,6 +28,7 @@ export function DestinationRulesDialog({ target, rules, onClose, onSaved }: Dest
   const { api } = useConsoleAccess();
   const { cameras } = useConsoleCameras();
   const toast = useToast();
+  const phone = usePhoneLayout();
   const load = useLoader(() => Promise.all([api.eventTypes(), api.settings()]), [api]);
   const [everything, setEverything] = useState(rules?.all_event_types ?? false);
   const [chosen, setChosen] = useState<string[]>(rules?.event_types ?? []);
@@ -77,7 +78,7 @@ export function DestinationRulesDialog({ target, rules, onClose, onSaved }: Dest
   return (
     <Modal
       title={`What ${target.name} receives`}
-      size="wide"
+      size={phone ? 'full-screen' : 'wide'}
       onClose={onClose}
       onSubmit={save}
       footer={
