@@ -4,6 +4,7 @@ import type { Router } from '../router.js';
 import alerts from './alerts.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
+import cameraChanges from './camera_changes.js';
 import clips from './clips.js';
 import cameraState from './camera_state.js';
 import discovery from './discovery.js';
@@ -23,6 +24,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   system,
   settings,
   cameras,
+  cameraChanges,
   events,
   alerts,
   storage,
