@@ -17,6 +17,7 @@ import settings from './settings.js';
 import setup from './setup.js';
 import storage from './storage.js';
 import storageMoves from './storage_moves.js';
+import streamAddresses from './stream_addresses.js';
 import system from './system.js';
 
 export const ROUTE_MODULES: ((r: Router) => void)[] = [
@@ -25,6 +26,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   settings,
   cameras,
   cameraChanges,
+  streamAddresses,
   events,
   alerts,
   storage,
