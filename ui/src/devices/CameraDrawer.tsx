@@ -8,6 +8,7 @@ import { useSnapshot } from '../core/snapshots';
 import { useConsoleAccess, useConsoleCameras, useConsoleNavigation, type CameraView } from '../core/state';
 import { Button, ConfirmDialog, ErrorNotice, IconButton, KeyValueList, Notice, Segmented, SidePanel, StatusBadge, useToast } from '../kit';
 import { cameraPageLink, channelLabel, currentChannel, EVENT_CHANNELS, hardwareOf, renameValue, type EventChannel } from './drawerRules';
+import { CameraUpkeepPanel } from './CameraUpkeepPanel';
 import { StreamAddressesPanel } from './StreamAddressesPanel';
 import { useDrawerActions } from './useDrawerActions';
 
@@ -29,6 +30,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
   const [probed, setProbed] = useState<CameraCapabilities | null>(null);
   const [pendingChannel, setPendingChannel] = useState<EventChannel | null>(null);
   const [confirm, setConfirm] = useState<'reboot' | 'remove' | null>(null);
+  const [upkeepDialog, setUpkeepDialog] = useState(false);
 
   // A new capabilities read by the list replaces this drawer's re-probe.
   useEffect(() => setProbed(null), [camera.caps]);
@@ -71,7 +73,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
   };
 
   const guardedClose = () => {
-    if (!confirm) onClose();
+    if (!confirm && !upkeepDialog) onClose();
   };
 
   const hardwareRows = [
@@ -178,6 +180,8 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
         {!camera.caps && !probed && <p class="drawer-text">This camera has not been probed, so its hardware details are unknown.</p>}
         <KeyValueList rows={hardwareRows} />
       </section>
+
+      <CameraUpkeepPanel camera={camera} firmwareVersion={hardware.firmware} onDialog={setUpkeepDialog} />
 
       <StreamAddressesPanel camera={camera} />
 

@@ -5,6 +5,7 @@ import alerts from './alerts.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
 import cameraChanges from './camera_changes.js';
+import cameraUpkeep from './camera_upkeep.js';
 import clips from './clips.js';
 import cameraState from './camera_state.js';
 import discovery from './discovery.js';
@@ -26,6 +27,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   settings,
   cameras,
   cameraChanges,
+  cameraUpkeep,
   streamAddresses,
   events,
   alerts,
