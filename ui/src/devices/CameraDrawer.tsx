@@ -11,6 +11,7 @@ import { cameraPageLink, channelLabel, currentChannel, EVENT_CHANNELS, hardwareO
 import { CameraUpkeepPanel } from './CameraUpkeepPanel';
 import { StreamAddressesPanel } from './StreamAddressesPanel';
 import { useDrawerActions } from './useDrawerActions';
+import { ZonesSection } from './zones/ZonesSection';
 
 export interface CameraDrawerProps {
   camera: CameraView;
@@ -31,6 +32,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
   const [pendingChannel, setPendingChannel] = useState<EventChannel | null>(null);
   const [confirm, setConfirm] = useState<'reboot' | 'remove' | null>(null);
   const [upkeepDialog, setUpkeepDialog] = useState(false);
+  const [zonesOpen, setZonesOpen] = useState(false);
 
   // A new capabilities read by the list replaces this drawer's re-probe.
   useEffect(() => setProbed(null), [camera.caps]);
@@ -73,7 +75,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
   };
 
   const guardedClose = () => {
-    if (!confirm && !upkeepDialog) onClose();
+    if (!confirm && !upkeepDialog && !zonesOpen) onClose();
   };
 
   const hardwareRows = [
@@ -198,6 +200,8 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
           events stop arriving.
         </p>
       </section>
+
+      <ZonesSection camera={camera} onEditing={setZonesOpen} />
 
       <section class="drawer-section">
         <h2>Recording policy</h2>

@@ -6,6 +6,7 @@ import auth from './auth.js';
 import cameras from './cameras.js';
 import cameraChanges from './camera_changes.js';
 import cameraUpkeep from './camera_upkeep.js';
+import cameraZones from './camera_zones.js';
 import clips from './clips.js';
 import cameraState from './camera_state.js';
 import discovery from './discovery.js';
@@ -28,6 +29,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   cameras,
   cameraChanges,
   cameraUpkeep,
+  cameraZones,
   streamAddresses,
   events,
   alerts,
