@@ -105,7 +105,7 @@ export function ZonePicture(props: ZonePictureProps) {
   const number = current ? shapes.indexOf(current) + 1 : 0;
 
   return (
-    <div class="zone-picture" style={{ aspectRatio: String(props.aspect) }}>
+    <div class="zone-picture" style={{ aspectRatio: String(props.aspect), '--zone-aspect': String(props.aspect) } as Record<string, string>}>
       <img src={props.still} alt={`Still from ${props.name}`} draggable={false} />
       <svg
         ref={overlay}
