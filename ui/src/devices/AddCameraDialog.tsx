@@ -23,6 +23,17 @@ export interface AddCameraDialogProps {
 const NAME_HINT =
   'Used as the stream path, and it cannot be changed later. Lowercase letters, digits, dashes and underscores. You can set a display name afterwards.';
 
+interface CodeInputProps {
+  id: string;
+  value: string;
+  placeholder: string;
+  disabled: boolean;
+  onInput: (event: Event) => void;
+}
+
+/** A field for a name or an address: monospace, and no spelling help that would change it. */
+const CodeInput = (props: CodeInputProps) => <input {...props} class="mono" spellcheck={false} autocapitalize="off" autocomplete="off" />;
+
 export function AddCameraDialog({ device, scan, devices, onScan, onClose, onAdded }: AddCameraDialogProps) {
   const { api } = useConsoleAccess();
   const { refreshCameras } = useConsoleCameras();
@@ -79,14 +90,10 @@ export function AddCameraDialog({ device, scan, devices, onScan, onClose, onAdde
   const nameField = (
     <Field label="Name" hint={NAME_HINT} error={submitted ? nameError : null}>
       {(id) => (
-        <input
+        <CodeInput
           id={id}
-          class="mono"
           value={form.name}
           placeholder="front_door"
-          spellcheck={false}
-          autocapitalize="off"
-          autocomplete="off"
           disabled={locked}
           onInput={(e) => {
             setNameTyped(true);
@@ -189,17 +196,7 @@ export function AddCameraDialog({ device, scan, devices, onScan, onClose, onAdde
           {nameField}
           <Field label="RTSP URL" hint="The camera's stream address, without a username or password." error={submitted ? addressError : null}>
             {(id) => (
-              <input
-                id={id}
-                class="mono"
-                value={form.address}
-                placeholder="rtsp://camera-address:554/stream"
-                spellcheck={false}
-                autocapitalize="off"
-                autocomplete="off"
-                disabled={locked}
-                onInput={set('address')}
-              />
+              <CodeInput id={id} value={form.address} placeholder="rtsp://camera-address:554/stream" disabled={locked} onInput={set('address')} />
             )}
           </Field>
           {signIn}

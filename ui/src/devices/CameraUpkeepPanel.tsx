@@ -119,6 +119,12 @@ export function CameraUpkeepPanel({ camera, firmwareVersion, onDialog }: CameraU
   const showFirmware = doc.onvif && (firmware.method === 'http' || !!firmware.job || firmware.device_busy);
   const clockLocked = clockAction != null || firmware.device_busy;
   const names = siblings.map((c) => c.name);
+  const dialogProps = { cameraId: camera.id, name: camera.name, upkeep: doc, onClose: () => setDialog(null) };
+  const doneWith = (text: string) => (answer: CameraUpkeep) => {
+    upkeep.take(answer);
+    toast(text);
+    refreshLater();
+  };
 
   return (
     <>
@@ -206,32 +212,8 @@ export function CameraUpkeepPanel({ camera, firmwareVersion, onDialog }: CameraU
         </section>
       )}
 
-      {dialog === 'sync' && (
-        <CameraClockConfirm
-          cameraId={camera.id}
-          name={camera.name}
-          upkeep={doc}
-          onClose={() => setDialog(null)}
-          onDone={(answer) => {
-            upkeep.take(answer);
-            toast('Camera clock set');
-            refreshLater();
-          }}
-        />
-      )}
-      {dialog === 'ntp' && (
-        <TimeServerDialog
-          cameraId={camera.id}
-          name={camera.name}
-          upkeep={doc}
-          onClose={() => setDialog(null)}
-          onDone={(answer) => {
-            upkeep.take(answer);
-            toast('Time server set');
-            refreshLater();
-          }}
-        />
-      )}
+      {dialog === 'sync' && <CameraClockConfirm {...dialogProps} onDone={doneWith('Camera clock set')} />}
+      {dialog === 'ntp' && <TimeServerDialog {...dialogProps} onDone={doneWith('Time server set')} />}
       {file && (
         <ConfirmDialog
           danger

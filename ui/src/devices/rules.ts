@@ -4,6 +4,9 @@
 import type { DiscoveredDevice } from '../core/api';
 import type { CameraView } from '../core/state';
 
+// A camera's name is its stream path: the same rule wherever a camera is added.
+export { cameraNameError } from '../onboarding/camera';
+
 export type CameraFilter = 'all' | 'online' | 'issues';
 
 export interface CameraCounts {
@@ -67,13 +70,6 @@ export function deviceHost(d: DiscoveredDevice): string {
 export function suggestedName(d: DiscoveredDevice | null | undefined): string {
   const base = (d?.model || d?.name || '').toLowerCase();
   return base.replace(/[^a-z0-9]+/g, '_').replace(/^_+|_+$/g, '');
-}
-
-export function cameraNameError(name: string): string | null {
-  const trimmed = name.trim();
-  if (!trimmed) return 'Enter a name.';
-  if (!/^[a-z0-9_-]+$/.test(trimmed)) return 'Use only lowercase letters, digits, dashes and underscores.';
-  return null;
 }
 
 export function streamAddressError(address: string): string | null {

@@ -1,11 +1,30 @@
 // Adding a camera by its stream address, its stored sign-in, renaming and
 // the event channel, reboot and removal.
 import { failure, ok, type Router } from '../router.js';
-import { newId } from '../state.js';
+import { newId, type SimState } from '../state.js';
 import { visibleCamera } from './cameras.js';
 
 const NAME = /^[a-z0-9_-]+$/;
 const RTSP_HOST = /^rtsps?:\/\/(\[[^\]]*\]|[^:/?#@]+)/i;
+
+/** A new camera, connected and starting to record; answers its id. */
+export function addCamera(state: SimState, name: string, host: string, eventChannel: string): string {
+  const id = newId(state, 'cam');
+  state.cameras.push({
+    id,
+    name,
+    display_name: null,
+    host,
+    recording_policy_id: null,
+    event_channel: eventChannel,
+    available: true,
+    has_ptz: false,
+    has_audio: false,
+    sub_stream: eventChannel !== '',
+    health: { rtsp_state: 'connected', recording_state: 'starting', last_error: '' },
+  });
+  return id;
+}
 
 export default function cameraChanges(r: Router): void {
   r.post('/v1/cameras', ({ state, body }) => {
@@ -15,20 +34,7 @@ export default function cameraChanges(r: Router): void {
     const host = RTSP_HOST.exec(source)?.[1];
     if (!host) return failure(400, 'source_url must be an rtsp:// or rtsps:// address without a sign-in');
     if (state.cameras.some((c) => c.name === name)) return failure(409, `a camera named ${name} exists already`);
-    const id = newId(state, 'cam');
-    state.cameras.push({
-      id,
-      name,
-      display_name: null,
-      host,
-      recording_policy_id: null,
-      event_channel: '',
-      available: true,
-      has_ptz: false,
-      has_audio: false,
-      sub_stream: false,
-      health: { rtsp_state: 'connected', recording_state: 'starting', last_error: '' },
-    });
+    const id = addCamera(state, name, host, '');
     return ok({ id, name });
   }, 'camera.update');
 
