@@ -6,7 +6,7 @@ import { LayoutGrid, List, Plus, Search } from 'lucide-preact';
 import type { DiscoveredDevice } from '../core/api';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess, useConsoleAccount, useConsoleCameras } from '../core/state';
-import { Button, EmptyState, Segmented, Spinner } from '../kit';
+import { Button, EmptyState, ErrorNotice, Segmented, Spinner } from '../kit';
 import { ScreenFrame } from '../kit/ScreenFrame';
 import type { SectionScreenProps } from '../shell/sections';
 import { AddCameraDialog } from './AddCameraDialog';
@@ -21,7 +21,7 @@ type View = 'list' | 'grid';
 
 export function DevicesScreen({ label }: SectionScreenProps) {
   const { api, limited } = useConsoleAccess();
-  const { cameras, camerasLoaded, camera, refreshCameras } = useConsoleCameras();
+  const { cameras, camerasLoaded, camerasError, camera, refreshCameras } = useConsoleCameras();
   const { prefs, setPref } = useConsoleAccount();
   const scanner = useNetworkScan(api);
   const [filter, setFilter] = useState<CameraFilter>('all');
@@ -43,7 +43,7 @@ export function DevicesScreen({ label }: SectionScreenProps) {
   };
 
   const list = () => {
-    if (!camerasLoaded) return <Spinner />;
+    if (!camerasLoaded) return camerasError == null ? <Spinner /> : null;
     if (cameras.length === 0) {
       return limited ? (
         <EmptyState title="No cameras to show">Your account has not been given any cameras. Ask an administrator of this recorder.</EmptyState>
@@ -136,6 +136,7 @@ export function DevicesScreen({ label }: SectionScreenProps) {
             onAdd={(device) => setAdding({ device })}
           />
         )}
+        {camerasError != null && <ErrorNotice error={camerasError} onRetry={() => refreshCameras()} />}
         {list()}
         {open && <CameraDrawer key={open.id} camera={open} onClose={() => setSelected(null)} />}
         {adding && (
