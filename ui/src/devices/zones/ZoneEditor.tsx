@@ -4,7 +4,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import type { ZoneKind, ZoneSet } from '../../core/api';
 import { errorStatus, isMissingEndpoint } from '../../core/errors';
 import { useConsoleAccess, type CameraView } from '../../core/state';
-import { Button, ConfirmDialog, ErrorNotice, Modal, Notice, Spinner, Switch, isTypingTarget, useToast } from '../../kit';
+import { Button, ConfirmDialog, ErrorNotice, Modal, Notice, SidePanel, Spinner, Switch, isTypingTarget, usePhoneLayout, useToast } from '../../kit';
 import { cameraPageLink } from '../drawerRules';
 import { refreshPrivacyCovers } from './covers';
 import { area, MIN_AREA, midpoint, normalise, type Point } from './geometry';
@@ -29,6 +29,7 @@ type Confirm = 'save' | 'ask' | 'discard' | null;
 export function ZoneEditor({ camera, initial, onClose, onSaved }: ZoneEditorProps) {
   const { api } = useConsoleAccess();
   const toast = useToast();
+  const phone = usePhoneLayout();
   const [doc, setDoc] = useState(initial);
   const [saved, setSaved] = useState(() => shapesOf(initial));
   const [working, setWorking] = useState(saved);
@@ -260,21 +261,14 @@ export function ZoneEditor({ camera, initial, onClose, onSaved }: ZoneEditorProp
   const current = working.find((s) => s.key === selected);
   const confirmation = saveConfirmation(camera.name, masking.state, change);
 
-  return (
-    <Modal
-      title={`Zones and privacy masks: ${camera.name}`}
-      size="extra-wide"
-      onClose={close}
-      footer={
-        <>
-          {dirty && <span class="zone-unsaved">Unsaved changes</span>}
-          <Button onClick={close}>Close</Button>
-          <Button variant="primary" busy={saving} disabled={!dirty || drawing != null || conflict} onClick={onSave}>
-            Save
-          </Button>
-        </>
-      }
-    >
+  const title = `Zones and privacy masks: ${camera.name}`;
+  const saveButton = (
+    <Button variant="primary" busy={saving} disabled={!dirty || drawing != null || conflict} onClick={onSave}>
+      Save
+    </Button>
+  );
+  const content = (
+    <>
       <div class="zone-editor">
         <div class="zone-main">
           {still ? (
@@ -308,7 +302,12 @@ export function ZoneEditor({ camera, initial, onClose, onSaved }: ZoneEditorProp
           )}
           {drawing ? (
             <div class="zone-tools">
-              <span>{`${KIND_LABELS[drawing.kind]}: click the picture to add corners. Click the first corner, double-click or press Enter to finish.`}</span>
+              <span>
+                {`${KIND_LABELS[drawing.kind]}: ` +
+                  (phone
+                    ? 'tap the picture to add corners, then Finish shape.'
+                    : 'click the picture to add corners. Click the first corner, double-click or press Enter to finish.')}
+              </span>
               <Button small disabled={drawing.points.length < 3} onClick={finish}>
                 Finish shape
               </Button>
@@ -453,6 +452,30 @@ export function ZoneEditor({ camera, initial, onClose, onSaved }: ZoneEditorProp
           The shapes you drew or changed since the last save are lost.
         </ConfirmDialog>
       )}
+    </>
+  );
+  // On phones the editor takes the whole screen, with Save in its header.
+  if (phone) {
+    return (
+      <SidePanel edge="bottom" title={title} onClose={close} actions={saveButton}>
+        {content}
+      </SidePanel>
+    );
+  }
+  return (
+    <Modal
+      title={title}
+      size="extra-wide"
+      onClose={close}
+      footer={
+        <>
+          {dirty && <span class="zone-unsaved">Unsaved changes</span>}
+          <Button onClick={close}>Close</Button>
+          {saveButton}
+        </>
+      }
+    >
+      {content}
     </Modal>
   );
 }
