@@ -4,6 +4,9 @@ import type { Router } from '../router.js';
 import alerts from './alerts.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
+import cameraChanges from './camera_changes.js';
+import cameraUpkeep from './camera_upkeep.js';
+import cameraZones from './camera_zones.js';
 import clips from './clips.js';
 import cameraState from './camera_state.js';
 import discovery from './discovery.js';
@@ -21,6 +24,7 @@ import settings from './settings.js';
 import setup from './setup.js';
 import storage from './storage.js';
 import storageMoves from './storage_moves.js';
+import streamAddresses from './stream_addresses.js';
 import system from './system.js';
 import tiles from './tiles.js';
 
@@ -29,6 +33,10 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   system,
   settings,
   cameras,
+  cameraChanges,
+  cameraUpkeep,
+  cameraZones,
+  streamAddresses,
   events,
   alerts,
   storage,
