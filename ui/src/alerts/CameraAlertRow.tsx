@@ -2,6 +2,7 @@
 // the whole row is the button that opens it.
 import { eventTitle } from '../common/eventTexts';
 import { EventIcon } from '../common/EventViews';
+import { UnreadDot } from '../common/UnreadDot';
 import { useConsole } from '../core/state';
 import type { ConsoleEvent } from '../core/wasm';
 import { Button, useErrorToast, whenLabel } from '../kit';
@@ -12,10 +13,6 @@ export interface CameraAlertRowProps {
   event: ConsoleEvent;
   now: number;
   phone: boolean;
-}
-
-export function UnreadDot() {
-  return <span class="dot danger unread-dot" role="img" aria-label="Unread" />;
 }
 
 export function CameraAlertRow({ event, now, phone }: CameraAlertRowProps) {

@@ -18,7 +18,7 @@ import {
 } from '../kit';
 import { classes } from '../kit/classes';
 import { alertArea, alertTone, camerasText, type RecorderAlert } from './alertRules';
-import { UnreadDot } from './CameraAlertRow';
+import { UnreadDot } from '../common/UnreadDot';
 
 const AREA_ICONS: Record<ReturnType<typeof alertArea>, Icon> = {
   storage: HardDrive,

@@ -28,3 +28,4 @@ export type { SheetProps } from './Sheet';
 export { saveBlob } from './files';
 export { useSnapshot, CameraThumb } from './snapshots';
 export type { CameraThumbProps } from './snapshots';
+export { UnreadDot } from './UnreadDot';

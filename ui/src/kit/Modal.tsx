@@ -82,9 +82,11 @@ export interface SidePanelProps {
   children?: ComponentChildren;
   /** Pads the body; off for panels that draw edge to edge. */
   pad?: boolean;
+  /** The close button's name, when it says more than "Close". */
+  closeLabel?: string;
 }
 
-export function SidePanel({ title, onClose, wide, actions, footer, children, pad = true }: SidePanelProps) {
+export function SidePanel({ title, onClose, wide, actions, footer, children, pad = true, closeLabel = 'Close' }: SidePanelProps) {
   const box = useRef<HTMLDivElement>(null);
   const titleId = useId();
   useEscapeKey(onClose);
@@ -104,7 +106,7 @@ export function SidePanel({ title, onClose, wide, actions, footer, children, pad
             {title}
           </h2>
           {actions}
-          <IconButton icon={X} label="Close" onClick={onClose} />
+          <IconButton icon={X} label={closeLabel} onClick={onClose} />
         </header>
         <div class={classes('side-body', pad && 'pad')}>{children}</div>
         {footer && <footer class="side-foot">{footer}</footer>}
