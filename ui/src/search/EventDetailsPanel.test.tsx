@@ -4,7 +4,7 @@ import { playFrom } from '../common/eventTexts';
 import { useConsole, type PlayTarget } from '../core/state';
 import { loadCoreInDom } from '../core/state/testCore';
 import { json } from '../core/testing';
-import type { ConsoleEvent } from '../core/wasm';
+import type { ConsoleEvent, EventFace } from '../core/wasm';
 import { EventDetailsPanel } from './EventDetailsPanel';
 import { mountInConsole, settle } from './testConsole';
 import { consoleEvent, NOON } from './testEvents';
@@ -16,6 +16,8 @@ afterEach(() => {
 });
 
 const CAMERA = { id: 'cam-1', name: 'front', display_name: 'Front door', source_url: 'rtsp://192.0.2.1/s', recording_policy_id: null, event_channel: '', runtime: { online: true, available: true } };
+
+const face = (fields: Partial<EventFace>): EventFace => ({ box: [0, 0, 1, 1], match: 'none', profile_id: null, name: null, similarity: null, ...fields });
 
 let played: PlayTarget | null = null;
 function Probe() {
@@ -52,10 +54,10 @@ describe('EventDetailsPanel', () => {
   });
 
   it.each([
-    ['a recognised face offers the face, not the whole picture', { category: 'person' as const, best_snapshot_url: '/b.jpg', recognised: { faces: [{ box: [0, 0, 1, 1], match: 'sure', profile_id: 'p1', name: 'Ann', similarity: null }], vehicle: null } }, true, ['Use this face']],
+    ['a recognised face offers the face, not the whole picture', { category: 'person' as const, best_snapshot_url: '/b.jpg', recognised: { faces: [face({ match: 'sure', profile_id: 'p1', name: 'Ann' })], vehicle: null } }, true, ['Use this face']],
     ['an animal offers nothing', { category: 'animal' as const, best_snapshot_url: '/b.jpg' }, true, []],
     ['a person offers the picture', { category: 'person' as const, best_snapshot_url: '/b.jpg' }, true, ['Keep picture in Memory']],
-    ['without the permission nothing is offered', { category: 'person' as const, best_snapshot_url: '/b.jpg', recognised: { faces: [{ box: [0, 0, 1, 1], match: 'none', profile_id: null, name: null, similarity: null }], vehicle: null } }, false, []],
+    ['without the permission nothing is offered', { category: 'person' as const, best_snapshot_url: '/b.jpg', recognised: { faces: [face({})], vehicle: null } }, false, []],
   ])('%s', async (_name, fields, mayUse, offered) => {
     mount(consoleEvent({ camera_id: 'cam-1', ...fields }), mayUse ? () => {} : undefined);
     await settle();
