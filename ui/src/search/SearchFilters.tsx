@@ -13,36 +13,41 @@ export interface SearchFiltersProps extends FilterValues {
   onChange: (change: Partial<FilterValues>) => void;
 }
 
+interface TimeFieldProps {
+  label: string;
+  value: string;
+  min?: string;
+  max?: string;
+  inverted: boolean;
+  onInput: (value: string) => void;
+}
+
+/** A local date and time; each end of the range limits the other. */
+function TimeField({ label, value, min, max, inverted, onInput }: TimeFieldProps) {
+  return (
+    <Field label={label}>
+      {(id) => (
+        <input
+          id={id}
+          type="datetime-local"
+          class="input"
+          value={value}
+          min={min || undefined}
+          max={max || undefined}
+          aria-invalid={inverted || undefined}
+          onInput={(e) => onInput(e.currentTarget.value)}
+        />
+      )}
+    </Field>
+  );
+}
+
 export function SearchFilters({ from, to, cameraId, inverted, onChange }: SearchFiltersProps) {
   const { cameras } = useConsole();
   return (
     <div class="search-filters">
-      <Field label="From">
-        {(id) => (
-          <input
-            id={id}
-            type="datetime-local"
-            class="input"
-            value={from}
-            max={to || undefined}
-            aria-invalid={inverted || undefined}
-            onInput={(e) => onChange({ from: e.currentTarget.value })}
-          />
-        )}
-      </Field>
-      <Field label="To">
-        {(id) => (
-          <input
-            id={id}
-            type="datetime-local"
-            class="input"
-            value={to}
-            min={from || undefined}
-            aria-invalid={inverted || undefined}
-            onInput={(e) => onChange({ to: e.currentTarget.value })}
-          />
-        )}
-      </Field>
+      <TimeField label="From" value={from} max={to} inverted={inverted} onInput={(value) => onChange({ from: value })} />
+      <TimeField label="To" value={to} min={from} inverted={inverted} onInput={(value) => onChange({ to: value })} />
       <Field label="Camera">
         {(id) => (
           <select id={id} class="input" value={cameraId} onChange={(e) => onChange({ cameraId: e.currentTarget.value })}>

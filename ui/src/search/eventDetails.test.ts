@@ -1,18 +1,11 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { loadCoreInDom } from '../core/state/testCore';
 import type { EventFace, EventStep, EventVehicle } from '../core/wasm';
 import { eventFacts, keepKindOf, keptText, preselected, type KeepTarget } from './eventDetails';
-import { consoleEvent } from './testEvents';
+import { consoleEvent, pinTimeZone } from './testEvents';
 
-const zoneBefore = process.env.TZ;
-beforeAll(async () => {
-  process.env.TZ = 'UTC';
-  await loadCoreInDom();
-});
-afterAll(() => {
-  if (zoneBefore === undefined) delete process.env.TZ;
-  else process.env.TZ = zoneBefore;
-});
+pinTimeZone('UTC');
+beforeAll(loadCoreInDom);
 
 const face = (fields: Partial<EventFace>): EventFace => ({ box: [0.1, 0.1, 0.2, 0.2], match: 'none', profile_id: null, name: null, similarity: null, ...fields });
 const vehicle = (fields: Partial<EventVehicle>): EventVehicle =>

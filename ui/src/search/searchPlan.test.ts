@@ -1,13 +1,9 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { QueryPart } from './parseQuery';
 import { countText, localTimeMs, rangeOf, searchPlan } from './searchPlan';
+import { pinTimeZone } from './testEvents';
 
-const zoneBefore = process.env.TZ;
-beforeAll(() => void (process.env.TZ = 'Europe/Berlin'));
-afterAll(() => {
-  if (zoneBefore === undefined) delete process.env.TZ;
-  else process.env.TZ = zoneBefore;
-});
+pinTimeZone('Europe/Berlin');
 
 const van = { id: 'v1', name: 'Delivery Van' };
 const open = rangeOf('', '');

@@ -1,5 +1,16 @@
 // Test support: console events made in one line.
+import { afterAll, beforeAll } from 'vitest';
 import type { ConsoleEvent } from '../core/wasm';
+
+/** Runs the file's tests in this time zone, then puts the old one back. */
+export function pinTimeZone(zone: string): void {
+  const before = process.env.TZ;
+  beforeAll(() => void (process.env.TZ = zone));
+  afterAll(() => {
+    if (before === undefined) delete process.env.TZ;
+    else process.env.TZ = before;
+  });
+}
 
 export const NOON = Date.UTC(2024, 4, 1, 12, 0, 0);
 
