@@ -1,7 +1,7 @@
 // The search screen: one box for what the user is looking for, the events
 // that match as a grid of cards (further back as the list is scrolled), and
 // the matching stretches of footage under them.
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { SlidersHorizontal, X } from 'lucide-preact';
 import { matchesWhatSeen } from '../common/eventTexts';
 import { usePhoneLayout } from '../common/keys';
@@ -40,6 +40,12 @@ export function SearchScreen() {
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [keepTarget, setKeepTarget] = useState<KeepTarget | null>(null);
   const [sheetOpen, setSheetOpen] = useState(false);
+
+  // Opening search is for typing, except on phones where the keyboard would cover the results.
+  const box = useRef<HTMLInputElement>(null);
+  useEffect(() => {
+    if (!phone) box.current?.focus();
+  }, []);
 
   useEffect(() => {
     const timer = setTimeout(() => setQuery(typed), QUERY_SETTLE_MS);
@@ -87,8 +93,8 @@ export function SearchScreen() {
           class="input search-box"
           aria-label="Search"
           placeholder={phone ? 'A person, a vehicle, a plate' : 'Search: a person, a vehicle, a plate, or what happened'}
+          ref={box}
           spellcheck={false}
-          autoFocus={!phone}
           value={typed}
           onInput={(e) => {
             setTyped(e.currentTarget.value);
