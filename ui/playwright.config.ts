@@ -9,8 +9,9 @@ const CHROMIUM_ARGS = [
   '--disable-component-update',
   '--disable-sync',
 ];
-const PORT = Number(process.env.E2E_PORT ?? 18443);
 
+// Each worker starts a recorder simulator of its own and sets `baseURL` to
+// it (e2e/support/test.ts); every test starts from the simulator's fixtures.
 export default defineConfig({
   testDir: './e2e',
   testMatch: /.*\.e2e\.ts$/,
@@ -21,21 +22,13 @@ export default defineConfig({
   reporter: [['list'], ['./e2e/plain-reporter.ts']],
   outputDir: '../build/e2e-results',
   use: {
-    baseURL: `https://127.0.0.1:${PORT}`,
     ignoreHTTPSErrors: true,
     headless: true,
-    timezoneId: 'UTC',
-    locale: 'en-GB',
+    // A zone with daylight saving, so that times across a change are tested as users see them.
+    timezoneId: 'Europe/Berlin',
+    locale: 'en-US',
+    screenshot: 'only-on-failure',
     launchOptions: { executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium', args: CHROMIUM_ARGS },
   },
   projects: [{ name: 'debian-chromium', use: { browserName: 'chromium' } }],
-  webServer: [
-    {
-      command: `node ../tools/recorder-sim/dist/main.js --port ${PORT} --console ../ui-dist`,
-      url: `https://127.0.0.1:${PORT}/__sim/health`,
-      ignoreHTTPSErrors: true,
-      reuseExistingServer: false,
-      timeout: 20_000,
-    },
-  ],
 });

@@ -24,6 +24,8 @@ function clientRevision(): Plugin {
 
 export default defineConfig({
   plugins: [preact({ prerender: { enabled: false } }), clientRevision()],
+  // Relative addresses, so the page works wherever it is served from (the desktop program's own scheme too).
+  base: './',
   build: {
     outDir: '../ui-dist',
     emptyOutDir: true,
@@ -31,9 +33,20 @@ export default defineConfig({
     assetsInlineLimit: 0,
     modulePreload: { polyfill: false },
     sourcemap: false,
+    rollupOptions: {
+      output: {
+        // A section's screen chunk is named after its section, so a look at the assets tells which is which.
+        chunkFileNames: (chunk) => {
+          const screen = /\/src\/([a-z]+)\/Screen\.tsx$/.exec(chunk.facadeModuleId ?? '');
+          return `assets/${screen ? `${screen[1]}-screen` : '[name]'}-[hash].js`;
+        },
+      },
+    },
   },
   test: {
     environment: 'happy-dom',
+    // Screens' rules are checked in a zone with summer time and in US English, unless a test pins another.
+    env: { TZ: 'America/New_York', LANG: 'en_US.UTF-8' },
     include: ['src/**/*.test.ts?(x)', 'tests/**/*.test.ts?(x)'],
     reporters: ['default', './tests/plain-reporter.ts'],
   },

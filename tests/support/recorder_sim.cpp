@@ -30,7 +30,10 @@ RecorderSim::RecorderSim(const std::filesystem::path& source_dir, std::filesyste
     : local_socket_(std::move(local_socket)) {
     const std::string main_js = source_dir / "tools/recorder-sim/dist/main.js";
     const std::string console_dir = source_dir / "ui-dist";
-    std::vector<const char*> argv = {"node", main_js.c_str(), "--port", "0", "--console", console_dir.c_str()};
+    // The manager reads only `cameras_total` and `days_until_full`; its tests pin the
+    // simulator's small health and forecast answers that carry just those.
+    std::vector<const char*> argv = {"node",      main_js.c_str(),     "--port",     "0",
+                                     "--console", console_dir.c_str(), "--fixtures", "manager"};
     if (!local_socket_.empty()) {
         argv.push_back("--local-socket");
         argv.push_back(local_socket_.c_str());

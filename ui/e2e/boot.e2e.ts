@@ -2,7 +2,8 @@
 // page load their own parts, the failure screens, the stored theme, and the
 // main window's case, where every recorder path answers the page itself.
 import { readFile } from 'node:fs/promises';
-import { expect, test, type Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
+import { expect, shot, test } from './support/test';
 
 const TOKEN = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123-_9';
 
@@ -47,7 +48,7 @@ test('a shared-clip address loads its page without the core module; a token of a
 test.describe('failure screens', () => {
   const quiet = (page: Page) => page.on('console', () => {});
 
-  test('a core module that cannot load stops the console', async ({ page }, info) => {
+  test('a core module that cannot load stops the console', async ({ page }) => {
     quiet(page);
     await page.route('**/assets/*.wasm', (route) => route.abort());
     await page.goto('/');
@@ -55,7 +56,7 @@ test.describe('failure screens', () => {
     await expect(
       page.getByText('This browser could not load the application core (WebAssembly). Reload the page, or try a current browser.'),
     ).toBeVisible();
-    await page.screenshot({ path: info.outputPath('could-not-start.png') });
+    await shot(page, 'could-not-start');
   });
 
   test('a shared-clip part that cannot load says so', async ({ page }) => {
@@ -74,17 +75,16 @@ test('the stored theme is applied at start', async ({ page }) => {
   await expect(page.getByRole('heading', { name: 'Sign in' })).toBeVisible();
 });
 
-test('a recorder that still needs set-up gets the first-run set-up, unless it is paired', async ({ page }) => {
-  let paired = false;
-  await page.route('**/v1/system/setup-status', (route) => route.fulfill({ json: { setup_required: true, paired } }));
+test('a recorder that still needs set-up gets the first-run set-up, unless it is paired', async ({ page, sim }) => {
+  await sim.setup({ setup_required: true, paired: false });
   await page.goto('/');
   await expect(page.getByRole('heading', { name: 'Set up this recorder' })).toBeVisible();
-  paired = true;
+  await sim.setup({ paired: true });
   await page.reload();
   await expect(page.getByRole('heading', { name: 'Sign in' })).toBeVisible();
 });
 
-test("in the manager's main window, where recorder paths answer the page, the sign-in screen shows its brand band", async ({ page }, info) => {
+test("in the manager's main window, where recorder paths answer the page, the sign-in screen shows its brand band", async ({ page }) => {
   const indexHtml = await readFile(new URL('../../ui-dist/index.html', import.meta.url));
   await page.route('**/v1/**', (route) => route.fulfill({ contentType: 'text/html', body: indexHtml }));
   await page.setViewportSize({ width: 900, height: 600 });
@@ -96,5 +96,5 @@ test("in the manager's main window, where recorder paths answer the page, the si
   await expect(band).toHaveCSS('background-color', 'rgb(29, 78, 216)');
   const box = (await band.boundingBox())!;
   expect(box.width * box.height).toBeGreaterThan(20_000);
-  await page.screenshot({ path: info.outputPath('main-window.png') });
+  await shot(page, 'main-window');
 });

@@ -6,58 +6,34 @@
 // The console's start-up does not hand its backend to tests, so the request
 // layer is bundled by Vite from the same sources and added to the served
 // console page as a same-origin module script.
-import { expect, test, type Page } from '@playwright/test';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
+import type { Page } from '@playwright/test';
 import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
+import { addHarness, buildHarness, removeHarness, serveHarness, type Harness } from './support/harness';
+import { expect, test } from './support/test';
 
-const HARNESS = '/__request-layer/';
 const source = (path: string) => fileURLToPath(new URL(`../src/core/${path}`, import.meta.url));
-let outDir = '';
+const ENTRY = 'virtual:request-layer';
+let harness: Harness | undefined;
 
 test.beforeAll(async () => {
-  outDir = await mkdtemp(join(tmpdir(), 'request-layer-'));
-  const entry = 'virtual:request-layer';
-  await build({
-    configFile: false,
-    logLevel: 'warn',
-    root: fileURLToPath(new URL('..', import.meta.url)),
-    base: HARNESS,
-    plugins: [
-      {
-        name: 'request-layer-entry',
-        resolveId: (id) => (id === entry ? `\0${entry}` : null),
-        load: (id) =>
-          id === `\0${entry}`
-            ? [
-                `import { initCore } from ${JSON.stringify(source('wasm/index.ts'))};`,
-                `import { RecorderBackend } from ${JSON.stringify(source('backend.ts'))};`,
-                `import { createConsoleApi } from ${JSON.stringify(source('consoleApi.ts'))};`,
-                `import { errorMessage } from ${JSON.stringify(source('errors.ts'))};`,
-                `import { setupApi } from ${JSON.stringify(source('setupApi.ts'))};`,
-                'window.requestLayer = { initCore, RecorderBackend, createConsoleApi, errorMessage, setupApi };',
-              ].join('\n')
-            : null,
-      },
-    ],
-    build: {
-      outDir,
-      emptyOutDir: true,
-      target: 'es2022',
-      assetsInlineLimit: 0,
-      modulePreload: false,
-      rollupOptions: { input: entry, output: { entryFileNames: 'harness.js', format: 'es' } },
-    },
+  harness = await buildHarness('/__request-layer/', ENTRY, {
+    name: 'request-layer-entry',
+    resolveId: (id) => (id === ENTRY ? `\0${ENTRY}` : null),
+    load: (id) =>
+      id === `\0${ENTRY}`
+        ? [
+            `import { initCore } from ${JSON.stringify(source('wasm/index.ts'))};`,
+            `import { RecorderBackend } from ${JSON.stringify(source('backend.ts'))};`,
+            `import { createConsoleApi } from ${JSON.stringify(source('api/index.ts'))};`,
+            `import { errorMessage } from ${JSON.stringify(source('errors.ts'))};`,
+            `import { setupApi } from ${JSON.stringify(source('api/auth.ts'))};`,
+            'window.requestLayer = { initCore, RecorderBackend, createConsoleApi, errorMessage, setupApi };',
+          ].join('\n')
+        : null,
   });
 });
 
-test.afterAll(async () => {
-  if (outDir) await rm(outDir, { recursive: true, force: true });
-});
-
-const TYPES: Record<string, string> = { '.js': 'text/javascript', '.wasm': 'application/wasm' };
+test.afterAll(() => removeHarness(harness));
 
 async function openConsoleWithRequestLayer(page: Page, problems: string[]) {
   page.on('console', (m) => {
@@ -66,19 +42,14 @@ async function openConsoleWithRequestLayer(page: Page, problems: string[]) {
     if (m.type() === 'error' && !/Failed to load resource: .* status of (401|404)/.test(m.text())) problems.push(m.text());
   });
   page.on('pageerror', (e) => problems.push(e.message));
-  await page.route(`**${HARNESS}**`, async (route) => {
-    const name = new URL(route.request().url()).pathname.slice(HARNESS.length);
-    const body = await readFile(join(outDir, name)).catch(() => null);
-    if (!body) return route.fulfill({ status: 404, body: 'missing' });
-    await route.fulfill({ body, contentType: TYPES[extname(name)] ?? 'application/octet-stream' });
-  });
+  await serveHarness(page, harness!);
   const response = await page.goto('/');
   expect(response?.headers()['content-security-policy']).toContain("script-src 'self' 'wasm-unsafe-eval'");
-  await page.addScriptTag({ url: `${HARNESS}harness.js`, type: 'module' });
+  await addHarness(page, harness!);
   await page.waitForFunction(() => 'requestLayer' in window);
 }
 
-test('the request layer signs in, lists cameras and receives a pushed event', async ({ page, request }) => {
+test('the request layer signs in, lists cameras and receives a pushed event', async ({ page, sim }) => {
   const problems: string[] = [];
   await openConsoleWithRequestLayer(page, problems);
 
@@ -104,16 +75,17 @@ test('the request layer signs in, lists cameras and receives a pushed event', as
     return { refused, status, session, cameras, permissions: me.permissions.length, alerts, moves, stored };
   });
   expect(signIn.refused).toBe('Incorrect username or password.');
-  expect(signIn.status).toEqual({ setup_required: false });
+  expect(signIn.status).toEqual({ setup_required: false, paired: false });
   expect(signIn.session).toMatchObject({ username: 'admin', is_admin: true, must_change_password: false });
   expect(signIn.stored).toEqual(signIn.session);
   expect(signIn.cameras).toEqual([
     { id: 'cam-yard', path: 'backyard', label: 'backyard', online: false },
+    { id: 'cam-drive', path: 'driveway', label: 'Driveway', online: true },
     { id: 'cam-front', path: 'front_door', label: 'Front door', online: true },
     { id: 'cam-garage', path: 'garage', label: 'Garage', online: true },
   ]);
   expect(signIn.permissions).toBeGreaterThan(0);
-  expect(signIn.alerts).toMatchObject({ open_count: 1, available: true });
+  expect(signIn.alerts).toMatchObject({ open_count: 2, unacknowledged_count: 1, available: true });
   expect(signIn.moves).toEqual([]);
 
   // Open the event stream the way the console state does, then let the recorder push an event.
@@ -128,8 +100,7 @@ test('the request layer signs in, lists cameras and receives a pushed event', as
         stream.onerror = () => failed(new Error('the event stream did not open'));
       }),
   );
-  const pushed = await request.post('/__sim/events', { data: { camera_id: 'cam-garage', type_id: 'person', label: 'dog' } });
-  const { event } = await pushed.json();
+  const { event } = await sim.pushEvent({ camera_id: 'cam-garage', type_id: 'person', label: 'dog' });
   await page.waitForFunction(() => (window as any).received.length > 0);
 
   const after = await page.evaluate(async () => {

@@ -6,49 +6,18 @@
 // the request layer and renders the console state with the shell. Vite
 // bundles it from the same sources; it is added to the served console page
 // as a same-origin module script, under the page's security policy.
-import { expect, test, type Page, type TestInfo } from '@playwright/test';
-import preact from '@preact/preset-vite';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
+import type { Page } from '@playwright/test';
 import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
+import { addHarness, buildHarness, removeHarness, serveHarness, type Harness } from './support/harness';
+import { expect, shot, test } from './support/test';
 
-const HARNESS = '/__shell/';
-let outDir = '';
+let harness: Harness | undefined;
 
 test.beforeAll(async () => {
-  outDir = await mkdtemp(join(tmpdir(), 'shell-'));
-  await build({
-    configFile: false,
-    logLevel: 'warn',
-    root: fileURLToPath(new URL('..', import.meta.url)),
-    base: HARNESS,
-    plugins: [preact({ prerender: { enabled: false } })],
-    build: {
-      outDir,
-      emptyOutDir: true,
-      target: 'es2022',
-      assetsInlineLimit: 0,
-      modulePreload: false,
-      rollupOptions: {
-        input: fileURLToPath(new URL('./fixtures/shell-entry.tsx', import.meta.url)),
-        output: {
-          entryFileNames: 'harness.js',
-          // One known name for the style sheet, which the test adds to the page itself.
-          assetFileNames: (asset) => (asset.names[0]?.endsWith('.css') ? 'harness.css' : '[name]-[hash][extname]'),
-          format: 'es',
-        },
-      },
-    },
-  });
+  harness = await buildHarness('/__shell/', fileURLToPath(new URL('./fixtures/shell-entry.tsx', import.meta.url)));
 });
 
-test.afterAll(async () => {
-  if (outDir) await rm(outDir, { recursive: true, force: true });
-});
-
-const TYPES: Record<string, string> = { '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css' };
+test.afterAll(() => removeHarness(harness));
 
 async function openConsole(page: Page, problems: string[], hash = '#/live') {
   page.on('console', (m) => {
@@ -56,20 +25,10 @@ async function openConsole(page: Page, problems: string[], hash = '#/live') {
     if (m.type() === 'error' && !/Failed to load resource: .* status of 404/.test(m.text())) problems.push(m.text());
   });
   page.on('pageerror', (e) => problems.push(e.message));
-  await page.route(`**${HARNESS}**`, async (route) => {
-    const name = new URL(route.request().url()).pathname.slice(HARNESS.length);
-    const body = await readFile(join(outDir, name)).catch(() => null);
-    if (!body) return route.fulfill({ status: 404, body: 'missing' });
-    await route.fulfill({ body, contentType: TYPES[extname(name)] ?? 'application/octet-stream' });
-  });
+  await serveHarness(page, harness!);
   await page.goto(`/${hash}`);
-  await page.addStyleTag({ url: `${HARNESS}harness.css` });
-  await page.addScriptTag({ url: `${HARNESS}harness.js`, type: 'module' });
+  await addHarness(page, harness!, true);
   await expect(page.locator('.topbar-title')).toBeVisible();
-}
-
-async function keep(page: Page, info: TestInfo, name: string) {
-  await page.screenshot({ path: info.outputPath(`${name}.png`) });
 }
 
 const RAIL = [
@@ -87,7 +46,7 @@ const RAIL = [
   ['Settings', 'settings'],
 ] as const;
 
-test('every section is reachable from the navigation rail, and the title follows', async ({ page }, info) => {
+test('every section is reachable from the navigation rail, and the title follows', async ({ page }) => {
   const problems: string[] = [];
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.emulateMedia({ colorScheme: 'dark' });
@@ -106,18 +65,17 @@ test('every section is reachable from the navigation rail, and the title follows
   await expect(alerts).toHaveAttribute('aria-pressed', 'true');
   await page.keyboard.press('2');
   await expect(page.locator('.topbar-title')).toHaveText('Playback');
-  await keep(page, info, 'desktop');
+  await shot(page, 'desktop');
 
   // The theme button stores its choice; a reload keeps it and the section.
   await page.getByRole('button', { name: 'Switch to light theme' }).click();
   await expect(page.locator('html')).toHaveAttribute('data-theme', 'light');
   await page.goto('/#/users');
-  await page.addStyleTag({ url: `${HARNESS}harness.css` });
-  await page.addScriptTag({ url: `${HARNESS}harness.js`, type: 'module' });
+  await addHarness(page, harness!, true);
   await expect(page.locator('.topbar-title')).toHaveText('Users');
   await expect(page.locator('html')).toHaveAttribute('data-theme', 'light');
   await expect(page.getByRole('button', { name: 'Switch to dark theme' })).toBeVisible();
-  await keep(page, info, 'desktop-light');
+  await shot(page, 'desktop-light');
   expect(problems).toEqual([]);
 });
 
@@ -125,7 +83,7 @@ for (const size of [
   { width: 390, height: 844 },
   { width: 900, height: 450 },
 ]) {
-  test(`the phone layout at ${size.width} x ${size.height} reaches every section through its tabs and the More sheet`, async ({ page }, info) => {
+  test(`the phone layout at ${size.width} x ${size.height} reaches every section through its tabs and the More sheet`, async ({ page }) => {
     const problems: string[] = [];
     await page.setViewportSize(size);
     await openConsole(page, problems);
@@ -143,7 +101,7 @@ for (const size of [
     }
     await tabs.getByRole('button', { name: 'More' }).click();
     await expect(page.getByRole('dialog', { name: 'More sections' }).getByText(/^Torvena \d/)).toBeVisible();
-    await keep(page, info, `phone-${size.width}x${size.height}`);
+    await shot(page, `phone-${size.width}x${size.height}`);
     expect(problems).toEqual([]);
   });
 }
@@ -159,15 +117,14 @@ test('at 900 x 600 the desktop layout applies, and shrinking the window switches
   expect(problems).toEqual([]);
 });
 
-test('an event pushed by the recorder reaches the console state through the event stream', async ({ page, request }) => {
+test('an event pushed by the recorder reaches the console state through the event stream', async ({ page, sim }) => {
   const problems: string[] = [];
   await openConsole(page, problems);
   await page.waitForFunction(() => (window.consoleEvents?.length ?? 0) > 0);
   // Push until one arrives: the stream may still be connecting when the first is sent.
   let id = '';
   await expect(async () => {
-    const pushed = await request.post('/__sim/events', { data: { camera_id: 'cam-garage', type_id: 'person', label: 'dog' } });
-    const { event, streams } = await pushed.json();
+    const { event, streams } = await sim.pushEvent({ camera_id: 'cam-garage', type_id: 'person', label: 'dog' });
     expect(streams).toBeGreaterThan(0);
     id = event.id;
   }).toPass({ timeout: 10_000 });

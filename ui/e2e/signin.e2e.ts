@@ -3,17 +3,11 @@
 // Answers the simulator does not give are stubbed per page, so tests running
 // side by side never see each other's answers.
 import { createHash } from 'node:crypto';
-import { expect, test, type APIRequestContext, type Page, type TestInfo } from '@playwright/test';
+import type { Page } from '@playwright/test';
+import { ACCOUNTS, expect, installClock, shot, test } from './support/test';
 
-const ADMIN = { username: 'admin', password: 'sim-password' };
+const ADMIN = ACCOUNTS.admin;
 const ENDED = 'Your session has ended. Sign in again to continue.';
-
-/** A token the simulator accepts, for answers stubbed in the page. */
-async function simToken(request: APIRequestContext): Promise<string> {
-  const answer = await request.post('/v1/recorder/login', { data: ADMIN });
-  expect(answer.status()).toBe(200);
-  return ((await answer.json()) as { token: string }).token;
-}
 
 function sessionAnswer(token: string, fields: Record<string, unknown> = {}) {
   return { token, expires_at: new Date(Date.now() + 3_600_000).toISOString(), username: 'admin', is_admin: true, ...fields };
@@ -25,17 +19,13 @@ async function signIn(page: Page, username: string, password: string) {
   await page.getByRole('button', { name: 'Sign in', exact: true }).click();
 }
 
-async function shot(page: Page, info: TestInfo, name: string) {
-  await page.screenshot({ path: info.outputPath(`${name}.png`), fullPage: true });
-}
-
-test('a password signs in, survives a reload and signing out returns to the sign-in screen', async ({ page }, info) => {
+test('a password signs in, survives a reload and signing out returns to the sign-in screen', async ({ page }) => {
   await page.goto('/');
   const submit = page.getByRole('button', { name: 'Sign in', exact: true });
   await page.getByLabel('Username').fill('   ');
   await page.getByLabel('Password', { exact: true }).fill('x');
   await expect(submit).toBeDisabled();
-  await shot(page, info, 'sign-in');
+  await shot(page, 'sign-in');
 
   await signIn(page, ADMIN.username, ADMIN.password);
   await expect(page.locator('.user-name')).toHaveText('admin');
@@ -49,17 +39,17 @@ test('a password signs in, survives a reload and signing out returns to the sign
   expect(await page.evaluate(() => localStorage.getItem('torvena.session'))).toBeNull();
 });
 
-test('a wrong password is refused, empties the password and keeps the username', async ({ page }, info) => {
+test('a wrong password is refused, empties the password and keeps the username', async ({ page }) => {
   await page.goto('/');
   await signIn(page, ADMIN.username, 'not-the-password');
   await expect(page.getByRole('alert')).toHaveText('Incorrect username or password.');
   await expect(page.getByLabel('Username')).toHaveValue('admin');
   await expect(page.getByLabel('Password', { exact: true })).toHaveValue('');
-  await shot(page, info, 'wrong-password');
+  await shot(page, 'wrong-password');
 });
 
-test('a session that runs out while the console is open ends within half a minute', async ({ page }, info) => {
-  await page.clock.install();
+test('a session that runs out while the console is open ends within half a minute', async ({ page }) => {
+  await installClock(page);
   await page.goto('/');
   await signIn(page, ADMIN.username, ADMIN.password);
   await expect(page.locator('.user-name')).toHaveText('admin');
@@ -69,11 +59,11 @@ test('a session that runs out while the console is open ends within half a minut
   await page.clock.runFor(31_000);
   await expect(page.getByRole('heading', { name: 'Sign in' })).toBeVisible();
   await expect(page.getByText(ENDED)).toBeVisible();
-  await shot(page, info, 'session-ended');
+  await shot(page, 'session-ended');
 });
 
-test('a required password change comes before the console', async ({ page, request }, info) => {
-  const token = await simToken(request);
+test('a required password change comes before the console', async ({ page, sim, baseURL }) => {
+  const { token } = await sim.login('admin');
   await page.route('**/v1/recorder/login', (route) => route.fulfill({ json: sessionAnswer(token, { must_change_password: true }) }));
   const changes: unknown[] = [];
   await page.route('**/v1/recorder/local-users/me/password', async (route) => {
@@ -92,7 +82,7 @@ test('a required password change comes before the console', async ({ page, reque
   await page.getByLabel('Confirm new password').fill(ADMIN.password);
   await expect(page.getByText('Choose a password different from the current one.')).toBeVisible();
   await expect(change).toBeDisabled();
-  await shot(page, info, 'must-change-password');
+  await shot(page, 'must-change-password');
 
   await page.getByLabel('New password', { exact: true }).fill('a-new-password');
   await page.getByLabel('Confirm new password').fill('a-new-password');
@@ -111,8 +101,8 @@ test.describe('the cloud account', () => {
     await page.route(`${CLOUD}**`, (route) => route.fulfill({ contentType: 'text/html', body: '<title>cloud</title>' }));
   }
 
-  test('signs in with a proof key the recorder can check, and leaves the return address at once', async ({ page, request }, info) => {
-    const token = await simToken(request);
+  test('signs in with a proof key the recorder can check, and leaves the return address at once', async ({ page, sim, baseURL }) => {
+    const { token } = await sim.login('admin');
     await offerCloud(page);
     const exchanges: Record<string, string>[] = [];
     await page.route('**/v1/auth/cloud-code', async (route) => {
@@ -123,11 +113,11 @@ test.describe('the cloud account', () => {
     });
 
     await page.goto('/');
-    await shot(page, info, 'cloud-offered');
+    await shot(page, 'cloud-offered');
     await page.getByRole('button', { name: 'Sign in with Torvena' }).click();
     await page.waitForURL(`${CLOUD}**`);
     const asked = new URL(page.url()).searchParams;
-    const origin = new URL(info.project.use.baseURL!).origin;
+    const origin = new URL(baseURL!).origin;
     expect([...asked.keys()]).toEqual(['recorder', 'redirect_uri', 'state', 'code_challenge', 'code_challenge_method']);
     expect(asked.get('recorder')).toBe('sim-recorder');
     expect(asked.get('redirect_uri')).toBe(`${origin}/#/auth/cloud`);

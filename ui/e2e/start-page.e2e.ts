@@ -1,4 +1,4 @@
-import { expect, test } from '@playwright/test';
+import { expect, test } from './support/test';
 
 test('the console opens on its sign-in screen on the recorder origin under its security policy', async ({ page }) => {
   const problems: string[] = [];
@@ -16,6 +16,6 @@ test('the console opens on its sign-in screen on the recorder origin under its s
 });
 
 test('any console route answers the page itself', async ({ page }) => {
-  await page.goto('/settings/users');
+  await page.goto('/settings');
   await expect(page.getByRole('heading', { name: 'Sign in' })).toBeVisible();
 });

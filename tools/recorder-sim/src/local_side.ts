@@ -1,14 +1,17 @@
 // The recorder's socket for the manager on this computer: HTTP/1.1 on a Unix
 // socket, one request per connection, where the recorder says who it is and
-// where its HTTPS interface listens, and grants a session without a password.
+// where its HTTPS interface listens, and grants the administrator a session
+// without a password (from the same session store as the HTTPS side).
 // Rules stand in for a misbehaving recorder there: a refusal, an answer in
 // pieces, one that never ends, too many headers, one too large. Answers are
 // written on the bare connection so that every byte is the rule's.
 import { lstatSync, unlinkSync } from 'node:fs';
 import { createServer, STATUS_CODES, type IncomingMessage, type Server } from 'node:http';
 import type { Socket } from 'node:net';
-import { rawHeaders, Script, sleep, type Match } from './control.js';
-import { grantSession, type Recorder } from './recorder_api.js';
+import { isAdmin } from './fixtures/users.js';
+import { readRequest, rfc3339, sleep } from './http.js';
+import type { Match } from './script.js';
+import type { Simulator } from './simulator.js';
 
 export interface LocalRule extends Match {
   status?: number;
@@ -60,53 +63,51 @@ async function play(rule: LocalRule, socket: Socket): Promise<void> {
   if (!rule.hold) socket.end();
 }
 
-function recorderRule(recorder: Recorder, https: HttpsSide, method: string, path: string): LocalRule {
+function recorderRule(sim: Simulator, https: HttpsSide, method: string, path: string): LocalRule {
+  const { state } = sim;
   if (method === 'GET' && path === '/local/v1/status')
     return {
       path,
       json: {
-        recorder_id: recorder.identity.recorder_id,
-        version: recorder.identity.version,
-        started_at: recorder.started_at,
+        recorder_id: state.identity.recorder_id,
+        version: state.identity.version,
+        started_at: state.started_at,
         api_port: https.port(),
         api_tls: true,
-        setup_required: recorder.identity.setup_required,
+        setup_required: state.identity.setup_required,
       },
     };
-  if (method === 'POST' && path === '/local/v1/sign-in')
+  const admin = state.users.find(isAdmin);
+  if (method === 'POST' && path === '/local/v1/sign-in' && admin) {
+    const session = state.sessions.grant(admin.id);
     return {
       path,
       json: {
-        ...grantSession(recorder),
-        user: { id: 'local-admin', username: 'admin', display_name: 'Administrator' },
-        recorder_id: recorder.identity.recorder_id,
+        token: session.token,
+        expires_at: rfc3339(session.expiresAt),
+        user: { id: admin.id, username: admin.username, display_name: admin.display_name },
+        recorder_id: state.identity.recorder_id,
         api_port: https.port(),
         tls_fingerprint: https.fingerprint(),
       },
     };
+  }
   return { path, status: 404, body: 'no such local route' };
 }
 
+async function serveOne(sim: Simulator, https: HttpsSide, req: IncomingMessage): Promise<void> {
+  const socket = req.socket;
+  socket.on('error', () => {}); // a client that gave up mid-answer
+  const asked = await readRequest(req, 'http://localhost');
+  sim.localLog.add(asked);
+  const rule = sim.localScript.take(asked) ?? recorderRule(sim, https, asked.method, asked.path);
+  await play(rule, socket);
+}
+
 /** Listens at `path`, replacing a socket a previous run left there. */
-export async function serveLocal(
-  path: string,
-  recorder: Recorder,
-  https: HttpsSide,
-  script: Script<LocalRule>,
-): Promise<Server> {
-  const server = createServer((req: IncomingMessage) => {
-    const socket = req.socket;
-    socket.on('error', () => {}); // a client that gave up mid-answer
-    const pieces: Buffer[] = [];
-    req.on('data', (piece: Buffer) => pieces.push(piece));
-    req.on('end', () => {
-      const method = req.method ?? 'GET';
-      const path = new URL(req.url ?? '/', 'http://localhost').pathname;
-      const body_b64 = Buffer.concat(pieces).toString('base64');
-      script.log.push({ method, url: req.url ?? '', headers: rawHeaders(req), body_b64 });
-      const rule = script.take(method, path) ?? recorderRule(recorder, https, method, path);
-      play(rule, socket).catch(() => socket.destroy());
-    });
+export async function serveLocal(path: string, sim: Simulator, https: HttpsSide): Promise<Server> {
+  const server = createServer((req) => {
+    serveOne(sim, https, req).catch(() => req.socket.destroy());
   });
   if (lstatSync(path, { throwIfNoEntry: false })?.isSocket()) unlinkSync(path);
   await new Promise<void>((listening, failed) => {

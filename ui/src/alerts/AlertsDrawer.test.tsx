@@ -1,12 +1,12 @@
 import { cleanup, screen, within } from '@testing-library/preact';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useConsole } from '../core/state';
-import { loadCoreInDom } from '../core/state/testCore';
+import { loadCore } from '../core/testing';
 import { json } from '../core/testing';
 import { mountInConsole, settle } from '../search/testConsole';
 import { AlertsDrawer } from './AlertsDrawer';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 beforeEach(() => {
   vi.stubGlobal('matchMedia', (query: string) => ({ matches: false, media: query, addEventListener() {}, removeEventListener() {} }));
 });

@@ -1,10 +1,10 @@
 // The alerts side panel, opened from any screen: what is going on with the
 // recorder, then the latest camera alerts.
 import { useState } from 'preact/hooks';
-import { usePhoneLayout } from '../common/keys';
 import { useConsole } from '../core/state';
-import { Button, EmptyState, SidePanel, useNow } from '../kit';
-import { alertCounts, drawerStartTab, EMPTY_TEXTS, tabAlerts, type RecorderAlert } from './alertRules';
+import { useNow } from '../core/loaders';
+import { Button, EmptyState, SidePanel, usePhoneLayout } from '../kit';
+import { alertCounts, drawerStartTab, EMPTY_TEXTS, tabAlerts } from './alertRules';
 import { AlertTabs } from './AlertTabs';
 import { CameraAlertRow } from './CameraAlertRow';
 import { MarkAllReadButton } from './MarkAllReadButton';
@@ -20,7 +20,7 @@ export function AlertsDrawer() {
   const [tab, setTab] = useState(() => drawerStartTab(unread));
   const now = useNow(NOW_PERIOD_MS);
   const phone = usePhoneLayout();
-  const recorderAlerts = systemAlerts as RecorderAlert[];
+  const recorderAlerts = systemAlerts;
   const counts = alertCounts(alerts, recorderAlerts);
   const shown = tabAlerts(tab, alerts, recorderAlerts);
   const recorder = shown.recorder.filter((a) => a.state === 'open' || !a.acknowledged);

@@ -1,6 +1,6 @@
 // One camera alert: what was seen, where and when, and its buttons. On phones
 // the whole row is the button that opens it.
-import { eventTitle } from '../common/eventTexts';
+import { eventTitle } from '../core/eventTexts';
 import { EventIcon } from '../common/EventViews';
 import { UnreadDot } from '../common/UnreadDot';
 import { useConsole } from '../core/state';

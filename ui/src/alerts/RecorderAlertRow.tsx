@@ -1,6 +1,7 @@
 // One recorder alert: its area's icon, whether it is still going on, what it
 // is about, the cameras it touches, when it was raised and resolved, and
 // clearing it for those who may change the recorder's settings.
+import type { SystemAlert } from '../core/api/alerts';
 import { useState } from 'preact/hooks';
 import { EllipsisVertical, HardDrive, Power, TriangleAlert, VideoOff } from 'lucide-preact';
 import { useConsole } from '../core/state';
@@ -17,7 +18,7 @@ import {
   type Icon,
 } from '../kit';
 import { classes } from '../kit/classes';
-import { alertArea, alertTone, camerasText, type RecorderAlert } from './alertRules';
+import { alertArea, alertTone, camerasText } from './alertRules';
 import { UnreadDot } from '../common/UnreadDot';
 
 const AREA_ICONS: Record<ReturnType<typeof alertArea>, Icon> = {
@@ -33,7 +34,7 @@ const timeMs = (text: string | null | undefined) => {
 };
 
 /** "10:02:11 · Resolved 10:40. The disk has room again" */
-export function alertTimeLine(alert: RecorderAlert, now: number): string {
+export function alertTimeLine(alert: SystemAlert, now: number): string {
   const raised = timeMs(alert.raised_at);
   let line = raised == null ? '' : whenLabel(raised, now);
   const resolved = alert.state === 'resolved' ? timeMs(alert.resolved_at) : null;
@@ -45,7 +46,7 @@ export function alertTimeLine(alert: RecorderAlert, now: number): string {
   return line;
 }
 
-export function RecorderAlertRow({ alert, now }: { alert: RecorderAlert; now: number }) {
+export function RecorderAlertRow({ alert, now }: { alert: SystemAlert; now: number }) {
   const { camera, can, acknowledgeSystemAlert, refreshSystemAlerts, api } = useConsole();
   const errorToast = useErrorToast();
   const toast = useToast();

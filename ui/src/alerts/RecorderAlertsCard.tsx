@@ -1,7 +1,8 @@
 // The recorder's own alerts as a card; the health screen shows it too.
+import type { SystemAlert } from '../core/api/alerts';
 import { useConsole } from '../core/state';
-import { Card, useNow } from '../kit';
-import type { RecorderAlert } from './alertRules';
+import { useNow } from '../core/loaders';
+import { Card } from '../kit';
 import { RecorderAlertRow } from './RecorderAlertRow';
 
 /** Relative times move on this often. */
@@ -11,14 +12,14 @@ export interface RecorderAlertsCardProps {
   /** "open" keeps only the alerts still going on. */
   only?: 'open';
   /** The console state's recorder alerts when left out. */
-  alerts?: readonly RecorderAlert[];
+  alerts?: readonly SystemAlert[];
   title?: string;
 }
 
 export function RecorderAlertsCard({ only, alerts, title = 'Recorder' }: RecorderAlertsCardProps) {
   const { systemAlerts } = useConsole();
   const now = useNow(NOW_PERIOD_MS);
-  const list = (alerts ?? (systemAlerts as RecorderAlert[])).filter((a) => only !== 'open' || a.state === 'open');
+  const list = (alerts ?? (systemAlerts)).filter((a) => only !== 'open' || a.state === 'open');
   if (list.length === 0) return null;
   return (
     <Card title={title} flush>

@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
+import type { SystemAlert } from '../core/api/alerts';
 import { consoleEvent } from '../search/testEvents';
-import { alertCounts, camerasText, drawerStartTab, tabAlerts, unreadLine, type RecorderAlert } from './alertRules';
+import { alertCounts, camerasText, drawerStartTab, tabAlerts, unreadLine } from './alertRules';
 
-function recorderAlert(fields: Partial<RecorderAlert>): RecorderAlert {
+function recorderAlert(fields: Partial<SystemAlert>): SystemAlert {
   return {
     id: 'r', kind: 'storage.full', title: 'Disk nearly full', summary: 'Recording stops soon', severity: 'warning',
     state: 'open', acknowledged: false, raised_at: '2026-06-01T10:00:00Z', attrs: {}, ...fields,

@@ -2,24 +2,12 @@
 // recorder alert. Camera alerts are events the recorder marked as alerts;
 // recorder alerts are problems of the recorder itself. Nothing here does I/O
 // or reads a clock.
-import { matchesWhatSeen, type WhatSeen } from '../common/eventTexts';
+import { matchesWhatSeen, type WhatSeen } from '../core/eventTexts';
+import type { SystemAlert } from '../core/api/alerts';
 import type { ConsoleEvent } from '../core/wasm';
 
 export type AlertTab = 'all' | 'unread' | 'critical';
 
-export interface RecorderAlert {
-  id: string;
-  kind: string;
-  title: string;
-  summary: string;
-  severity: string;
-  state: string;
-  acknowledged: boolean;
-  raised_at: string;
-  resolved_at?: string | null;
-  resolved_summary?: string | null;
-  attrs: Record<string, unknown>;
-}
 
 export const TAB_LABELS: Record<AlertTab, string> = { all: 'All', unread: 'Unread', critical: 'Critical' };
 
@@ -36,18 +24,18 @@ export function drawerStartTab(unread: number): AlertTab {
 
 const cameraInTab = (tab: AlertTab) => (e: ConsoleEvent) =>
   tab === 'all' || (tab === 'unread' ? !e.acknowledged : e.critical);
-const recorderInTab = (tab: AlertTab) => (a: RecorderAlert) =>
+const recorderInTab = (tab: AlertTab) => (a: SystemAlert) =>
   tab === 'all' || (tab === 'unread' ? !a.acknowledged : a.severity === 'critical');
 
 /** The counts on the tabs, always over the whole lists. */
-export function alertCounts(camera: readonly ConsoleEvent[], recorder: readonly RecorderAlert[]): Record<AlertTab, number> {
+export function alertCounts(camera: readonly ConsoleEvent[], recorder: readonly SystemAlert[]): Record<AlertTab, number> {
   const count = (tab: AlertTab) => camera.filter(cameraInTab(tab)).length + recorder.filter(recorderInTab(tab)).length;
   return { all: count('all'), unread: count('unread'), critical: count('critical') };
 }
 
 export interface TabAlerts {
   camera: ConsoleEvent[];
-  recorder: RecorderAlert[];
+  recorder: SystemAlert[];
 }
 
 /**
@@ -57,7 +45,7 @@ export interface TabAlerts {
 export function tabAlerts(
   tab: AlertTab,
   camera: readonly ConsoleEvent[],
-  recorder: readonly RecorderAlert[],
+  recorder: readonly SystemAlert[],
   what: WhatSeen = 'all',
   find = '',
 ): TabAlerts {
@@ -87,7 +75,7 @@ function wholeNumber(value: unknown): number | null {
 const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 /** "5 cameras: Front door and 4 others"; "" when the alert names no cameras. */
-export function camerasText(alert: RecorderAlert, nameOf: (cameraId: string) => string | null | undefined): string {
+export function camerasText(alert: SystemAlert, nameOf: (cameraId: string) => string | null | undefined): string {
   const raw = alert.attrs?.camera_ids;
   if (typeof raw !== 'string' || raw === '') return '';
   const ids = raw.split(',').filter((id) => id.trim() !== '');
@@ -111,7 +99,7 @@ export function alertArea(kind: string): 'storage' | 'recording' | 'recorder' | 
 }
 
 /** The icon's tone: red while open and critical, amber while open as a warning. */
-export function alertTone(alert: RecorderAlert): 'danger' | 'warn' | null {
+export function alertTone(alert: SystemAlert): 'danger' | 'warn' | null {
   if (alert.state !== 'open') return null;
   if (alert.severity === 'critical') return 'danger';
   return alert.severity === 'warning' ? 'warn' : null;

@@ -1,7 +1,7 @@
 // Opening a camera alert: it is read once opened, and playback starts a
 // little before what it saw.
 import { useCallback } from 'preact/hooks';
-import { playFrom } from '../common/eventTexts';
+import { playFrom } from '../core/eventTexts';
 import { useConsole } from '../core/state';
 import type { ConsoleEvent } from '../core/wasm';
 

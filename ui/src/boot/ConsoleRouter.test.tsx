@@ -8,7 +8,8 @@ afterEach(() => {
 });
 
 function route(answer: () => Promise<unknown>, fresh = false) {
-  const api = { setupStatus: vi.fn(answer) };
+  // Any answer at all, as a recorder might send it.
+  const api = { setupStatus: vi.fn(async () => (await answer()) as never) };
   const refreshCameras = vi.fn(() => Promise.reject(new Error('ignored')));
   render(
     <ConsoleRouter

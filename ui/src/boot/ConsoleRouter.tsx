@@ -1,12 +1,12 @@
 // Below the gate, once signed in: the pop-up monitor wall, the set-up wizard
 // of a recorder that still needs it, or the console shell.
 import type { ComponentChildren } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
-import { isObject } from '../core/wire';
+import { useCallback, useEffect, useState } from 'preact/hooks';
+import type { SetupStatus } from '../core/api';
 
 export interface ConsoleRouterProps {
   /** The signed-in API; the set-up question is asked again when it changes. */
-  api: { setupStatus: () => Promise<unknown> };
+  api: { setupStatus: () => Promise<SetupStatus | null> };
   /** Reloads the console state's camera list. */
   refreshCameras: () => Promise<unknown>;
   /** The recorder was set up in this page just now. */
@@ -25,13 +25,15 @@ export function ConsoleRouter({ api, refreshCameras, fresh, onSignOut, wall, onb
     if (isWall) return;
     let current = true;
     api.setupStatus().then(
-      (status) => current && setSetup(fresh || (isObject(status) && status.setup_required === true)),
+      (status) => current && setSetup(fresh || status?.setup_required === true),
       () => current && setSetup(fresh),
     );
     return () => {
       current = false;
     };
   }, [api, fresh, isWall]);
+
+  const onRunSetup = useCallback(() => setSetup(true), []);
 
   if (isWall) return <>{wall()}</>;
   if (setup === null) return null;
@@ -42,5 +44,5 @@ export function ConsoleRouter({ api, refreshCameras, fresh, onSignOut, wall, onb
     };
     return <>{onboarding({ onDone })}</>;
   }
-  return <>{shell({ onSignOut, onRunSetup: () => setSetup(true) })}</>;
+  return <>{shell({ onSignOut, onRunSetup })}</>;
 }

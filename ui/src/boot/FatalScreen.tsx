@@ -8,3 +8,8 @@ export function FatalScreen({ heading, text }: { heading: string; text: string }
     </div>
   );
 }
+
+/** A part of the page that had to be fetched did not arrive. */
+export function LoadFailedScreen() {
+  return <FatalScreen heading="This page could not load" text="Check your connection and reload the page." />;
+}

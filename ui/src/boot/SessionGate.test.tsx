@@ -7,10 +7,10 @@ import { RecorderBackend } from '../core/backend';
 import { json, recording, session } from '../core/testing';
 import type { TransportRequest } from '../core/backend';
 import type { ConsoleSession } from '../core/wasm';
-import { loadCoreInDom } from '../signin/testCore';
+import { loadCore } from '../core/testing';
 import { SESSION_CHECK_MS, SessionGate } from './SessionGate';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 afterEach(() => {
   cleanup();
   vi.useRealTimers();

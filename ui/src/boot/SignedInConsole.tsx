@@ -1,6 +1,6 @@
 // What the gate shows once signed in: the console state, and under it the
 // router that picks the monitor wall, the recorder's onboarding or the shell.
-import { ConsoleProvider, useConsole } from '../core/state';
+import { ConsoleProvider, useConsoleAccess, useConsoleCameras } from '../core/state';
 import { ConsoleShell } from '../shell';
 import { ChangePasswordDialog } from '../signin/ChangePasswordDialog';
 import { ConsoleRouter } from './ConsoleRouter';
@@ -8,7 +8,8 @@ import { OnboardingPlaceholder, WallPlaceholder } from './placeholders';
 import type { SignedInProps } from './SessionGate';
 
 function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | 'fresh'>) {
-  const { api, refreshCameras } = useConsole();
+  const { api } = useConsoleAccess();
+  const { refreshCameras } = useConsoleCameras();
   return (
     <ConsoleRouter
       api={api}

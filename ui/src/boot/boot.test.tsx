@@ -4,10 +4,10 @@ import { cleanup, screen } from '@testing-library/preact';
 import { render } from 'preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { THEME_KEY } from '../kit';
-import { loadCoreInDom } from '../signin/testCore';
+import { loadCore } from '../core/testing';
 import { bootConsole, type BootDeps } from './boot';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 
 const TOKEN = 'A'.repeat(43);
 const roots: HTMLElement[] = [];

@@ -5,8 +5,10 @@ import { render, type ComponentChildren } from 'preact';
 import { RecorderBackend } from '../core/backend';
 import { initCore } from '../core/wasm';
 import { applyTheme, readTheme, ToastProvider } from '../kit';
-import { FatalScreen } from './FatalScreen';
-import { isKioskHash, startChoice } from './routes';
+import { FatalScreen, LoadFailedScreen } from './FatalScreen';
+import { isKioskHash, startChoice } from '../core/routes';
+import { loadKiosk } from '../kiosk';
+import { loadSharedClip } from '../shared';
 import { SessionGate, type SessionGateProps } from './SessionGate';
 
 export type ConsoleSlots = Pick<SessionGateProps, 'signedIn' | 'firstRunSetup'>;
@@ -23,8 +25,8 @@ export interface BootDeps {
 const defaults = (): Omit<BootDeps, 'root'> => ({
   hash: location.hash,
   loadCore: () => initCore(),
-  loadKiosk: () => import('./parts/Kiosk'),
-  loadSharedClip: () => import('./parts/SharedClip'),
+  loadKiosk,
+  loadSharedClip,
   reload: () => location.reload(),
 });
 
@@ -44,7 +46,7 @@ export function bootConsole(slots: ConsoleSlots, deps: Partial<BootDeps> & Pick<
       ({ mountSharedClip }) => mountSharedClip(root, choice.token),
       (error: unknown) => {
         console.error(error);
-        render(<FatalScreen heading="This page could not load" text="Check your connection and reload the page." />, root);
+        render(<LoadFailedScreen />, root);
       },
     );
   }

@@ -3,13 +3,13 @@ import '../kit/kit.css';
 import './boot.css';
 import { bootConsole } from './boot';
 import { FirstRunSetupPlaceholder } from './placeholders';
-import { SignedInConsole } from './SignedInConsole';
+import { LazySignedInConsole } from './LazySignedInConsole';
 
 const root = document.getElementById('root');
 if (root) {
   void bootConsole(
     {
-      signedIn: (props) => <SignedInConsole {...props} />,
+      signedIn: (props) => <LazySignedInConsole {...props} />,
       firstRunSetup: (props) => <FirstRunSetupPlaceholder {...props} />,
     },
     { root },

@@ -3,7 +3,7 @@ import { cleanup, render } from '@testing-library/preact';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { EventConversation } from '../core/wasm';
 import { ConversationView } from './EventViews';
-import { isTypingTarget } from './keys';
+import { isTypingTarget } from '../kit/keys';
 
 afterEach(cleanup);
 

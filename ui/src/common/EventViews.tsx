@@ -18,7 +18,7 @@ import {
 import type { ConsoleEvent, EventCategory, EventConversation } from '../core/wasm';
 import { Badge, type Icon } from '../kit';
 import { classes } from '../kit/classes';
-import { timeLabel } from '../kit/time';
+import { timeLabel } from '../core/time';
 import {
   conversationEndText,
   conversationStartText,
@@ -26,8 +26,9 @@ import {
   URGENCY,
   WHAT_SEEN,
   type WhatSeen,
-} from './eventTexts';
+} from '../core/eventTexts';
 import './common.css';
+import { own } from '../core/own';
 
 export const CATEGORY_ICONS: Record<EventCategory, Icon> = {
   person: PersonStanding,
@@ -54,7 +55,7 @@ const GROUP_ICONS: Partial<Record<WhatSeen, Icon>> = {
 
 export function EventIcon({ event }: { event: ConsoleEvent }) {
   const Glyph =
-    event.type_id === 'audio_alarm' ? Volume2 : event.thing === 'package' ? Package : (CATEGORY_ICONS[event.category] ?? Tag);
+    event.type_id === 'audio_alarm' ? Volume2 : event.thing === 'package' ? Package : (own(CATEGORY_ICONS, event.category) ?? Tag);
   return (
     <span class={classes('event-icon', event.critical && 'danger')}>
       <Glyph size={15} aria-hidden="true" />
@@ -108,7 +109,7 @@ export function EventTrail({ event }: { event: ConsoleEvent }) {
   return (
     <ol class="trail">
       {event.steps.map((step, i) => {
-        const urgency = step.by === 'assistant' && step.urgency ? URGENCY[step.urgency] : undefined;
+        const urgency = step.by === 'assistant' && step.urgency ? own(URGENCY, step.urgency) : undefined;
         return (
           <li key={i}>
             <time class="trail-time">{timeLabel(step.at_ms)}</time> <span class="trail-text">{stepText(step)}</span>

@@ -1,5 +1,5 @@
-// Pieces most screens share: event texts and views, the snapshot hooks, the
-// bottom sheet, file saving, and the keyboard and layout tests.
+// Pieces most screens share: event views and camera thumbnails (and, for
+// convenience, the event texts they are built on).
 export {
   CATEGORY_NAMES,
   WHAT_SEEN,
@@ -18,14 +18,10 @@ export {
   conversationStartText,
   conversationEndText,
   URGENCY,
-} from './eventTexts';
-export type { WhatSeen } from './eventTexts';
+} from '../core/eventTexts';
+export type { WhatSeen } from '../core/eventTexts';
 export { EventIcon, EventTrail, ConversationView, WhatSeenChips, CATEGORY_ICONS } from './EventViews';
 export type { WhatSeenChipsProps } from './EventViews';
-export { isTypingTarget, isPhoneLayout, usePhoneLayout, PHONE_LAYOUT_QUERY } from './keys';
-export { Sheet } from './Sheet';
-export type { SheetProps } from './Sheet';
-export { saveBlob } from './files';
-export { useSnapshot, CameraThumb } from './snapshots';
-export type { CameraThumbProps } from './snapshots';
+export { CameraThumb } from './CameraThumb';
+export type { CameraThumbProps } from './CameraThumb';
 export { UnreadDot } from './UnreadDot';

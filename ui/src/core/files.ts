@@ -1,4 +1,5 @@
-// File names: the one a download offers, and the one a backup is saved as.
+// Files: the name a download offers, the name a backup is saved as, and
+// saving a blob as a file through a temporary download link.
 
 /** The file name a `content-disposition` header offers, made safe to save; null when there is none. */
 export function downloadName(contentDisposition: string | null | undefined): string | null {
@@ -34,4 +35,20 @@ export function backupFileName(date: Date = new Date(), siteName = ''): string {
     .slice(0, 40);
   const day = `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
   return slug ? `torvena-backup-${slug}-${day}.zip` : `torvena-backup-${day}.zip`;
+}
+
+// The browser reads the object address after the click returns; give it time before letting go.
+export const REVOKE_AFTER_MS = 10_000;
+
+export function saveBlob(blob: Blob, fileName: string): void {
+  const url = URL.createObjectURL(blob);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = fileName;
+  link.rel = 'noopener';
+  link.style.display = 'none';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), REVOKE_AFTER_MS);
 }

@@ -1,17 +1,24 @@
-// Test support: the built core module loaded in Node, and a transport that
-// records what the request layer sends and answers from a script.
+// Test support: the built core module loaded for a test (in Node or in the DOM
+// test environment), and a transport that records what the request layer
+// sends and answers from a script.
 import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { vi } from 'vitest';
 import type { Transport, TransportRequest } from './backend';
 import { initCore } from './wasm';
 import type { ConsoleSession } from './wasm';
 
 export async function loadCore(): Promise<void> {
-  const bytes = readFileSync(new URL('./generated/core.wasm', import.meta.url));
+  // The DOM environment's `import.meta.url` is not a file address, so the file is found by folder.
+  const bytes = readFileSync(join(import.meta.dirname, 'generated/core.wasm'));
   vi.stubGlobal('fetch', async () => new Response(bytes, { headers: { 'Content-Type': 'application/wasm' } }));
+  // Streaming compilation takes only Node's own responses, not the DOM's: compile from the bytes.
+  const streaming = Object.getOwnPropertyDescriptor(WebAssembly, 'instantiateStreaming');
+  Object.defineProperty(WebAssembly, 'instantiateStreaming', { value: undefined, configurable: true });
   try {
     await initCore('/core.wasm');
   } finally {
+    if (streaming) Object.defineProperty(WebAssembly, 'instantiateStreaming', streaming);
     vi.unstubAllGlobals();
   }
 }

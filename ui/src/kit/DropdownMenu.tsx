@@ -2,7 +2,7 @@
 import { Fragment, type ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { classes } from './classes';
-import { useEscapeKey } from './dialogKeys';
+import { useEscapeKey } from './keys';
 import type { Icon } from './icon';
 
 export interface MenuItem {

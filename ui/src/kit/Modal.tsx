@@ -4,7 +4,7 @@ import { useId, useRef } from 'preact/hooks';
 import { X } from 'lucide-preact';
 import { IconButton } from './Button';
 import { classes } from './classes';
-import { useEscapeKey, useFocusTrap } from './dialogKeys';
+import { useEscapeKey, useFocusTrap } from './keys';
 
 // Only a press that starts on the scrim closes: a text selection dragged out
 // of a field and released over the scrim does not.
@@ -82,20 +82,22 @@ export interface SidePanelProps {
   children?: ComponentChildren;
   /** Pads the body; off for panels that draw edge to edge. */
   pad?: boolean;
+  /** The edge it slides from: the right, or the bottom (the phone layout's sheets). */
+  edge?: 'side' | 'bottom';
   /** The close button's name, when it says more than "Close". */
   closeLabel?: string;
 }
 
-export function SidePanel({ title, onClose, wide, actions, footer, children, pad = true, closeLabel = 'Close' }: SidePanelProps) {
+export function SidePanel({ title, onClose, wide, actions, footer, children, pad = true, edge = 'side', closeLabel = 'Close' }: SidePanelProps) {
   const box = useRef<HTMLDivElement>(null);
   const titleId = useId();
   useEscapeKey(onClose);
   useFocusTrap(box);
   return (
-    <div class="scrim side" onMouseDown={onScrimPress(onClose)}>
+    <div class={classes('scrim', edge)} onMouseDown={onScrimPress(onClose)}>
       <div
         ref={box}
-        class={classes('side-panel', wide && 'wide')}
+        class={classes('side-panel', wide && 'wide', edge === 'bottom' && 'bottom')}
         role="dialog"
         aria-modal="true"
         aria-labelledby={titleId}

@@ -2,6 +2,7 @@
 import type { ComponentChildren } from 'preact';
 import { LoaderCircle } from 'lucide-preact';
 import type { CameraState } from '../core/wasm';
+import { own } from '../core/own';
 import { classes } from './classes';
 
 export type Tone = 'ok' | 'warn' | 'danger' | 'info' | 'neutral';
@@ -13,12 +14,12 @@ const STATUS: Record<CameraState, { text: string; tone: Tone }> = {
 };
 
 export function StatusDot({ status }: { status: CameraState }) {
-  const { text, tone } = STATUS[status] ?? STATUS.offline;
+  const { text, tone } = own(STATUS, status) ?? STATUS.offline;
   return <span class={`dot ${tone}`} role="img" aria-label={text} />;
 }
 
 export function StatusBadge({ status }: { status: CameraState }) {
-  const { text, tone } = STATUS[status] ?? STATUS.offline;
+  const { text, tone } = own(STATUS, status) ?? STATUS.offline;
   return (
     <span class={`badge ${tone}`}>
       <span class={`dot ${tone}`} aria-hidden="true" />

@@ -1,7 +1,7 @@
 // One event in the search grid: its picture over its category's icon, what
 // it was, when and where, and the note the footage search gave it.
 import { useState } from 'preact/hooks';
-import { eventShortTitle, eventTitle, sizedSnapshotUrl } from '../common/eventTexts';
+import { eventShortTitle, eventTitle, sizedSnapshotUrl } from '../core/eventTexts';
 import { CATEGORY_ICONS } from '../common/EventViews';
 import type { ConsoleEvent } from '../core/wasm';
 import { dayLabel, timeLabel, whenLabel } from '../kit';

@@ -1,15 +1,15 @@
 import { cleanup, fireEvent, screen } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { playFrom } from '../common/eventTexts';
+import { playFrom } from '../core/eventTexts';
 import { useConsole, type PlayTarget } from '../core/state';
-import { loadCoreInDom } from '../core/state/testCore';
+import { loadCore } from '../core/testing';
 import { json } from '../core/testing';
 import type { ConsoleEvent, EventFace } from '../core/wasm';
 import { EventDetailsPanel } from './EventDetailsPanel';
 import { mountInConsole, settle } from './testConsole';
 import { consoleEvent, NOON } from './testEvents';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 afterEach(() => {
   cleanup();
   vi.unstubAllGlobals();

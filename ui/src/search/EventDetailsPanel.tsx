@@ -3,9 +3,8 @@
 // knows, and the facts; with the event's actions.
 import type { ComponentChildren } from 'preact';
 import { Play } from 'lucide-preact';
-import { eventTitle, faceText, playFrom, sizedSnapshotUrl, vehicleText } from '../common/eventTexts';
+import { eventTitle, faceText, playFrom, sizedSnapshotUrl, vehicleText } from '../core/eventTexts';
 import { ConversationView, EventTrail } from '../common/EventViews';
-import { Sheet } from '../common/Sheet';
 import { useConsole } from '../core/state';
 import type { ConsoleEvent } from '../core/wasm';
 import { agoLabel, Button, KeyValueList, SidePanel, useErrorToast } from '../kit';
@@ -105,15 +104,9 @@ export function EventDetailsPanel({ phone, event, now, onClose, onUse }: EventDe
     </div>
   );
 
-  if (phone) {
-    return (
-      <Sheet title="Event" full onClose={onClose}>
-        {body}
-      </Sheet>
-    );
-  }
+  // A side panel fills a phone's screen.
   return (
-    <SidePanel title="Event" closeLabel="Close (Esc)" onClose={onClose}>
+    <SidePanel title="Event" closeLabel={phone ? 'Close' : 'Close (Esc)'} onClose={onClose}>
       {body}
     </SidePanel>
   );

@@ -4,7 +4,7 @@
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useConsole } from '../core/state';
 import type { ConsoleEvent } from '../core/wasm';
-import { iso } from '../core/wire';
+import { iso } from '../core/api/request';
 import { Button, useErrorToast } from '../kit';
 import { appendPage, FOOTAGE_PAGE, splitFootage, type FootageMatch } from './footageRules';
 import { FootageRow } from './FootageRow';
@@ -43,7 +43,7 @@ export function FootageResults({ q, fromMs, toMs, cameraId, kinds, events, onNot
       limit: FOOTAGE_PAGE,
       cursor,
       kind: [...kinds],
-    }) as Promise<{ items: FootageMatch[]; next_cursor?: string }>;
+    });
 
   useEffect(() => {
     const n = ++sequence.current;

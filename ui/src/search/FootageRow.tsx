@@ -2,7 +2,7 @@
 // was seen in it, its description and the moments to jump to.
 import { useRef } from 'preact/hooks';
 import { CATEGORY_ICONS } from '../common/EventViews';
-import { useSnapshot } from '../common/snapshots';
+import { useSnapshot } from '../core/snapshots';
 import { useConsole } from '../core/state';
 import type { EventCategory } from '../core/wasm';
 import { Badge, Button, dayLabel, shortTime, timeLabel } from '../kit';

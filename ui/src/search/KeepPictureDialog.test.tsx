@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, screen } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { loadCoreInDom } from '../core/state/testCore';
+import { loadCore } from '../core/testing';
 import { json } from '../core/testing';
 import type { EventFace } from '../core/wasm';
 import type { KeepTarget } from './eventDetails';
@@ -8,7 +8,7 @@ import { KeepPictureDialog } from './KeepPictureDialog';
 import { mountInConsole, settle } from './testConsole';
 import { consoleEvent } from './testEvents';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 afterEach(() => {
   cleanup();
   vi.unstubAllGlobals();

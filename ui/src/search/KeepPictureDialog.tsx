@@ -2,7 +2,8 @@
 // a picture of someone Memory knows or of someone new.
 import { useEffect, useState } from 'preact/hooks';
 import { useConsole } from '../core/state';
-import { Button, ErrorNotice, Field, Modal, Spinner, useLoader, useToast } from '../kit';
+import { useLoader } from '../core/loaders';
+import { Button, ErrorNotice, Field, Modal, Spinner, useToast } from '../kit';
 import {
   keepFaceBox,
   keepPicture,

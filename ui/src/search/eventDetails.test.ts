@@ -1,11 +1,11 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import { loadCoreInDom } from '../core/state/testCore';
+import { loadCore } from '../core/testing';
 import type { EventFace, EventStep, EventVehicle } from '../core/wasm';
 import { eventFacts, keepKindOf, keptText, preselected, type KeepTarget } from './eventDetails';
 import { consoleEvent, pinTimeZone } from './testEvents';
 
 pinTimeZone('UTC');
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 
 const face = (fields: Partial<EventFace>): EventFace => ({ box: [0.1, 0.1, 0.2, 0.2], match: 'none', profile_id: null, name: null, similarity: null, ...fields });
 const vehicle = (fields: Partial<EventVehicle>): EventVehicle =>

@@ -1,6 +1,6 @@
 // The event panel's facts and which of its pictures may be kept in Memory.
 // Nothing here does I/O or reads a clock.
-import { eventThing, sizedSnapshotUrl } from '../common/eventTexts';
+import { eventThing, sizedSnapshotUrl } from '../core/eventTexts';
 import type { ConsoleEvent } from '../core/wasm';
 import { dayLabel, timeLabel, type KeyValueRow } from '../kit';
 

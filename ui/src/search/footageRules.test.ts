@@ -6,7 +6,7 @@ const T = Date.UTC(2026, 5, 1, 10, 0, 0);
 const at = (ms: number) => new Date(ms).toISOString();
 
 function match(fields: Partial<FootageMatch>): FootageMatch {
-  return { segment_id: 's', camera_id: 'c1', from: at(T), to: at(T + 60_000), objects: [], events: [], moments: [], ...fields };
+  return { segment_id: 's', camera_id: 'c1', from: at(T), to: at(T + 60_000), in_progress: false, watched: false, objects: [], events: [], moments: [], ...fields };
 }
 
 describe('footage results', () => {
@@ -61,6 +61,6 @@ describe('footage results', () => {
   it.each([
     [match({ open_at: at(T + 5000) }), T + 5000],
     [match({ open_at: 'soon' }), T],
-    [match({ open_at: null }), T],
+    [match({ open_at: '' }), T],
   ])('open time', (item, ms) => expect(openTimeMs(item)).toBe(ms));
 });

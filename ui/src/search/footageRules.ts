@@ -1,30 +1,12 @@
 // Stretches of recordings the recorder's footage search found: which of them
 // an event on the list already covers, their badges, icon and open time. It
 // does no I/O and reads no clock.
-import { CATEGORY_NAMES, PLAY_LEAD_MS, thingName } from '../common/eventTexts';
+import { CATEGORY_NAMES, PLAY_LEAD_MS, thingName } from '../core/eventTexts';
+import type { FootageMatch } from '../core/api/search';
 import type { ConsoleEvent, EventCategory } from '../core/wasm';
 
-export interface FootageObject {
-  kind: string;
-  label: string;
-  count: number;
-}
-
-export interface FootageMatch {
-  segment_id: string;
-  camera_id: string;
-  from: string;
-  to: string;
-  open_at?: string | null;
-  in_progress?: boolean;
-  objects: FootageObject[];
-  events: { label: string; count: number }[];
-  moments: { at: string; what: string }[];
-  watched?: boolean;
-  motion_percent?: number;
-  description?: string | null;
-  description_state?: string;
-}
+export type { FootageMatch };
+export type FootageObject = FootageMatch['objects'][number];
 
 /** The results asked per page. */
 export const FOOTAGE_PAGE = 30;

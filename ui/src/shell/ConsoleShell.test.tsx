@@ -5,11 +5,12 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { RecorderBackend, type TransportRequest } from '../core/backend';
 import { ConsoleProvider } from '../core/state';
-import { loadCoreInDom } from '../core/state/testCore';
+import { loadCore } from '../core/testing';
 import { json, recording, session } from '../core/testing';
-import { ConsoleShell, SECTION_SCREENS } from './ConsoleShell';
+import { ConsoleShell } from './ConsoleShell';
+import { sectionEntry, type SectionEntry } from './sections';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 
 interface Recorder {
   limited?: boolean;
@@ -150,8 +151,31 @@ describe('frame', () => {
     expect(screen.getByRole('button', { name: 'Alerts, 150 unread' }).textContent).toBe('99+');
   });
 
+  it("fetches the section's screen when shown and leaves it alone while the shell's dialogs and drawer change", async () => {
+    const map: SectionEntry = sectionEntry('map');
+    const loadScreen = map.loadScreen;
+    let renders = 0;
+    map.loadScreen = async () => () => {
+      renders++;
+      return <p>the map</p>;
+    };
+    try {
+      await mount('#/map');
+      expect(screen.getByText('the map')).toBeTruthy();
+      const shown = renders;
+      await press('?');
+      await press('s');
+      expect(screen.getByRole('dialog', { name: 'Keyboard shortcuts' })).toBeTruthy();
+      expect(renders).toBe(shown);
+    } finally {
+      map.loadScreen = loadScreen;
+    }
+  });
+
   it('contains a failing screen, and another section recovers', async () => {
-    SECTION_SCREENS.map = () => {
+    const map: SectionEntry = sectionEntry('map');
+    const loadScreen = map.loadScreen;
+    map.loadScreen = async () => () => {
       throw new Error('map broke');
     };
     vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -162,7 +186,7 @@ describe('frame', () => {
       await press('1');
       expect(screen.queryByText('This screen stopped working')).toBeNull();
     } finally {
-      delete SECTION_SCREENS.map;
+      map.loadScreen = loadScreen;
     }
   });
 });

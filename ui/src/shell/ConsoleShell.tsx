@@ -2,12 +2,14 @@
 // the phone's tab bar, the top bar with the user menu, the global keys and
 // the shortcut list. Exactly one section's screen exists at a time.
 import type { ComponentType } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
-import { isTypingTarget, usePhoneLayout } from '../common/keys';
+import { useEffect, useMemo, useState } from 'preact/hooks';
+import { isTypingTarget, usePhoneLayout } from '../kit/keys';
 import type { RecorderBackend } from '../core/backend';
-import { useConsole, type Section } from '../core/state';
+import { useConsole } from '../core/state';
+import { AlertsDrawerSlot } from './AlertsDrawerSlot';
 import { ScreenErrorBoundary } from './ScreenErrorBoundary';
-import { SECTION_KEYS, SECTION_LABELS } from './sections';
+import { SectionScreen } from './SectionScreen';
+import { sectionEntry, sectionForKey } from './sections';
 import { ShortcutsDialog } from './ShortcutsDialog';
 import { Rail } from './Rail';
 import { TopBar } from './TopBar';
@@ -17,14 +19,6 @@ import './shell.css';
 /** The change-password dialog, given by the sign-in code. */
 export type ChangePasswordDialog = ComponentType<{ backend: RecorderBackend; onClose: () => void }>;
 
-export interface SectionScreenProps {
-  /** Runs the set-up wizard again; the settings screen offers it. */
-  onRunSetup?: () => void;
-}
-
-/** The screens of the sections that have one; the others show their frame alone. */
-export const SECTION_SCREENS: Partial<Record<Section, ComponentType<SectionScreenProps>>> = {};
-
 export interface ConsoleShellProps {
   onSignOut: () => void;
   onRunSetup?: () => void;
@@ -33,17 +27,14 @@ export interface ConsoleShellProps {
 
 type ShellDialog = 'none' | 'password' | 'shortcuts';
 
-function SectionFrame({ section }: { section: Section }) {
-  return <section class="screen" data-section={section} aria-label={SECTION_LABELS[section]} />;
-}
-
 export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: PasswordDialog }: ConsoleShellProps) {
   const { route, go, alertsOpen, setAlertsOpen, session, backend, siteName, limited, unread, assistantWaiting, liveFocus } =
     useConsole();
   const [dialog, setDialog] = useState<ShellDialog>('none');
   const [sheetOpen, setSheetOpen] = useState(false);
   const phone = usePhoneLayout();
-  const label = SECTION_LABELS[route];
+  const entry = sectionEntry(route);
+  const label = entry.label;
   const blocked = limited && route === 'extensions';
 
   useEffect(() => {
@@ -63,7 +54,7 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (dialogShown || isTypingTarget(event)) return;
-      const section = SECTION_KEYS[event.key];
+      const section = sectionForKey(event.key);
       if (section) go(section);
       else if (event.key === 's' || event.key === 'S') setAlertsOpen(!alertsOpen);
       else if (event.key === '?') setDialog('shortcuts');
@@ -74,11 +65,15 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
     return () => window.removeEventListener('keydown', onKey);
   }, [dialogShown, go, alertsOpen, setAlertsOpen]);
 
-  const Screen = SECTION_SCREENS[route];
-  const screen = blocked ? null : (
-    <ScreenErrorBoundary key={route}>
-      {Screen ? <Screen onRunSetup={route === 'settings' ? onRunSetup : undefined} /> : <SectionFrame section={route} />}
-    </ScreenErrorBoundary>
+  // The same element while the route stays, so the shell's own changes (counts, dialogs) don't render the screen again.
+  const screen = useMemo(
+    () =>
+      blocked ? null : (
+        <ScreenErrorBoundary key={route}>
+          <SectionScreen entry={entry} onRunSetup={route === 'settings' ? onRunSetup : undefined} />
+        </ScreenErrorBoundary>
+      ),
+    [blocked, route, entry, onRunSetup],
   );
   const closeDialog = () => setDialog('none');
   const passwordDialog = dialog === 'password' && PasswordDialog && <PasswordDialog backend={backend} onClose={closeDialog} />;
@@ -107,6 +102,7 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
             onSignOut={onSignOut}
           />
         )}
+        {alertsOpen && <AlertsDrawerSlot />}
         {passwordDialog}
       </div>
     );
@@ -134,6 +130,7 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
         />
         <main class="screen-area">{screen}</main>
       </div>
+      {alertsOpen && <AlertsDrawerSlot />}
       {dialog === 'shortcuts' && <ShortcutsDialog onClose={closeDialog} />}
       {passwordDialog}
     </div>

@@ -2,14 +2,13 @@
 import { ChevronRight, Ellipsis, KeyRound, LogOut } from 'lucide-preact';
 import type { Section } from '../core/state';
 import { useConsole } from '../core/state';
-import { Segmented, useLoader, useTheme } from '../kit';
+import { useLoader } from '../core/loaders';
+import { Segmented, SidePanel, useTheme } from '../kit';
 import { classes } from '../kit/classes';
-import { Sheet } from '../common/Sheet';
-import { countText, initials, navItems, SECTION_ICONS, SECTION_LABELS } from './sections';
+import { countText, initials, navItems, sectionEntry } from './sections';
 import { roleText } from './TopBar';
 
-/** The sections that have their own tab. */
-export const TAB_SECTIONS: Section[] = ['live', 'playback', 'alerts', 'assistant'];
+const hasTab = (section: Section) => sectionEntry(section).tab === true;
 
 export interface TabBarProps {
   sheetOpen: boolean;
@@ -19,8 +18,8 @@ export interface TabBarProps {
 
 export function TabBar({ sheetOpen, onTab, onMore }: TabBarProps) {
   const { route, unread, assistantWaiting } = useConsole();
-  const tab = (section: Section, count = 0, name = SECTION_LABELS[section]) => {
-    const Glyph = SECTION_ICONS[section];
+  const tab = (section: Section, count = 0, name = sectionEntry(section).label) => {
+    const { icon: Glyph, label } = sectionEntry(section);
     const current = route === section && !sheetOpen;
     return (
       <button
@@ -32,12 +31,12 @@ export function TabBar({ sheetOpen, onTab, onMore }: TabBarProps) {
         onClick={() => onTab(section)}
       >
         <Glyph size={20} aria-hidden="true" />
-        <span class="tab-label">{SECTION_LABELS[section]}</span>
+        <span class="tab-label">{label}</span>
         {count > 0 && <span class="count">{countText(count)}</span>}
       </button>
     );
   };
-  const moreCurrent = sheetOpen || !TAB_SECTIONS.includes(route);
+  const moreCurrent = sheetOpen || !hasTab(route);
   return (
     <nav class="tabbar" aria-label="Sections">
       {tab('live')}
@@ -71,9 +70,9 @@ export function MoreSheet({ onClose, onChangePassword, onSignOut }: MoreSheetPro
   const info = useLoader(() => api.systemInfo(), [api]);
   const version = typeof info.data?.version === 'string' ? info.data.version : '';
   const pick = (section: Section) => (section === route ? onClose() : go(section));
-  const groups = ([0, 1, 2] as const).map((g) => navItems(g, limited).filter((item) => !TAB_SECTIONS.includes(item.section)));
+  const groups = ([0, 1, 2] as const).map((g) => navItems(g, limited).filter((entry) => !entry.tab));
   return (
-    <Sheet title="More sections" onClose={onClose}>
+    <SidePanel title="More sections" onClose={onClose} edge="bottom" pad={false}>
       <div class="more-user">
         <span class="avatar large" aria-hidden="true">
           {initials(session.username)}
@@ -85,8 +84,7 @@ export function MoreSheet({ onClose, onChangePassword, onSignOut }: MoreSheetPro
       </div>
       {groups.map((items, g) => (
         <ul key={g} class="more-group">
-          {items.map(({ section }) => {
-            const Glyph = SECTION_ICONS[section];
+          {items.map(({ id: section, icon: Glyph, label }) => {
             return (
               <li key={section}>
                 <button
@@ -96,7 +94,7 @@ export function MoreSheet({ onClose, onChangePassword, onSignOut }: MoreSheetPro
                   onClick={() => pick(section)}
                 >
                   <Glyph size={18} aria-hidden="true" />
-                  <span class="more-label">{SECTION_LABELS[section]}</span>
+                  <span class="more-label">{label}</span>
                   <ChevronRight size={16} aria-hidden="true" />
                 </button>
               </li>
@@ -125,6 +123,6 @@ export function MoreSheet({ onClose, onChangePassword, onSignOut }: MoreSheetPro
         <span class="more-label">Sign out</span>
       </button>
       <p class="more-foot muted">{version ? `Torvena ${version}` : ''}</p>
-    </Sheet>
+    </SidePanel>
   );
 }

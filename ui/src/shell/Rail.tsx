@@ -2,7 +2,7 @@
 import type { Section } from '../core/state';
 import { classes } from '../kit/classes';
 import { BrandMark } from '../kit/BrandMark';
-import { countText, navItems, SECTION_ICONS, SECTION_LABELS, type NavItem } from './sections';
+import { countText, navItems, sectionEntry, type SectionEntry } from './sections';
 
 export interface RailProps {
   route: Section;
@@ -15,7 +15,7 @@ export interface RailProps {
 }
 
 function RailButton({
-  section,
+  entry,
   name,
   tip,
   current,
@@ -23,7 +23,7 @@ function RailButton({
   count,
   onClick,
 }: {
-  section: Section;
+  entry: SectionEntry;
   name: string;
   tip: string;
   current: boolean;
@@ -31,7 +31,7 @@ function RailButton({
   count: number;
   onClick: () => void;
 }) {
-  const Glyph = SECTION_ICONS[section];
+  const Glyph = entry.icon;
   return (
     <button
       type="button"
@@ -50,13 +50,14 @@ function RailButton({
 }
 
 export function Rail({ route, go, limited, unread, assistantWaiting, alertsOpen, onToggleAlerts }: RailProps) {
-  const item = ({ section, key }: NavItem) => {
-    const label = SECTION_LABELS[section];
+  const item = (entry: SectionEntry) => {
+    const { id: section, label } = entry;
+    const key = entry.keys[0];
     const waiting = section === 'assistant' ? assistantWaiting : 0;
     return (
       <RailButton
         key={section}
-        section={section}
+        entry={entry}
         name={waiting > 0 ? `${label}, ${waiting} waiting for you` : label}
         tip={key ? `${label}  ${key}` : label}
         current={route === section}
@@ -75,7 +76,7 @@ export function Rail({ route, go, limited, unread, assistantWaiting, alertsOpen,
       {navItems(1, limited).map(item)}
       <span class="rail-spacer" />
       <RailButton
-        section="alerts"
+        entry={sectionEntry('alerts')}
         name={unread > 0 ? `Alerts, ${unread} unread` : 'Alerts'}
         tip="Alerts  S"
         current={route === 'alerts'}

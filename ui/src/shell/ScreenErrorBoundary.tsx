@@ -3,6 +3,12 @@
 import { Component, type ComponentChildren } from 'preact';
 import { Button, EmptyState } from '../kit';
 
+interface Props {
+  children?: ComponentChildren;
+  /** Reloads the page; the browser's reload unless a test supplies another. */
+  reload?: () => void;
+}
+
 interface State {
   error: unknown;
   failed: boolean;
@@ -12,7 +18,7 @@ function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
-export class ScreenErrorBoundary extends Component<{ children?: ComponentChildren }, State> {
+export class ScreenErrorBoundary extends Component<Props, State> {
   state: State = { error: null, failed: false };
 
   static getDerivedStateFromError(error: unknown): State {
@@ -25,11 +31,12 @@ export class ScreenErrorBoundary extends Component<{ children?: ComponentChildre
 
   render() {
     if (!this.state.failed) return this.props.children;
+    const reload = this.props.reload ?? (() => location.reload());
     return (
       <EmptyState
         title="This screen stopped working"
         action={
-          <Button onClick={() => location.reload()} variant="primary">
+          <Button onClick={reload} variant="primary">
             Reload
           </Button>
         }

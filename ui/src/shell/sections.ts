@@ -1,12 +1,14 @@
-// The shell's table of sections: labels, icons, keys and navigation groups,
-// and the keyboard shortcut list its help dialog shows.
+// The shell's one table of sections (label, icon, keys, navigation group, the
+// screen loaded when first shown and its route parser), and the keyboard
+// shortcut list its help dialog shows. A new section is one row here.
+import type { ComponentType } from 'preact';
 import {
   Bot,
   FolderSearch,
   HardDrive,
   HeartPulse,
   History,
-  Map,
+  Map as MapIcon,
   Puzzle,
   Search,
   Settings,
@@ -15,71 +17,87 @@ import {
   Video,
   Cctv,
 } from 'lucide-preact';
-import type { Section } from '../core/state';
+import type { Section } from '../core/routes';
 import type { Icon } from '../kit';
+import * as alerts from '../alerts';
+import * as assistant from '../assistant';
+import * as devices from '../devices';
+import * as extensions from '../extensions';
+import * as health from '../health';
+import * as investigations from '../investigations';
+import * as live from '../live';
+import * as map from '../map';
+import * as playback from '../playback';
+import * as search from '../search';
+import * as settings from '../settings';
+import * as storage from '../storage';
+import * as users from '../users';
 
-export const SECTION_LABELS: Record<Section, string> = {
-  live: 'Live',
-  playback: 'Playback',
-  search: 'Search',
-  map: 'Map',
-  assistant: 'Assistant',
-  investigations: 'Investigations',
-  alerts: 'Alerts',
-  devices: 'Devices',
-  storage: 'Storage and retention',
-  extensions: 'Extensions',
-  users: 'Users',
-  health: 'System health',
-  settings: 'Settings',
-};
+export interface SectionScreenProps {
+  /** The section's label, which names the screen. */
+  label: string;
+  /** Runs the set-up wizard again; the settings screen offers it. */
+  onRunSetup?: () => void;
+}
 
-export const SECTION_ICONS: Record<Section, Icon> = {
-  live: Video,
-  playback: History,
-  search: Search,
-  map: Map,
-  assistant: Bot,
-  investigations: FolderSearch,
-  alerts: Siren,
-  devices: Cctv,
-  storage: HardDrive,
-  extensions: Puzzle,
-  users: Users,
-  health: HeartPulse,
-  settings: Settings,
-};
+/** A section's screen, fetched the first time the section is shown. */
+export type LazyScreen = () => Promise<ComponentType<SectionScreenProps>>;
 
-export interface NavItem {
-  section: Section;
-  key: string | null;
-  group: 0 | 1 | 2;
+export interface SectionEntry {
+  id: Section;
+  label: string;
+  icon: Icon;
+  /** The keys that open the section from anywhere; the first is the one its tooltip shows. */
+  keys: string[];
+  /** The navigation group; null for the alerts, which have their own button. */
+  group: 0 | 1 | 2 | null;
+  /** Has its own tab in the phone layout. */
+  tab?: boolean;
   /** Needs every camera, so a limited account does not see it. */
   everyCamera?: boolean;
+  loadScreen: LazyScreen;
+  /** What the section reads from the rest of the address. */
+  parseRoute: (hash?: string) => unknown;
 }
 
-/** The navigation in order; the alerts have their own button. */
-export const NAV_ITEMS: NavItem[] = [
-  { section: 'live', key: '1', group: 0 },
-  { section: 'playback', key: '2', group: 0 },
-  { section: 'search', key: '3', group: 0 },
-  { section: 'map', key: '4', group: 0 },
-  { section: 'assistant', key: null, group: 0 },
-  { section: 'investigations', key: null, group: 0 },
-  { section: 'devices', key: null, group: 1 },
-  { section: 'storage', key: null, group: 1 },
-  { section: 'extensions', key: null, group: 1, everyCamera: true },
-  { section: 'users', key: null, group: 1 },
-  { section: 'health', key: null, group: 2 },
-  { section: 'settings', key: null, group: 2 },
+/** The one table of the console's sections, in navigation order. */
+export const SECTIONS: readonly SectionEntry[] = [
+  { id: 'live', label: 'Live', icon: Video, keys: ['1'], group: 0, tab: true, ...live },
+  { id: 'playback', label: 'Playback', icon: History, keys: ['2'], group: 0, tab: true, ...playback },
+  { id: 'search', label: 'Search', icon: Search, keys: ['3', '/'], group: 0, ...search },
+  { id: 'map', label: 'Map', icon: MapIcon, keys: ['4'], group: 0, ...map },
+  { id: 'assistant', label: 'Assistant', icon: Bot, keys: [], group: 0, tab: true, ...assistant },
+  { id: 'investigations', label: 'Investigations', icon: FolderSearch, keys: [], group: 0, ...investigations },
+  { id: 'alerts', label: 'Alerts', icon: Siren, keys: [], group: null, tab: true, ...alerts },
+  { id: 'devices', label: 'Devices', icon: Cctv, keys: [], group: 1, ...devices },
+  { id: 'storage', label: 'Storage and retention', icon: HardDrive, keys: [], group: 1, ...storage },
+  { id: 'extensions', label: 'Extensions', icon: Puzzle, keys: [], group: 1, everyCamera: true, ...extensions },
+  { id: 'users', label: 'Users', icon: Users, keys: [], group: 1, ...users },
+  { id: 'health', label: 'System health', icon: HeartPulse, keys: [], group: 2, ...health },
+  { id: 'settings', label: 'Settings', icon: Settings, keys: [], group: 2, ...settings },
 ];
 
-export function navItems(group: 0 | 1 | 2, limited: boolean): NavItem[] {
-  return NAV_ITEMS.filter((item) => item.group === group && !(limited && item.everyCamera));
+const BY_ID = new Map(SECTIONS.map((entry) => [entry.id, entry]));
+
+export function sectionEntry(id: Section): SectionEntry {
+  const entry = BY_ID.get(id);
+  if (!entry) throw new Error(`No section "${id}"`);
+  return entry;
 }
 
-/** Section keys handled by the shell; the rest belong to the screens. */
-export const SECTION_KEYS: Record<string, Section> = { '1': 'live', '2': 'playback', '3': 'search', '/': 'search', '4': 'map' };
+export function sectionLabel(id: Section): string {
+  return sectionEntry(id).label;
+}
+
+/** The navigation items of a group, without those a limited account may not see. */
+export function navItems(group: 0 | 1 | 2, limited: boolean): SectionEntry[] {
+  return SECTIONS.filter((entry) => entry.group === group && !(limited && entry.everyCamera));
+}
+
+/** The section a key opens from anywhere, if any. */
+export function sectionForKey(key: string): Section | undefined {
+  return SECTIONS.find((entry) => entry.keys.includes(key))?.id;
+}
 
 /** A count as a badge shows it. */
 export function countText(n: number): string {

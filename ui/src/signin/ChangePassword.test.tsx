@@ -8,9 +8,9 @@ import { ToastProvider } from '../kit';
 import { ChangePasswordDialog } from './ChangePasswordDialog';
 import { checkPasswordChoice } from './ChangePasswordForm';
 import { MustChangePassword } from './MustChangePassword';
-import { loadCoreInDom } from './testCore';
+import { loadCore } from '../core/testing';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 afterEach(cleanup);
 
 describe('checkPasswordChoice', () => {

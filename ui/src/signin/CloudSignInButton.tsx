@@ -3,7 +3,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
 import { errorSentence } from '../core/errors';
-import { setupApi } from '../core/setupApi';
+import { setupApi } from '../core/api';
 import { Button, Notice } from '../kit';
 import { BrandMark } from '../kit/BrandMark';
 import { beginCloudSignIn, cloudProvider, type CloudProvider } from './cloud';

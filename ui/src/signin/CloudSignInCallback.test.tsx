@@ -6,9 +6,9 @@ import { RecorderBackend, type TransportRequest } from '../core/backend';
 import { json, recording } from '../core/testing';
 import { CLOUD_SIGNIN_KEY } from './cloud';
 import { CloudSignInCallback } from './CloudSignInCallback';
-import { loadCoreInDom } from './testCore';
+import { loadCore } from '../core/testing';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 afterEach(() => {
   cleanup();
   sessionStorage.clear();

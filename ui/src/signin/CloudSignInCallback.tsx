@@ -3,7 +3,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
 import { errorMessage, errorStatus } from '../core/errors';
-import { setupApi } from '../core/setupApi';
+import { setupApi } from '../core/api';
 import type { ConsoleSession } from '../core/wasm';
 import { Button, Notice, Spinner } from '../kit';
 import { constantTimeEqual, takeCloudSignInState } from './cloud';

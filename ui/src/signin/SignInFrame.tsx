@@ -1,7 +1,7 @@
 // The page around the cards shown before the console opens: the brand band
 // across the top, then the card with its brand line, then anything below it.
 import type { ComponentChildren } from 'preact';
-import { BrandLine } from './BrandMark';
+import { BrandMark } from '../kit/BrandMark';
 import './signin.css';
 
 export interface SignInFrameProps {
@@ -17,7 +17,9 @@ export function SignInFrame({ heading, children, below }: SignInFrameProps) {
       <div class="signin-band" aria-hidden="true" />
       <div class="signin-column">
         <section class="signin-card">
-          <BrandLine />
+          <div class="brand-line">
+            <BrandMark /> Torvena
+          </div>
           <h1 class="signin-heading">{heading}</h1>
           {children}
         </section>

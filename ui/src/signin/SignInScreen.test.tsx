@@ -4,9 +4,9 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { RecorderBackend, type TransportRequest } from '../core/backend';
 import { json, recording } from '../core/testing';
 import { SignInScreen } from './SignInScreen';
-import { loadCoreInDom } from './testCore';
+import { loadCore } from '../core/testing';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 afterEach(cleanup);
 
 function show(answer: (r: TransportRequest) => Response | Promise<Response>, notice?: string) {

@@ -5,10 +5,10 @@ import { act, cleanup, render } from '@testing-library/preact';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { RecorderBackend, type TransportRequest } from '../backend';
 import { json, recording, session } from '../testing';
-import { loadCoreInDom } from './testCore';
-import { ConsoleProvider, useConsole, type ConsoleContextValue } from './ConsoleProvider';
+import { loadCore } from '../testing';
+import { ConsoleProvider, useConsole, useConsoleEvents, useConsoleNavigation, type ConsoleContextValue } from './ConsoleProvider';
 
-beforeAll(loadCoreInDom);
+beforeAll(loadCore);
 
 // The one event stream the provider opens, driven by the test.
 class FakeStream {
@@ -142,7 +142,7 @@ describe('ConsoleProvider periods', () => {
     expect(count(rec.sent, '/v1/cameras/c2/capabilities')).toBe(2);
   });
 
-  it('never lets a slow camera answer overwrite a newer one', async () => {
+  it('lets camera loads overlap: the last answer to arrive wins, even a slow first one', async () => {
     let answerFirst: (r: Response) => void = () => {};
     let calls = 0;
     const { rec } = await mount((r) => {
@@ -157,8 +157,32 @@ describe('ConsoleProvider periods', () => {
     expect(seen.cameras.map((c) => c.id)).toEqual(['c2']);
     answerFirst(json(200, { items: CAMERAS }));
     await settle();
-    expect(seen.cameras.map((c) => c.id)).toEqual(['c2']);
+    expect(seen.cameras.map((c) => c.id)).toEqual(['c1', 'c2']);
     expect(count(rec.sent, '/v1/cameras')).toBe(2);
+  });
+
+  it('shows a camera list that takes longer than the polling period to answer', async () => {
+    const { rec } = await mount((r) => {
+      if (r.path.split('?')[0] !== '/v1/cameras') return undefined;
+      return new Promise<Response>((resolve) => setTimeout(() => resolve(json(200, { items: CAMERAS })), 12_000));
+    });
+    await pass(12_000);
+    expect(seen.camerasLoaded).toBe(true);
+    expect(seen.cameras.map((c) => c.id)).toEqual(['c1', 'c2']);
+    expect(count(rec.sent, '/v1/cameras')).toBe(2);
+  });
+
+  it("shows the list before every camera's health has answered, then merges each health as it arrives", async () => {
+    let answerHealth: (r: Response) => void = () => {};
+    await mount((r) => {
+      if (r.path === '/v1/cameras/c1/health') return new Promise<Response>((resolve) => (answerHealth = resolve));
+      if (r.path === '/v1/cameras/c2/health') return json(200, { rtsp_state: 'failed', last_error: 'timeout' });
+      return undefined;
+    });
+    expect(seen.cameras.map((c) => [c.id, c.lastError])).toEqual([['c1', ''], ['c2', 'timeout']]);
+    answerHealth(json(200, { rtsp_state: 'failed', last_error: 'refused' }));
+    await settle();
+    expect(seen.camera('c1')?.lastError).toBe('refused');
   });
 
   it('sorts cameras by name with numbers read as numbers', async () => {
@@ -275,5 +299,41 @@ describe('ConsoleProvider navigation', () => {
     await settle();
     expect(seen.prefs['devices.view']).toBe('grid');
     expect(rec.sent.find((r) => r.method === 'PUT')?.body).toBe('{"devices.view":"grid"}');
+  });
+});
+
+describe('ConsoleProvider parts', () => {
+  it('renders a reader of one part again only when that part changed', async () => {
+    const renders = { navigation: 0, events: 0 };
+    function NavigationReader() {
+      useConsoleNavigation();
+      renders.navigation++;
+      return null;
+    }
+    function EventsReader() {
+      useConsoleEvents();
+      renders.events++;
+      return null;
+    }
+    const rec = recorder();
+    const s = session();
+    const backend = new RecorderBackend(s, { transport: rec.transport });
+    render(
+      <ConsoleProvider backend={backend} session={s}>
+        <Probe />
+        <NavigationReader />
+        <EventsReader />
+      </ConsoleProvider>,
+    );
+    await settle();
+    const before = { ...renders };
+
+    await act(async () => void (await seen.acknowledge('e1')));
+    await pass(10_000);
+    expect(renders.events).toBeGreaterThan(before.events);
+    expect(renders.navigation).toBe(before.navigation);
+
+    await act(async () => seen.go('map'));
+    expect(renders.navigation).toBe(before.navigation + 1);
   });
 });

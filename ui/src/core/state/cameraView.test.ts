@@ -1,10 +1,9 @@
 // @vitest-environment node
 // How a camera's list entry, health, capabilities and policy become what the
-// screens show; and the routes read from the page's address.
+// screens show.
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadCore } from '../testing';
 import { buildCameraView, clockNote, sourceHost } from './cameraView';
-import { assistantHash, currentSection, parseAssistantRoute } from './routes';
 
 beforeAll(loadCore);
 
@@ -39,7 +38,7 @@ describe('buildCameraView', () => {
       selected_profile_token: 'b',
       profiles: [{ token: 'a', width: 1, height: 1 }, { token: 'b', width: 1920, height: 1080, video_codec: 'H265' }],
     };
-    const view = buildCameraView(CAMERA, { rtsp_state: 'online', recording_state: 'unknown' }, caps, [POLICY]);
+    const view = buildCameraView(CAMERA, { rtsp_state: 'online', recording_state: 'unknown' }, caps as never, [POLICY]);
     expect(view).toMatchObject({
       name: 'front', path: 'front', status: 'online', recording: true, hasPtz: true, hasAudio: false, hasSub: true,
       manufacturer: 'Acme', model: '', serial: 'S1', host: '10.0.0.5', resolution: '1920 × 1080', codec: 'H265',
@@ -59,27 +58,5 @@ describe('buildCameraView', () => {
   it('keeps the last error only while the camera is not online, and unreadable vendor data counts as empty', () => {
     const view = buildCameraView({ ...CAMERA, runtime: { available: false } }, { last_error: 'timeout' }, { vendor: '{oops' }, []);
     expect(view).toMatchObject({ status: 'offline', lastError: 'timeout', hasSub: false, group: 'No recording policy' });
-  });
-});
-
-describe('routes', () => {
-  it.each([
-    ['#/unknown', 'live'],
-    ['#/settings/general', 'settings'],
-    ['#search?q=x', 'search'],
-    ['', 'live'],
-  ])('%s is the section %s', (hash, section) => {
-    expect(currentSection(hash)).toBe(section);
-  });
-
-  it.each([
-    ['#/assistant', { section: 'chat', id: null }, '#/assistant'],
-    ['#/assistant/memory?x=1', { section: 'memory', id: null }, '#/assistant/memory'],
-    ['#/assistant/c/a%2Fb', { section: 'chat', id: 'a/b' }, '#/assistant/c/a%2Fb'],
-    ['#/assistant/c/%E0%A4', { section: 'chat', id: null }, '#/assistant'],
-    ['#/live/c/x', { section: 'chat', id: null }, '#/assistant'],
-  ])('assistant route %s', (hash, at, back) => {
-    expect(parseAssistantRoute(hash)).toEqual(at);
-    expect(assistantHash(at as never)).toBe(back);
   });
 });

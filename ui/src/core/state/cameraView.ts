@@ -2,7 +2,8 @@
 // its capabilities and its recording policy.
 import { cameraStatus } from '../wasm';
 import type { CameraState } from '../wasm';
-import { isObject, type Wire } from '../wire';
+import type { CameraCapabilities, CameraHealth, CameraProfile, CameraRecord, RecordingPolicy } from '../api';
+import { isObject } from '../api/request';
 
 export interface CameraView {
   id: string;
@@ -26,15 +27,15 @@ export interface CameraView {
   eventChannel: string;
   lastError: string;
   clockNote: string;
-  wire: Wire;
-  health: Wire | null;
-  caps: Wire | null;
+  wire: CameraRecord;
+  health: CameraHealth | null;
+  caps: CameraCapabilities | null;
 }
 
 const text = (x: unknown): string => (typeof x === 'string' ? x : '');
 
 /** The vendor data of a capabilities answer: an object, or a JSON text of one; anything else is empty. */
-function vendorOf(caps: Wire | null): Record<string, unknown> {
+function vendorOf(caps: CameraCapabilities | null): Record<string, unknown> {
   let vendor: unknown = caps?.vendor;
   if (typeof vendor === 'string') {
     try {
@@ -46,9 +47,9 @@ function vendorOf(caps: Wire | null): Record<string, unknown> {
   return isObject(vendor) ? vendor : {};
 }
 
-function selectedProfile(caps: Wire | null): Wire | null {
+function selectedProfile(caps: CameraCapabilities | null): CameraProfile | null {
   const profiles: unknown = caps?.profiles;
-  if (!Array.isArray(profiles) || profiles.length === 0) return null;
+  if (!caps || !Array.isArray(profiles) || profiles.length === 0) return null;
   return profiles.find((p) => isObject(p) && p.token === caps.selected_profile_token) ?? profiles[0];
 }
 
@@ -60,7 +61,7 @@ export function sourceHost(address: unknown): string {
 }
 
 /** "clock 2 min behind"; "" without a clock warning. */
-export function clockNote(health: Wire | null): string {
+export function clockNote(health: CameraHealth | null): string {
   const clock = health?.clock;
   if (!isObject(clock) || !clock.warning || typeof clock.drift_seconds !== 'number') return '';
   const drift = clock.drift_seconds;
@@ -70,7 +71,7 @@ export function clockNote(health: Wire | null): string {
   return `clock ${amount} ${drift < 0 ? 'behind' : 'ahead'}`;
 }
 
-function isRecording(status: CameraState, health: Wire | null, policy: Wire | undefined): boolean {
+function isRecording(status: CameraState, health: CameraHealth | null, policy: RecordingPolicy | undefined): boolean {
   const state = health?.recording_state;
   if (state === 'recording') return true;
   if (state === 'stopped' || state === 'off' || state === 'offline') return false;
@@ -78,10 +79,10 @@ function isRecording(status: CameraState, health: Wire | null, policy: Wire | un
 }
 
 export function buildCameraView(
-  camera: Wire,
-  health: Wire | null,
-  caps: Wire | null,
-  policies: Wire[],
+  camera: CameraRecord,
+  health: CameraHealth | null,
+  caps: CameraCapabilities | null,
+  policies: RecordingPolicy[],
   hasSubOverride?: boolean,
 ): CameraView {
   const status = cameraStatus(health?.rtsp_state ?? null, camera.runtime?.available ?? null);

@@ -1,23 +1,17 @@
-// The camera list as the screens use it: read with every camera's health on
-// each refresh; capabilities (or, for unattended screens, the stream choice)
+// The camera list as the screens use it. Each refresh reads the list and
+// shows it at once; every camera's health is then asked in parallel and
+// merged in as each answer arrives, so one slow camera never holds the list
+// back. Capabilities (or, for unattended screens, the stream choice) are
 // asked once per camera for the page's life.
-import { useCallback, useMemo, useRef } from 'preact/hooks';
-import { useLoader } from '../../kit/loaders';
-import type { ConsoleApi } from '../consoleApi';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import type { CameraCapabilities, CameraHealth, CameraRecord, ConsoleApi, RecordingPolicy } from '../api';
 import { errorStatus } from '../errors';
+import { useLoader } from '../loaders';
 import { isHiddenCamera } from '../wasm';
-import type { Wire } from '../wire';
 import { buildCameraView, sortCameras, type CameraView } from './cameraView';
 
 /** Cameras come and go, and their health changes: the list is read this often. */
 export const CAMERAS_MS = 10_000;
-
-interface CameraAnswers {
-  list: Wire[];
-  health: Map<string, Wire>;
-  caps: Map<string, Wire | null>;
-  sub: Map<string, boolean>;
-}
 
 /** A refusal of anything but "not found": the camera is asked again at the next refresh. */
 const askAgain = (error: unknown) => errorStatus(error) !== 404;
@@ -29,65 +23,101 @@ export interface CameraList {
   refreshCameras: (ids?: string[]) => void;
 }
 
-export function useCameraList(api: ConsoleApi, screen: boolean, policies: Wire[]): CameraList {
+/** What the camera list knows besides the list: answers by camera id. */
+interface CameraFacts {
+  health: Map<string, CameraHealth>;
+  caps: Map<string, CameraCapabilities | null>;
+  sub: Map<string, boolean>;
+}
+
+const noFacts = (): CameraFacts => ({ health: new Map(), caps: new Map(), sub: new Map() });
+
+export function useCameraList(api: ConsoleApi, screen: boolean, policies: RecordingPolicy[]): CameraList {
   const asked = useRef(new Set<string>());
-  const caps = useRef(new Map<string, Wire | null>());
-  const sub = useRef(new Map<string, boolean>());
-  const loadCameras = async (): Promise<CameraAnswers> => {
-    const list = (await api.cameras()).filter((c) => !isHiddenCamera(String(c?.name ?? '')));
+  const [facts, setFacts] = useState<CameraFacts>(noFacts);
+  // Answers about cameras of an earlier API (another sign-in) or an unmounted list are dropped.
+  const alive = useRef({});
+  useEffect(() => {
+    const token = {};
+    alive.current = token;
+    return () => {
+      alive.current = {};
+    };
+  }, [api, screen]);
+
+  const loadCameras = async (): Promise<CameraRecord[]> => {
+    const token = alive.current;
+    const current = () => alive.current === token;
+    const list = (await api.cameras()).filter((c) => !isHiddenCamera(c.name ?? ''));
+    if (!current()) return list;
     const fresh = list.filter((c) => !asked.current.has(c.id));
     for (const c of fresh) asked.current.add(c.id);
-    const probes = fresh.map(async (c) => {
-      try {
-        if (screen) {
-          const streams = await api.cameraStreams(c.id);
-          const available = Array.isArray(streams?.streams) ? streams.streams.filter((s: Wire) => s?.available === true) : [];
-          sub.current.set(c.id, !!streams?.low_stream_token || available.length > 1);
-        } else {
-          caps.current.set(c.id, await api.cameraCapabilities(c.id));
-        }
-      } catch (error) {
-        if (askAgain(error)) asked.current.delete(c.id);
-        if (!screen) caps.current.set(c.id, null);
-      }
-    });
-    const health = new Map<string, Wire>();
-    const checks = screen
-      ? []
-      : list.map(async (c) => {
-          try {
-            health.set(c.id, await api.cameraHealth(c.id));
-          } catch {
-            // A camera whose health can't be read has none this time.
+    for (const c of fresh) {
+      const probe = async () => {
+        try {
+          if (screen) {
+            const streams = await api.cameraStreams(c.id);
+            const available = (streams?.streams ?? []).filter((s) => s?.available === true);
+            const sub = !!streams?.low_stream_token || available.length > 1;
+            if (current()) setFacts((f) => ({ ...f, sub: new Map(f.sub).set(c.id, sub) }));
+          } else {
+            const caps = await api.cameraCapabilities(c.id);
+            if (current()) setFacts((f) => ({ ...f, caps: new Map(f.caps).set(c.id, caps) }));
           }
-        });
-    await Promise.all([...probes, ...checks]);
-    return { list, health, caps: new Map(caps.current), sub: new Map(sub.current) };
+        } catch (error) {
+          if (askAgain(error)) asked.current.delete(c.id);
+          if (!screen && current()) setFacts((f) => ({ ...f, caps: new Map(f.caps).set(c.id, null) }));
+        }
+      };
+      void probe();
+    }
+    if (!screen) void readHealth(list, current);
+    return list;
   };
-  const camerasLoad = useLoader(loadCameras, [api, screen], CAMERAS_MS);
+
+  // Each answer is merged as it arrives; once all have, the map holds exactly this refresh's answers.
+  const readHealth = async (list: CameraRecord[], current: () => boolean) => {
+    const answers = new Map<string, CameraHealth>();
+    await Promise.all(
+      list.map(async (c) => {
+        try {
+          const health = await api.cameraHealth(c.id);
+          answers.set(c.id, health);
+          if (current()) setFacts((f) => ({ ...f, health: new Map(f.health).set(c.id, health) }));
+        } catch {
+          // A camera whose health can't be read has none this time.
+        }
+      }),
+    );
+    if (current()) setFacts((f) => ({ ...f, health: answers }));
+  };
+
+  const camerasLoad = useLoader(loadCameras, [api, screen], CAMERAS_MS, 'last-arrival');
+  const reload = camerasLoad.reload;
   const refreshCameras = useCallback(
     (ids?: string[]) => {
       for (const id of ids ?? []) asked.current.delete(id);
-      camerasLoad.reload();
+      reload();
     },
-    [camerasLoad.reload],
+    [reload],
   );
 
-  const cameraAnswers = camerasLoad.data;
+  const list = camerasLoad.data;
   const cameras = useMemo(() => {
-    if (!cameraAnswers) return [];
-    const views = cameraAnswers.list.map((c) =>
+    if (!list) return [];
+    const views = list.map((c) =>
       buildCameraView(
         c,
-        cameraAnswers.health.get(c.id) ?? null,
-        cameraAnswers.caps.get(c.id) ?? null,
+        facts.health.get(c.id) ?? null,
+        facts.caps.get(c.id) ?? null,
         policies,
-        screen ? (cameraAnswers.sub.get(c.id) ?? false) : undefined,
+        screen ? (facts.sub.get(c.id) ?? false) : undefined,
       ),
     );
     return sortCameras(views);
-  }, [cameraAnswers, policies, screen]);
+  }, [list, facts, policies, screen]);
   const camera = useCallback((id: string | null | undefined) => (id ? cameras.find((c) => c.id === id) : undefined), [cameras]);
+  const camerasLoaded = list !== undefined;
 
-  return { cameras, camerasLoaded: cameraAnswers !== undefined, camera, refreshCameras };
+  return useMemo(() => ({ cameras, camerasLoaded, camera, refreshCameras }), [cameras, camerasLoaded, camera, refreshCameras]);
 }

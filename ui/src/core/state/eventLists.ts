@@ -1,14 +1,13 @@
 // The latest events and alerts, the recorder's own alerts, and their
 // acknowledgements. Polled, and read again shortly after the recorder's
 // event stream says something happened.
-import { useCallback, useEffect, useState } from 'preact/hooks';
-import { useLoader } from '../../kit/loaders';
+import { useCallback, useEffect, useMemo, useState } from 'preact/hooks';
+import { useLoader } from '../loaders';
 import type { RecorderBackend } from '../backend';
-import type { ConsoleApi } from '../consoleApi';
+import type { ConsoleApi, SystemAlert, SystemAlerts } from '../api';
+import { EMPTY_SYSTEM_ALERTS } from '../api/alerts';
 import { errorStatus } from '../errors';
-import { EMPTY_SYSTEM_ALERTS, type SystemAlerts } from '../shapes';
 import type { ConsoleEvent } from '../wasm';
-import type { Wire } from '../wire';
 
 /** Events also arrive through the stream; this catches what a dropped stream missed. */
 export const EVENTS_MS = 30_000;
@@ -25,7 +24,7 @@ interface Lists {
 
 const nothing = () => Promise.resolve(null);
 const acknowledged = (e: ConsoleEvent): ConsoleEvent => (e.acknowledged ? e : { ...e, acknowledged: true });
-const isUnread = (item: Wire) => !item?.acknowledged;
+const isUnread = (item: SystemAlert) => !item?.acknowledged;
 
 export interface EventLists {
   events: ConsoleEvent[];
@@ -34,7 +33,7 @@ export interface EventLists {
   refreshEvents: () => void;
   acknowledge: (eventId: string) => Promise<void>;
   acknowledgeAll: () => Promise<void>;
-  systemAlerts: Wire[];
+  systemAlerts: SystemAlert[];
   refreshSystemAlerts: () => void;
   acknowledgeSystemAlert: (id: string) => Promise<void>;
 }
@@ -53,6 +52,7 @@ export function useEventLists(api: ConsoleApi, backend: RecorderBackend, screen:
     },
     [backend, screen],
     screen ? undefined : EVENTS_MS,
+    'last-arrival',
   );
   useEffect(() => {
     if (eventsLoad.data) setLists(eventsLoad.data);
@@ -81,6 +81,7 @@ export function useEventLists(api: ConsoleApi, backend: RecorderBackend, screen:
     () => (screen ? nothing() : api.systemAlerts('all')),
     [api, screen],
     screen ? undefined : SYSTEM_ALERTS_MS,
+    'last-arrival',
   );
   useEffect(() => {
     if (systemAlertsLoad.data) setSystemAlerts(systemAlertsLoad.data);
@@ -142,15 +143,18 @@ export function useEventLists(api: ConsoleApi, backend: RecorderBackend, screen:
 
   const unread = lists.alerts.filter((e) => !e.acknowledged).length + systemAlerts.items.filter(isUnread).length;
 
-  return {
-    events: lists.events,
-    alerts: lists.alerts,
-    unread,
-    refreshEvents,
-    acknowledge,
-    acknowledgeAll,
-    systemAlerts: systemAlerts.items,
-    refreshSystemAlerts,
-    acknowledgeSystemAlert,
-  };
+  return useMemo(
+    () => ({
+      events: lists.events,
+      alerts: lists.alerts,
+      unread,
+      refreshEvents,
+      acknowledge,
+      acknowledgeAll,
+      systemAlerts: systemAlerts.items,
+      refreshSystemAlerts,
+      acknowledgeSystemAlert,
+    }),
+    [lists, unread, refreshEvents, acknowledge, acknowledgeAll, systemAlerts.items, refreshSystemAlerts, acknowledgeSystemAlert],
+  );
 }

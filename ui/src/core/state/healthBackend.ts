@@ -1,7 +1,7 @@
 // How the health views reach the recorder: the console's backend when they
 // sit inside the console, none elsewhere.
 import type { RecorderBackend } from '../backend';
-import { healthApi, type HealthApi } from '../healthApi';
+import { healthApi, type HealthApi } from '../api';
 import type { ApiError } from '../wasm/types';
 import { useOptionalConsole } from './ConsoleProvider';
 

@@ -1,9 +1,21 @@
 // The signed-in console's shared state and its routes.
-export { ConsoleProvider, useConsole, useOptionalConsole } from './ConsoleProvider';
-export type { ConsoleContextValue, ConsoleProviderProps } from './ConsoleProvider';
-export type { PlayTarget } from './navigation';
+export {
+  ConsoleProvider,
+  useConsole,
+  useOptionalConsole,
+  useConsoleAccess,
+  useConsoleCameras,
+  useConsoleEvents,
+  useConsoleAccount,
+  useConsoleNavigation,
+} from './ConsoleProvider';
+export type { ConsoleContextValue, ConsoleProviderProps, ConsoleAccess, ConsoleCameras, ConsoleAccount } from './ConsoleProvider';
+export type { PlayTarget, Navigation } from './navigation';
+export type { EventLists } from './eventLists';
+export type { CameraList } from './cameras';
 export { buildCameraView, sortCameras } from './cameraView';
 export type { CameraView } from './cameraView';
-export { consoleSections, currentSection, redirectMemoryRoute, parseAssistantRoute, assistantHash, isSection } from './routes';
-export type { Section, AssistantAt, AssistantSection } from './routes';
+export { consoleSections, currentSection, redirectMemoryRoute, isSection } from '../routes';
+export type { Section } from '../routes';
+export type { AssistantAt, AssistantSection } from '../../assistant/routes';
 export { useHealthBackend, healthLoad, NO_RECORDER } from './healthBackend';

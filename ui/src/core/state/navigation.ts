@@ -1,16 +1,9 @@
 // Where the console is: the section, the assistant's sub-route, the camera to
 // play or to show alone, and the alerts drawer. The address's hash is the
 // truth, so a reload keeps the section.
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
-import {
-  assistantHash,
-  currentSection,
-  parseAssistantRoute,
-  redirectMemoryRoute,
-  type AssistantAt,
-  type AssistantSection,
-  type Section,
-} from './routes';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { assistantHash, parseAssistantRoute, type AssistantAt, type AssistantSection } from '../../assistant/routes';
+import { currentSection, redirectMemoryRoute, type Section } from '../routes';
 
 export interface PlayTarget {
   cameraId: string;
@@ -91,5 +84,8 @@ export function useNavigation(): Navigation {
     [go],
   );
 
-  return { route, go, assistantAt, goAssistant, playTarget, openPlayback, liveFocus, setLiveFocus, openLive, alertsOpen, setAlertsOpen };
+  return useMemo(
+    () => ({ route, go, assistantAt, goAssistant, playTarget, openPlayback, liveFocus, setLiveFocus, openLive, alertsOpen, setAlertsOpen }),
+    [route, go, assistantAt, goAssistant, playTarget, openPlayback, liveFocus, openLive, alertsOpen],
+  );
 }

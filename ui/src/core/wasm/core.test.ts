@@ -170,10 +170,17 @@ describe('the core module at its boundary', () => {
       display.ruler(0, 86_400_000, 8);
       client.free();
     };
-    for (let i = 0; i < 200; i++) round();
-    const settled = core.exports.memory.buffer.byteLength;
-    for (let i = 0; i < 2000; i++) round();
-    expect(core.exports.memory.buffer.byteLength).toBe(settled);
+    // A block larger than anything the rounds free comes from the top of the
+    // heap; if a round kept any memory, the top (and so the block) moves up.
+    const heapTop = () => {
+      const probe = core.exports.core_alloc(1 << 20);
+      core.exports.core_free(probe);
+      return probe;
+    };
+    for (let i = 0; i < 20; i++) round();
+    const settled = heapTop();
+    for (let i = 0; i < 50; i++) round();
+    expect(heapTop()).toBe(settled);
   });
 });
 

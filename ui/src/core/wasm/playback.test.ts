@@ -2,9 +2,8 @@
 // The playback engine of the built core module driven the way the console
 // drives it, against a scripted video element and recorder: windows are
 // fetched, appended and played, holes crossed or skipped, the end reached.
-import { readFileSync } from 'node:fs';
-import { beforeAll, describe, expect, it, vi } from 'vitest';
-import { initCore } from './loader';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { loadCore } from '../testing';
 import { CoverageTimeline, PlaybackPlanner, PlaybackTransport } from './playback';
 import type { MediaSnapshot, PlannerCommand, TimeRange } from './types';
 
@@ -178,12 +177,7 @@ class Harness {
   }
 }
 
-beforeAll(async () => {
-  const bytes = readFileSync(new URL('../generated/core.wasm', import.meta.url));
-  vi.stubGlobal('fetch', async () => new Response(bytes, { headers: { 'Content-Type': 'application/wasm' } }));
-  await initCore('/core.wasm');
-  vi.unstubAllGlobals();
-});
+beforeAll(loadCore);
 
 describe('recorded playback, scripted', () => {
   it('opens and plays along with the clock', () => {

@@ -1,0 +1,77 @@
+// Everything the simulated recorder knows, in one object that a reset
+// builds afresh from the fixtures, with times relative to the moment of the
+// reset. Route modules read and change it; nothing else keeps recorder data.
+import { seedCameras, type SimCamera } from './fixtures/cameras.js';
+import { seedEvents, seedRecorderAlerts, type RecorderAlert, type SimEvent } from './fixtures/events.js';
+import { seedSettings } from './fixtures/settings.js';
+import { seedForecast, seedHealth, seedVolumes, type SimVolume } from './fixtures/storage.js';
+import { seedUsers, type SimUser } from './fixtures/users.js';
+import type { Json } from './http.js';
+import { rfc3339 } from './http.js';
+import { Sessions } from './sessions.js';
+
+export interface RecorderIdentity {
+  recorder_id: string;
+  version: string;
+  setup_required: boolean;
+}
+
+/** What the simulator was started with; a reset keeps it. */
+export interface StartOptions extends RecorderIdentity {
+  /** "console" (the default) or "manager": the small health and forecast answers the manager's tray tests pin. */
+  fixtures: 'console' | 'manager';
+}
+
+export interface SimState {
+  identity: RecorderIdentity;
+  paired: boolean;
+  /** Between a restart request and the test advancing the "restart" machine. */
+  restarting: boolean;
+  started_at: string;
+  users: SimUser[];
+  sessions: Sessions;
+  cameras: SimCamera[];
+  events: SimEvent[];
+  recorderAlerts: RecorderAlert[];
+  volumes: SimVolume[];
+  /** The answers of `/v1/health` and `/v1/storage/forecast`; tests may replace them whole. */
+  health: Json;
+  forecast: Json;
+  settings: Record<string, string>;
+  /** Preferences per user id. */
+  prefs: Map<string, Json>;
+  nextId: number;
+}
+
+export function freshState(options: StartOptions, sessions: Sessions, now = Date.now()): SimState {
+  const cameras = seedCameras(now);
+  const notRecording = cameras.filter((c) => c.health.recording_state === 'stopped').length;
+  const manager = options.fixtures === 'manager';
+  const volumes = seedVolumes(now);
+  const forecast = seedForecast(now, volumes);
+  sessions.clear();
+  return {
+    identity: { recorder_id: options.recorder_id, version: options.version, setup_required: options.setup_required },
+    paired: false,
+    restarting: false,
+    started_at: rfc3339(now),
+    users: seedUsers(),
+    sessions,
+    cameras,
+    events: seedEvents(now),
+    recorderAlerts: seedRecorderAlerts(now),
+    volumes,
+    health: manager ? { overall: 'healthy', cameras_total: cameras.length } : seedHealth(cameras.length, notRecording),
+    forecast: manager
+      ? { volumes: forecast.volumes.map(({ volume_id, days_until_full }) => ({ volume_id, days_until_full })) }
+      : forecast,
+    settings: seedSettings(),
+    prefs: new Map(),
+    nextId: 100,
+  };
+}
+
+/** A new id with this prefix, unique for the simulator's run. */
+export const newId = (state: SimState, prefix: string) => `${prefix}-${state.nextId++}`;
+
+export const userById = (state: SimState, id: string) => state.users.find((u) => u.id === id);

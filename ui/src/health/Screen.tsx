@@ -1,0 +1,7 @@
+// The health section's screen: its frame until the screen's own parts land.
+import { ScreenFrame } from '../kit/ScreenFrame';
+import type { SectionScreenProps } from '../shell/sections';
+
+export function HealthScreen({ label }: SectionScreenProps) {
+  return <ScreenFrame section="health" label={label} />;
+}
