@@ -3,6 +3,8 @@
 // reset. Route modules read and change it; nothing else keeps recorder data.
 import { seedCameras, type SimCamera } from './fixtures/cameras.js';
 import { seedEvents, seedRecorderAlerts, type RecorderAlert, type SimEvent } from './fixtures/events.js';
+import { seedFootage, type FootageSegment } from './fixtures/footage.js';
+import { seedMemory, type MemoryProfile } from './fixtures/memory.js';
 import { seedSettings } from './fixtures/settings.js';
 import { seedForecast, seedHealth, seedVolumes, type SimVolume } from './fixtures/storage.js';
 import { seedUsers, type SimUser } from './fixtures/users.js';
@@ -32,6 +34,12 @@ export interface SimState {
   sessions: Sessions;
   cameras: SimCamera[];
   events: SimEvent[];
+  /** A recorder that does not know the events list's upper time bound ignores it. */
+  eventSwitches: { ignoreBefore: boolean };
+  footage: FootageSegment[];
+  memory: { people: MemoryProfile[]; vehicles: MemoryProfile[] };
+  /** How many picture adds to Memory fail from now on. */
+  memoryFailures: number;
   recorderAlerts: RecorderAlert[];
   volumes: SimVolume[];
   /** The answers of `/v1/health` and `/v1/storage/forecast`; tests may replace them whole. */
@@ -59,6 +67,10 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     sessions,
     cameras,
     events: seedEvents(now),
+    eventSwitches: { ignoreBefore: false },
+    footage: seedFootage(now),
+    memory: seedMemory(),
+    memoryFailures: 0,
     recorderAlerts: seedRecorderAlerts(now),
     volumes,
     health: manager ? { overall: 'healthy', cameras_total: cameras.length } : seedHealth(cameras.length, notRecording),

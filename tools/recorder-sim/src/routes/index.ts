@@ -5,9 +5,11 @@ import alerts from './alerts.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
 import events from './events.js';
+import footage from './footage.js';
 import health from './health.js';
+import memory from './memory.js';
 import settings from './settings.js';
 import storage from './storage.js';
 import system from './system.js';
 
-export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, health];
+export const ROUTE_MODULES: ((r: Router) => void)[] = [auth, system, settings, cameras, events, alerts, storage, health, footage, memory];
