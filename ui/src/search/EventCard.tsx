@@ -1,5 +1,6 @@
 // One event in the search grid: its picture over its category's icon, what
 // it was, when and where, and the note the footage search gave it.
+import { Component } from 'preact';
 import { useState } from 'preact/hooks';
 import { eventShortTitle, eventTitle, sizedSnapshotUrl } from '../core/eventTexts';
 import { CATEGORY_ICONS } from '../common/EventViews';
@@ -54,4 +55,21 @@ export function EventCard({ event, cameraName, now, selected, note, onSelect }: 
       </span>
     </button>
   );
+}
+
+/**
+ * A card drawn again only when one of its inputs changed: a feed of thousands
+ * of events grows a page at a time, and the cards already shown stay as they are.
+ */
+export class StableEventCard extends Component<EventCardProps> {
+  shouldComponentUpdate(next: EventCardProps): boolean {
+    const now = this.props as unknown as Record<string, unknown>;
+    const then = next as unknown as Record<string, unknown>;
+    const keys = new Set([...Object.keys(now), ...Object.keys(then)]);
+    return [...keys].some((key) => now[key] !== then[key]);
+  }
+
+  render() {
+    return <EventCard {...this.props} />;
+  }
 }

@@ -1,13 +1,13 @@
 // The search screen: one box for what the user is looking for, the events
 // that match as a grid of cards (further back as the list is scrolled), and
 // the matching stretches of footage under them.
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { SlidersHorizontal, X } from 'lucide-preact';
 import { matchesWhatSeen } from '../core/eventTexts';
 import { useConsole } from '../core/state';
 import { useLoader, useNow } from '../core/loaders';
 import { Button, EmptyState, ErrorNotice, SidePanel, Spinner, usePhoneLayout } from '../kit';
-import { EventCard } from './EventCard';
+import { StableEventCard } from './EventCard';
 import { EventDetailsPanel } from './EventDetailsPanel';
 import type { KeepTarget } from './eventDetails';
 import { FootageResults } from './FootageResults';
@@ -24,6 +24,15 @@ export const QUERY_SETTLE_MS = 300;
 const NOW_PERIOD_MS = 30_000;
 const NO_PROFILES: QueryProfile[] = [];
 const NOTHING_RELEASED: ReadonlySet<QueryPart> = new Set();
+
+/**
+ * Cards are laid out in blocks of this many, so a page added at the end never
+ * lays out the blocks before it again; it divides evenly by every column
+ * count up to 6, 8, 9, 10 and 12, so blocks meet without a gap.
+ */
+const GRID_BLOCK = 360;
+const chunks = <T,>(list: readonly T[]): T[][] =>
+  Array.from({ length: Math.ceil(list.length / GRID_BLOCK) }, (_, i) => list.slice(i * GRID_BLOCK, (i + 1) * GRID_BLOCK));
 
 const toProfile = (p: { id?: unknown; name?: unknown }): QueryProfile => ({ id: String(p.id ?? ''), name: String(p.name ?? '') });
 
@@ -79,6 +88,7 @@ export function SearchScreen() {
     setReleased(NOTHING_RELEASED);
     setFilters({ from: '', to: '', cameraId: '' });
   };
+  const toggleSelected = useCallback((id: string) => setSelectedId((s) => (s === id ? null : id)), []);
   const release = (part: QueryPart) => setReleased((r) => new Set([...r, part]));
   const changeFilters = (change: Partial<FilterValues>) => setFilters((f) => ({ ...f, ...change }));
 
@@ -142,19 +152,21 @@ export function SearchScreen() {
           </EmptyState>
         ) : (
           <>
-            <div class="event-grid">
-              {listed.map((event) => (
-                <EventCard
-                  key={event.id}
-                  event={event}
-                  cameraName={camera(event.camera_id)?.name ?? null}
-                  now={now}
-                  selected={event.id === selectedId}
-                  note={plan.footageQuery ? notes[event.id] : undefined}
-                  onSelect={(id) => setSelectedId((s) => (s === id ? null : id))}
-                />
-              ))}
-            </div>
+            {chunks(listed).map((chunk) => (
+              <div class="event-grid" key={chunk[0].id}>
+                {chunk.map((event) => (
+                  <StableEventCard
+                    key={event.id}
+                    event={event}
+                    cameraName={camera(event.camera_id)?.name ?? null}
+                    now={now}
+                    selected={event.id === selectedId}
+                    note={plan.footageQuery ? notes[event.id] : undefined}
+                    onSelect={toggleSelected}
+                  />
+                ))}
+              </div>
+            ))}
             {listed.length === 0 && feed.more && <p class="search-further">Looking further back…</p>}
           </>
         )}
