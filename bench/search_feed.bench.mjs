@@ -52,11 +52,15 @@ try {
     firstPage.push(performance.now() - start);
 
     start = performance.now();
-    const count = page.locator('.search-count');
-    for (;;) {
-      if ((await count.textContent()) === `${EVENTS} events`) break;
+    // Scroll the end of the list into view, wait for the next page to land, and again.
+    let shown = await page.locator('.search-count').textContent();
+    while (shown !== `${EVENTS} events`) {
       await page.locator('.load-more-sentinel').scrollIntoViewIfNeeded();
-      await page.waitForTimeout(10);
+      const changed = await page.waitForFunction((before) => {
+        const text = document.querySelector('.search-count')?.textContent;
+        return text !== before && text;
+      }, shown);
+      shown = await changed.jsonValue();
     }
     toTheEnd.push(performance.now() - start);
     await context.close();
