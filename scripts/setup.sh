@@ -7,13 +7,14 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git ca-certificates openssl
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev libssl-dev libyaml-cpp-dev libzip-dev libbrotli-dev
+  libcurl4-openssl-dev libssl-dev libyaml-dev libzip-dev libbrotli-dev
   libhowardhinnant-date-dev tzdata node-llhttp
   libsecret-1-dev gnome-keyring dbus dbus-x11
   libavahi-client-dev avahi-daemon avahi-utils iproute2
   libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev libx11-dev
-  xvfb xauth imagemagick unzip chromium
+  xvfb xauth imagemagick unzip chromium ffmpeg
   clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen
+  libclang-rt-14-dev
 )
 
 missing=()

@@ -8,6 +8,8 @@ const CHROMIUM_ARGS = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
+  // No UDP candidates for WebRTC outside a private network namespace (the live tests that need them set their own flags).
+  '--force-webrtc-ip-handling-policy=disable_non_proxied_udp',
 ];
 
 // Each worker starts a recorder simulator of its own and sets `baseURL` to

@@ -149,8 +149,9 @@ TEST_F(LocalChecks, ConsolePortComesFromTheSettings) {
     const auto checks = run(running());
     EXPECT_THAT(find(checks, "api_port").detail,
                 MatchesRegex("(Port 9997 is answering|Nothing is answering on port 9997)\\."));
-    EXPECT_EQ(find(checks, "config_file").detail, (platform.recorder_data_dir / "config.yml").string() +
-                                                      " has a mistake: line 1, column 11: illegal map value");
+    EXPECT_EQ(find(checks, "config_file").detail,
+              (platform.recorder_data_dir / "config.yml").string() +
+                  " has a mistake: line 1, column 11: mapping values are not allowed in this context");
 
     std::filesystem::remove(platform.recorder_data_dir / "config.yml");
     EXPECT_EQ(find(run(running()), "config_file").status, Status::Failed);

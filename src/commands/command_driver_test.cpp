@@ -104,4 +104,18 @@ TEST_F(CommandDriver, DamagedListIsAnsweredAndNeverOverwritten) {
     EXPECT_EQ(testing_support::read_file(dir / "data" / "recorders.json"), "{\"recorders\": 5}");
 }
 
+TEST_F(CommandDriver, DamagedRecorderSettingsFallBackToTheDefaults) {
+    // Files the settings reader once looped on, eating memory, instead of answering.
+    for (const std::string settings : {",", "apiAddress: 0.0.0.0:8443\n---\n,\n"}) {
+        SCOPED_TRACE(settings);
+        std::filesystem::create_directories(dir / "recorder");
+        testing_support::write_file(dir / "recorder" / "config.yml", settings);
+        testing_support::write_file(dir / "recorder" / "torvena.log", "2024/03/05 14:07:09 INF started\n");
+        auto out = run({R"({"cmd":"recorders_list"})", R"({"cmd":"logs_read","args":{"max_lines":5}})"});
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_NE(out[0].find(R"("kind":"local","address":"localhost","port":9997,)"), std::string::npos) << out[0];
+        EXPECT_NE(out[1].find(R"("level":"info","text":"started"}])"), std::string::npos) << out[1];
+    }
+}
+
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <yaml-cpp/yaml.h>
-
 #include <cerrno>
+#include <new>
+#include <unordered_set>
 
+#include "local/yaml_document.h"
 #include "util/utf8.h"
 
 namespace local {
@@ -53,37 +54,12 @@ bool is_number(std::string_view s) {
     return (whole.empty() || all_digits(whole, dec)) && (fraction.empty() || all_digits(fraction, dec));
 }
 
-// The reader turns plain Null and NULL into null as well; here they are
-// words, so the source text at the value decides.
-std::optional<std::string> capitalised_null_word(const YAML::Node& node, std::string_view source) {
-    const int pos = node.Mark().pos;
-    if (pos < 0 || static_cast<std::size_t>(pos) >= source.size()) return std::nullopt;
-    std::string_view at = source.substr(static_cast<std::size_t>(pos));
-    for (std::string_view word : {"Null", "NULL"}) {
-        if (!at.starts_with(word)) continue;
-        std::string_view after = at.substr(word.size());
-        const std::size_t next = after.find_first_not_of(" \t");
-        if (next == std::string_view::npos || std::string_view("\r\n#,]}").find(after[next]) != std::string_view::npos)
-            return std::string(word);
-    }
-    return std::nullopt;
-}
-
-Scalar classify(const YAML::Node& node, std::string_view source) {
+Scalar classify(const YamlNode& node) {
     Scalar s;
-    if (node.IsNull()) {
-        if (auto word = capitalised_null_word(node, source)) {
-            s.kind = Scalar::Kind::Text;
-            s.text = *word;
-        } else {
-            s.kind = Scalar::Kind::Null;
-        }
-        return s;
-    }
-    if (!node.IsScalar()) return s;
-    s.text = node.Scalar();
+    if (node.kind != YamlNode::Kind::Scalar) return s;
+    s.text = node.text;
     s.kind = Scalar::Kind::Text;
-    if (node.Tag() != "?") return s;  // quoted or explicitly tagged: text
+    if (!node.plain) return s;  // quoted or explicitly tagged: text
     if (is_one_of(s.text, {"true", "True", "TRUE"})) {
         s.kind = Scalar::Kind::Bool;
         s.boolean = true;
@@ -172,35 +148,42 @@ LocalConfig default_local_config(const platform::Platform& platform) {
     return config;
 }
 
-std::variant<LocalConfig, ConfigError> read_local_config(const std::filesystem::path& file,
-                                                         const platform::Platform& platform) {
+namespace {
+
+std::variant<LocalConfig, ConfigError> read_settings(const std::filesystem::path& file,
+                                                     const platform::Platform& platform) {
     auto read = read_text(file);
     if (auto* error = std::get_if<ConfigError>(&read)) return *error;
     const std::string& text = std::get<std::string>(read);
 
-    // Every document is loaded, so a mistake in a later one fails the file too.
-    std::vector<YAML::Node> documents;
-    try {
-        documents = YAML::LoadAll(text);
-    } catch (const YAML::Exception& e) {
-        return ConfigError{ConfigError::Kind::Invalid, "line " + std::to_string(e.mark.line + 1) + ", column " +
-                                                           std::to_string(e.mark.column + 1) + ": " + e.msg};
-    }
+    // Every document is read, so a mistake in a later one fails the file too.
+    auto document = read_yaml_document(text);
+    if (!document) return ConfigError{ConfigError::Kind::Invalid, document.error()};
 
     LocalConfig config = default_local_config(platform);
-    if (documents.empty() || documents.front().IsNull()) return config;
-    const YAML::Node& settings = documents.front();
-    if (!settings.IsMap())
+    if (document->empty || classify(*document->root).kind == Scalar::Kind::Null) return config;
+    if (document->root->kind != YamlNode::Kind::Mapping)
         return ConfigError{ConfigError::Kind::Invalid, "the file should be a list of settings (key: value)"};
-    std::vector<std::string> seen;
-    for (const auto& entry : settings) {
-        if (!entry.first.IsScalar()) continue;
-        const std::string& key = entry.first.Scalar();
-        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;  // the first one counts
-        seen.push_back(key);
-        apply_setting(config, key, classify(entry.second, text));
+    std::unordered_set<std::string_view> seen;
+    for (const auto& [key_node, value] : document->entries) {
+        if (key_node->kind != YamlNode::Kind::Scalar) continue;
+        const std::string& key = key_node->text;
+        if (!seen.insert(key).second) continue;  // the first one counts
+        apply_setting(config, key, classify(*value));
     }
     return config;
+}
+
+}  // namespace
+
+std::variant<LocalConfig, ConfigError> read_local_config(const std::filesystem::path& file,
+                                                         const platform::Platform& platform) {
+    // A settings file too large for the memory left is a damaged one, never a crash.
+    try {
+        return read_settings(file, platform);
+    } catch (const std::bad_alloc&) {
+        return ConfigError{ConfigError::Kind::Invalid, "the file is too large to read"};
+    }
 }
 
 LocalConfig load_local_config(const platform::Platform& platform) {

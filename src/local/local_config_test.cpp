@@ -72,6 +72,9 @@ TEST_F(LocalConfigFile, SettingsAreTypedByOurRules) {
         {"ApiAddress: host:1\nmanagersocket: off\n", [](LocalConfig&) {}},
         {"other: [1, 2]\napiAddress: host:81\n", [](LocalConfig& c) { c.api_port = 81; }},
         {"apiAddress: host:82\n---\nanything: else\n", [](LocalConfig& c) { c.api_port = 82; }},
+        {"address: &a host:83\napiAddress: *a\n", [](LocalConfig& c) { c.api_port = 83; }},
+        {"list: &l [host:84]\napiAddress: *l\n", [](LocalConfig&) {}},
+        {"apiAddress: !!str 8443\n", [](LocalConfig& c) { c.api_port = 8443; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.yaml);
@@ -92,7 +95,12 @@ TEST_F(LocalConfigFile, DamagedFilesSayWhy) {
     const Case cases[] = {
         {"- apiAddress\n", ConfigError::Kind::Invalid, "the file should be a list of settings (key: value)"},
         {"word\n", ConfigError::Kind::Invalid, "the file should be a list of settings (key: value)"},
-        {"logFile: a: b\n", ConfigError::Kind::Invalid, "line 1, column 11: illegal map value"},
+        {"Null\n", ConfigError::Kind::Invalid, "the file should be a list of settings (key: value)"},
+        {"logFile: a: b\n", ConfigError::Kind::Invalid, "line 1, column 11: mapping values are not allowed"},
+        {",", ConfigError::Kind::Invalid, "line 1, column 1: "},
+        {"apiAddress: 0.0.0.0:8443\n---\n,\n", ConfigError::Kind::Invalid, "line 3, column 1: "},
+        {"apiAddress: *nowhere\n", ConfigError::Kind::Invalid, "line 1, column 13: "},
+        {"logFile: x\x01y\n", ConfigError::Kind::Invalid, "line 1, column 11: "},
         {"apiAddress: host:1\n---\nkey: [unclosed\n", ConfigError::Kind::Invalid, "line 4, column 1: "},
         {"\xff\xfe" "a\0:\0 \0b\0", ConfigError::Kind::Unreadable, ""},  // UTF-16
         {"logFile: caf\xe9\n", ConfigError::Kind::Unreadable, ""},

@@ -41,6 +41,8 @@ std::optional<std::uint32_t> read_port(std::string_view text) {
     return value;
 }
 
+bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
 bool is_host_name(std::string_view host) {
     return std::all_of(host.begin(), host.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -61,6 +63,9 @@ util::Result<Address> parse_address(std::string_view typed) {
     const auto not_understood = [&] {
         return util::fail("\"" + std::string(input) + "\" isn't an address the manager understands.");
     };
+    // The system's address check stops at a NUL, so "fe80::1" followed by a
+    // NUL and anything else would pass as that address.
+    if (std::any_of(rest.begin(), rest.end(), is_control)) return not_understood();
     std::string_view host;
     std::optional<std::string_view> port_text;
     if (rest.front() == '[') {

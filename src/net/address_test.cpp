@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kTypeAnAddress = "Type the recorder's address, for example 192.168.1.20.";
 
 std::string not_understood(const std::string& input) {
@@ -66,6 +68,9 @@ TEST(ParseAddress, RefusesWithTheTrimmedInputQuoted) {
         {"n\xC3\xA4s.local", not_understood("n\xC3\xA4s.local")},
         {"ftp://host", not_understood("ftp://host")},
         {"\xC0\xA0host", not_understood("\xC0\xA0host")},  // an overlong space is not white space
+        {"fe80::1\0evil"s, not_understood("fe80::1\0evil"s)},
+        {"[fe80::1\0evil]:8443"s, not_understood("[fe80::1\0evil]:8443"s)},
+        {"nvr\x01.local", not_understood("nvr\x01.local")},
     };
     for (const auto& c : cases) {
         auto parsed = net::parse_address(c.typed);

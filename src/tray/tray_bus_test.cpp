@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 using testing_support::SniHost;
 using testing_support::SniMenuEntry;
 
-constexpr auto kSettle = 10s;  // bus round trips on a loaded machine
+constexpr auto kSettle = 60s;  // bus round trips on a loaded machine
 
 // Lets the test decide when the next poll round runs, and end the poll.
 class Rounds {

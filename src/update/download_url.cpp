@@ -107,6 +107,8 @@ util::Result<WebUrl> parse_web_url(std::string_view raw) {
     }
 
     const std::string form = web ? web_form(url.scheme, rest) : text;
+    // The URL parser reads a C string: whatever follows a NUL would be lost silently.
+    if (form.find('\0') != std::string::npos) return util::fail("a NUL character in the address");
     std::unique_ptr<CURLU, void (*)(CURLU*)> u(curl_url(), curl_url_cleanup);
     if (!u) return util::fail("out of memory");
     if (const auto rc = curl_url_set(u.get(), CURLUPART_URL, form.c_str(), CURLU_NON_SUPPORT_SCHEME); rc != CURLUE_OK)

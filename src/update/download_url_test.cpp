@@ -43,6 +43,8 @@ TEST(DownloadUrl, OnlyPlainHttpsOnTheDownloadHost) {
         {"https://", "That download address isn't valid."},
         {"https://downloads.example.test:99999/x.run", "That download address isn't valid."},
         {"https://downloads example.test/x.run", "That download address isn't valid."},
+        // Cut at the NUL, this would fetch a different file than the one named.
+        {std::string("https://downloads.example.test/x.run\0.evil", 42), "That download address isn't valid."},
     };
     for (const auto& [text, sentence] : refused) {
         auto url = check_download_url(text, kHost);

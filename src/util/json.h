@@ -67,12 +67,13 @@ struct Value {
     std::vector<Value> items;
     std::vector<Member> members;
 
-    static Value null() { return {}; }
+    static Value null();
     static Value of(bool b);
     static Value of(std::string s);
-    static Value of(const char* s) { return of(std::string(s)); }
+    static Value of(const char* s);
     static Value of(Number n);
-    static Value array(std::vector<Value> items = {});
+    static Value array();
+    static Value array(std::vector<Value> items);
     static Value object();
 
     bool is_null() const { return kind == Kind::Null; }
@@ -87,6 +88,11 @@ struct Member {
     Value value;
     bool operator==(const Member&) const = default;
 };
+
+// Defined once Member is complete: building a Value destroys its members.
+inline Value Value::null() { return {}; }
+inline Value Value::of(const char* s) { return of(std::string(s)); }
+inline Value Value::array() { return array(std::vector<Value>{}); }
 
 inline constexpr struct Defaulted {} kDefaulted{};
 

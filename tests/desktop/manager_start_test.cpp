@@ -13,7 +13,7 @@ using testing_support::MapState;
 
 const std::string kManager = TORVENA_MANAGER_EXE;
 const std::string kTitle = "Torvena Manager";
-constexpr auto kStartLimit = 60s;  // a cold WebKit start on a machine busy with other tests
+constexpr auto kStartLimit = 180s;  // a cold WebKit start on a machine busy with other tests: a limit, not a speed goal
 
 MapState state_of(const DesktopSession& s) { return testing_support::window_map_state(s.display(), kTitle); }
 

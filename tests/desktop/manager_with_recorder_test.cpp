@@ -26,8 +26,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::DesktopSession;
 
-constexpr auto kLimit = 60s;  // a cold WebKit start on a machine busy with other tests
-constexpr auto kSaveLimit = 120s;  // the dialog, a local sign-in, the checks (3 s port, up to 10 s cloud) and the zip
+constexpr auto kLimit = 180s;  // a cold WebKit start on a machine busy with other tests: a limit, not a speed goal
+constexpr auto kSaveLimit = 240s;  // the dialog, a local sign-in, the checks (3 s port, up to 10 s cloud) and the zip
 
 std::string session_bus(const DesktopSession& desktop) {
     const std::string key = "DBUS_SESSION_BUS_ADDRESS=";

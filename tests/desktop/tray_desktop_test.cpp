@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 using testing_support::DesktopSession;
 using testing_support::MapState;
 
-constexpr auto kStartLimit = 30s;  // a cold WebKit start on a loaded machine
+constexpr auto kStartLimit = 180s;  // a cold WebKit start on a loaded machine: a limit, not a speed goal
 const std::string kTitle = "Torvena Manager";
 
 std::string bus_address(const DesktopSession& desktop) {

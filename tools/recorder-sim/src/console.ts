@@ -3,9 +3,11 @@ import { readFile, stat } from 'node:fs/promises';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
 
+// A recorder's page may read the maker's release feed from the maker's web
+// site and show the street map's tiles from the tile server.
 export const CONSOLE_POLICY =
   "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; " +
-  "img-src 'self' data: blob:; media-src 'self' blob:; font-src 'self' data:; connect-src 'self'; " +
+  "img-src 'self' data: blob: https://tile.openstreetmap.org; media-src 'self' blob:; font-src 'self' data:; connect-src 'self' https://torvena.com; " +
   "object-src 'none'; base-uri 'self'";
 
 const TYPES: Record<string, string> = {

@@ -64,7 +64,8 @@ async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> 
   sim.log.add(asked);
   const rule = sim.script.take(asked);
   if (rule) return answer(rule, req, res);
-  if (asked.path.startsWith('/v1/')) return sim.router.serve(asked, res, sim.state);
+  if (asked.path.startsWith('/v1/') || asked.path.startsWith('/hls/') || asked.path === '/playback/get')
+    return sim.router.serve(asked, res, sim.state);
   await serveConsole(consoleRoot, req, res);
 }
 

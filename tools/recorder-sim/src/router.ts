@@ -82,7 +82,7 @@ export const failure = (status: number, error: string): Reply => ({ status, json
 
 export class Router {
   private readonly routes: Route[] = [];
-  private readonly controls: { method: string; path: string; handler: AnonymousHandler }[] = [];
+  private readonly controls: { method: string; pattern: RegExp; names: string[]; handler: AnonymousHandler }[] = [];
   private readonly machines = new Map<string, Machine>();
   private readonly resets: (() => void)[] = [];
 
@@ -103,9 +103,9 @@ export class Router {
     this.add(method.toUpperCase(), path, { anonymous: handler });
   }
 
-  /** A test-only route under /__sim/. */
+  /** A test-only route under /__sim/; `:name` parts are handed over in `params`. */
   control(method: string, path: string, handler: AnonymousHandler): void {
-    this.controls.push({ method: method.toUpperCase(), path, handler });
+    this.controls.push({ method: method.toUpperCase(), ...compile(path), handler });
   }
 
   /** A state machine that `POST /__sim/advance/<name>` moves on. */
@@ -133,10 +133,15 @@ export class Router {
 
   /** Answers a module's control route; false when there is none for this request. */
   async serveControl(req: SimRequest, res: ServerResponse, state: SimState): Promise<boolean> {
-    const control = this.controls.find((c) => c.method === req.method && c.path === req.path);
-    if (!control) return false;
-    await this.finish(control.handler({ req, res, state, params: {}, body: jsonObject(req.body) }), res);
-    return true;
+    for (const control of this.controls) {
+      const match = control.method === req.method ? control.pattern.exec(req.path) : null;
+      if (!match) continue;
+      const params: Record<string, string> = {};
+      control.names.forEach((name, i) => (params[name] = match[i + 1]));
+      await this.finish(control.handler({ req, res, state, params, body: jsonObject(req.body) }), res);
+      return true;
+    }
+    return false;
   }
 
   /** Answers a recorder request under /v1/. */

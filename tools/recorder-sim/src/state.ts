@@ -5,7 +5,13 @@ import { seedCameras, type SimCamera } from './fixtures/cameras.js';
 import { seedEvents, seedRecorderAlerts, type RecorderAlert, type SimEvent } from './fixtures/events.js';
 import { seedFootage, type FootageSegment } from './fixtures/footage.js';
 import { seedMemory, type MemoryProfile } from './fixtures/memory.js';
+import { seedClips, type ClipsSide } from './fixtures/clips.js';
 import { seedSettings } from './fixtures/settings.js';
+import { seedRecorderInfo, type RecorderInfo } from './fixtures/recorder_info.js';
+import { seedNotifications, type NotificationsSide } from './fixtures/notifications.js';
+import { seedAudit, seedRemote, type AuditSide, type RemoteSide } from './fixtures/remote.js';
+import { seedRetentionSettings, seedStorageSide, type StorageSide } from './fixtures/storage_side.js';
+import { seedDevices, seedReleaseFeed, seedSetup, type SetupState, type SimDevice, type SimReleaseFeed } from './fixtures/setup.js';
 import { seedForecast, seedHealth, seedVolumes, type SimVolume } from './fixtures/storage.js';
 import { seedUsers, type SimUser } from './fixtures/users.js';
 import type { Json } from './http.js';
@@ -42,12 +48,28 @@ export interface SimState {
   memoryFailures: number;
   recorderAlerts: RecorderAlert[];
   volumes: SimVolume[];
+  /** Camera assignments, footage moves, folders to add, usage, recording rules and camera streams. */
+  storage: StorageSide;
+  clips: ClipsSide;
   /** The answers of `/v1/health` and `/v1/storage/forecast`; tests may replace them whole. */
   health: Json;
   forecast: Json;
   settings: Record<string, string>;
   /** Preferences per user id. */
   prefs: Map<string, Json>;
+  /** The first-run set-up's pairing code and the "Find my recorder" switch. */
+  setup: SetupState;
+  /** What the ONVIF discovery probe finds. */
+  devices: SimDevice[];
+  releaseFeed: SimReleaseFeed;
+  /** Identity, network, updates and sign-in devices, as the settings pages read them. */
+  recorderInfo: RecorderInfo;
+  /** Notification destinations (secrets kept, never answered) and the daily summary. */
+  notifications: NotificationsSide;
+  /** The link to the maker's cloud service and its remote viewers. */
+  remote: RemoteSide;
+  /** Where the audit log is sent. */
+  audit: AuditSide;
   nextId: number;
 }
 
@@ -73,12 +95,21 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     memoryFailures: 0,
     recorderAlerts: seedRecorderAlerts(now),
     volumes,
+    storage: seedStorageSide(cameras.map((c) => c.id)),
+    clips: seedClips(now),
     health: manager ? { overall: 'healthy', cameras_total: cameras.length } : seedHealth(cameras.length, notRecording),
     forecast: manager
       ? { volumes: forecast.volumes.map(({ volume_id, days_until_full }) => ({ volume_id, days_until_full })) }
       : forecast,
-    settings: seedSettings(),
+    settings: { ...seedSettings(), ...seedRetentionSettings(now) },
     prefs: new Map(),
+    setup: seedSetup(),
+    devices: seedDevices(),
+    releaseFeed: seedReleaseFeed(),
+    recorderInfo: seedRecorderInfo(now, options.recorder_id, options.version),
+    notifications: seedNotifications(),
+    remote: seedRemote(),
+    audit: seedAudit(),
     nextId: 100,
   };
 }

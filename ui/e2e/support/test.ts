@@ -3,6 +3,7 @@
 // simulator's fixtures. Import `test` and `expect` from here, not from
 // @playwright/test.
 import { test as base, expect, type Page } from '@playwright/test';
+import { serveTile, TILE_SERVER } from './map.js';
 import { Sim, startSim, type Account, type SimProcess } from './sim.js';
 
 export { expect };
@@ -52,6 +53,11 @@ export const test = base.extend<TestFixtures, WorkerFixtures>({
     { scope: 'worker' },
   ],
   baseURL: async ({ simProcess }, use) => use(simProcess.baseURL),
+  // The street map's tiles come from the simulator: no page ever reaches the tile server.
+  context: async ({ context, simProcess }, use) => {
+    await context.route(`${TILE_SERVER}**`, (route) => serveTile(route, simProcess.baseURL));
+    await use(context);
+  },
   sim: [
     async ({ simControl }, use) => {
       await simControl.reset();

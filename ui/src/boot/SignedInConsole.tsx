@@ -3,8 +3,9 @@
 import { ConsoleProvider, useConsoleAccess, useConsoleCameras } from '../core/state';
 import { ConsoleShell } from '../shell';
 import { ChangePasswordDialog } from '../signin/ChangePasswordDialog';
+import { LazyMonitorWall } from '../live/LazyMonitorWall';
 import { ConsoleRouter } from './ConsoleRouter';
-import { OnboardingPlaceholder, WallPlaceholder } from './placeholders';
+import { Onboarding } from '../onboarding';
 import type { SignedInProps } from './SessionGate';
 
 function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | 'fresh'>) {
@@ -16,8 +17,8 @@ function RoutedConsole({ onSignOut, fresh }: Pick<SignedInProps, 'onSignOut' | '
       refreshCameras={async () => refreshCameras()}
       fresh={fresh}
       onSignOut={onSignOut}
-      wall={() => <WallPlaceholder />}
-      onboarding={({ onDone }) => <OnboardingPlaceholder onDone={onDone} />}
+      wall={() => <LazyMonitorWall />}
+      onboarding={({ onDone }) => <Onboarding onDone={onDone} />}
       shell={(props) => <ConsoleShell {...props} changePasswordDialog={ChangePasswordDialog} />}
     />
   );

@@ -2,7 +2,7 @@
 import '../kit/kit.css';
 import './boot.css';
 import { bootConsole } from './boot';
-import { FirstRunSetupPlaceholder } from './placeholders';
+import { LazyFirstRunSetup } from './LazyFirstRunSetup';
 import { LazySignedInConsole } from './LazySignedInConsole';
 
 const root = document.getElementById('root');
@@ -10,7 +10,7 @@ if (root) {
   void bootConsole(
     {
       signedIn: (props) => <LazySignedInConsole {...props} />,
-      firstRunSetup: (props) => <FirstRunSetupPlaceholder {...props} />,
+      firstRunSetup: (props) => <LazyFirstRunSetup {...props} />,
     },
     { root },
   );

@@ -40,15 +40,20 @@ export function backupFileName(date: Date = new Date(), siteName = ''): string {
 // The browser reads the object address after the click returns; give it time before letting go.
 export const REVOKE_AFTER_MS = 10_000;
 
-export function saveBlob(blob: Blob, fileName: string): void {
-  const url = URL.createObjectURL(blob);
+/** Starts the browser's download of an address through a temporary link. */
+export function downloadAddress(address: string, fileName: string): void {
   const link = document.createElement('a');
-  link.href = url;
+  link.href = address;
   link.download = fileName;
-  link.rel = 'noopener';
+  link.rel = 'noopener noreferrer';
   link.style.display = 'none';
   document.body.appendChild(link);
   link.click();
   link.remove();
+}
+
+export function saveBlob(blob: Blob, fileName: string): void {
+  const url = URL.createObjectURL(blob);
+  downloadAddress(url, fileName);
   setTimeout(() => URL.revokeObjectURL(url), REVOKE_AFTER_MS);
 }

@@ -18,7 +18,7 @@ export interface ModalProps {
   title: ComponentChildren;
   description?: ComponentChildren;
   onClose: () => void;
-  size?: 'default' | 'wide' | 'extra-wide';
+  size?: 'default' | 'wide' | 'extra-wide' | 'full-screen';
   footer?: ComponentChildren;
   /** Makes the body and footer one form; submitting it calls this instead of navigating. */
   onSubmit?: () => void;

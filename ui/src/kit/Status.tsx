@@ -13,6 +13,11 @@ const STATUS: Record<CameraState, { text: string; tone: Tone }> = {
   offline: { text: 'Offline', tone: 'danger' },
 };
 
+/** The word a camera's status is shown with: "Online", "Reconnecting" or "Offline". */
+export function statusText(status: CameraState): string {
+  return (STATUS[status] ?? STATUS.offline).text;
+}
+
 export function StatusDot({ status }: { status: CameraState }) {
   const { text, tone } = own(STATUS, status) ?? STATUS.offline;
   return <span class={`dot ${tone}`} role="img" aria-label={text} />;

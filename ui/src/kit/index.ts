@@ -4,7 +4,7 @@ import './kit.css';
 export { IconButton, Button } from './Button';
 export type { ButtonVariant } from './Button';
 export { Field, Switch, Segmented, Tabs } from './Field';
-export { StatusDot, StatusBadge, Badge, Spinner, Meter, Sparkline } from './Status';
+export { statusText, StatusDot, StatusBadge, Badge, Spinner, Meter, Sparkline } from './Status';
 export type { Tone, MeterTone } from './Status';
 export { Notice, ErrorNotice, EmptyState } from './Notice';
 export { Card, KeyValueList } from './Card';

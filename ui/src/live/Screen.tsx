@@ -1,7 +1,201 @@
-// The live section's screen: its frame until the screen's own parts land.
-import { ScreenFrame } from '../kit/ScreenFrame';
-import type { SectionScreenProps } from '../shell/sections';
+// The Live screen: the camera list, the grid of live pictures with its bar
+// and menus, views, tours and monitor windows; camera cards on a phone.
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { Eraser, History, LayoutGrid, Maximize } from 'lucide-preact';
+import { isTypingTarget, usePhoneLayout } from '../kit/keys';
+import { useConsoleNavigation, useConsoleCameras } from '../core/state';
+import { Badge, Button, EmptyState, IconButton, useToast } from '../kit';
+import { CameraListPanel } from './CameraListPanel';
+import { FocusedCamera } from './FocusedCamera';
+import { readPanelOpen, writePanelOpen } from './layoutStore';
+import { LiveGrid } from './LiveGrid';
+import { LiveMenus } from './LiveMenus';
+import { LiveTile } from './LiveTile';
+import { NoCamerasState } from './NoCamerasState';
+import { PhoneCards } from './PhoneCards';
+import { useLiveLayout } from './useLiveLayout';
+import { useMonitors, useTour, useViews } from './views/hooks';
+import { count } from './views/model';
+import type { MonitorContent } from './views/monitorProtocol';
+import { SaveViewDialog } from './views/SaveViewDialog';
+import { ViewsToursDialog, type ViewsToursTab } from './views/ViewsToursDialog';
+import { toggleFullScreen } from './fullScreen';
+import './live.css';
 
-export function LiveScreen({ label }: SectionScreenProps) {
-  return <ScreenFrame section="live" label={label} />;
+type Dialog = { kind: 'save' } | { kind: 'manage'; tab: ViewsToursTab } | null;
+
+const sameList = (a: readonly string[], b: readonly string[]) => a.length === b.length && a.every((x, i) => x === b[i]);
+
+export function LiveScreen() {
+  const { cameras, camerasLoaded, camera } = useConsoleCameras();
+  const { liveFocus, setLiveFocus, openPlayback } = useConsoleNavigation();
+  const phone = usePhoneLayout();
+  const toast = useToast();
+  const store = useViews();
+  const monitors = useMonitors();
+  const { layout, setLayout } = useLiveLayout();
+  const [panelOpen, setPanelOpen] = useState(readPanelOpen);
+  const [activeViewId, setActiveViewId] = useState<string | null>(null);
+  const [tourId, setTourId] = useState<string | null>(null);
+  const [dialog, setDialog] = useState<Dialog>(null);
+  const gridBox = useRef<HTMLDivElement>(null);
+
+  const tour = useTour(tourId);
+  const touring = !!tour && tour.steps > 0;
+  useEffect(() => {
+    if (!tourId) return;
+    if (tour && tour.steps > 0) return;
+    setTourId(null);
+    toast('This tour has nothing to show', 'error');
+  }, [tourId, tour?.steps]);
+
+  const chosenView = store.views.find((v) => v.id === activeViewId) ?? null;
+  const activeView = chosenView && sameList(chosenView.cameras, layout) ? chosenView : null;
+  const shown = touring ? tour.ids : layout;
+  const content: MonitorContent | null = useMemo(
+    () => (touring ? { kind: 'tour', tourId: tour.tour.id } : shown.length > 0 ? { kind: 'cameras', ids: shown, ...(activeView ? { title: activeView.name } : {}) } : null),
+    [touring, tour?.tour.id, shown.join('\n'), activeView?.name],
+  );
+  const focused = camera(liveFocus);
+
+  // A focused camera that no longer exists is let go.
+  useEffect(() => {
+    if (camerasLoaded && liveFocus && !focused) setLiveFocus(null);
+  }, [camerasLoaded, liveFocus, focused]);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (dialog || isTypingTarget(event)) return;
+      if (event.key === 'Escape') {
+        if (document.fullscreenElement) return;
+        if (liveFocus) setLiveFocus(null);
+        else if (tourId) setTourId(null);
+      } else if ((event.key === 'ArrowLeft' || event.key === 'ArrowRight') && focused) {
+        const at = cameras.findIndex((c) => c.id === focused.id);
+        const step = event.key === 'ArrowLeft' ? -1 : 1;
+        const next = cameras[(at + step + cameras.length) % cameras.length];
+        if (next) setLiveFocus(next.id);
+      }
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [dialog, liveFocus, tourId, focused, cameras]);
+
+  const chooseView = (viewId: string, ids: string[]) => {
+    setTourId(null);
+    setActiveViewId(viewId);
+    setLayout(ids);
+  };
+  const openPanel = (open: boolean) => {
+    writePanelOpen(open);
+    setPanelOpen(open);
+  };
+
+  if (camerasLoaded && cameras.length === 0) {
+    return (
+      <div class="live-screen empty">
+        <NoCamerasState text="Cameras you add in Devices appear here." />
+      </div>
+    );
+  }
+  if (phone) {
+    return <div class="live-screen phone">{focused ? <FocusedCamera cam={focused} /> : <PhoneCards />}</div>;
+  }
+
+  const selected = focused ? [focused.id] : shown;
+  const allShown = cameras.length > 0 && cameras.every((c) => layout.includes(c.id));
+  return (
+    <div class="live-screen">
+      <CameraListPanel
+        open={panelOpen}
+        onOpen={openPanel}
+        selected={selected}
+        onSelect={(cam) => {
+          if (focused) return setLiveFocus(cam.id);
+          setTourId(null);
+          setLayout(layout.includes(cam.id) ? layout.filter((id) => id !== cam.id) : [...layout, cam.id]);
+        }}
+        onView={focused ? undefined : (view) => chooseView(view.id, view.cameras)}
+        activeView={!touring ? (activeView?.id ?? null) : null}
+      />
+      <main class="live-main">
+        {focused ? (
+          <FocusedCamera cam={focused} />
+        ) : (
+          <>
+            <div class="live-bar">
+              <span class="live-bar-title">
+                {touring ? (
+                  <>
+                    <Badge tone="info">Tour</Badge> {tour.tour.name}
+                    {` · ${tour.title} · ${tour.step + 1} of ${tour.steps} · next in ${tour.nextIn}s`}
+                  </>
+                ) : !camerasLoaded ? (
+                  'Loading cameras'
+                ) : (
+                  <>
+                    {activeView && `${activeView.name} · `}
+                    {`${layout.length} of ${count(cameras.length, 'camera')} shown`}
+                  </>
+                )}
+              </span>
+              {touring && (
+                <Button small onClick={() => setTourId(null)}>
+                  Stop tour
+                </Button>
+              )}
+              <span class="live-bar-tools">
+                <LiveMenus
+                  store={store}
+                  monitors={monitors}
+                  layout={layout}
+                  activeView={activeView}
+                  chosenView={chosenView}
+                  content={content}
+                  onView={(view) => chooseView(view.id, view.cameras)}
+                  onTour={(id) => setTourId(id)}
+                  onSaveView={() => setDialog({ kind: 'save' })}
+                  onManage={(tab) => setDialog({ kind: 'manage', tab })}
+                />
+                <IconButton icon={LayoutGrid} label="Show all cameras" disabled={touring || allShown} onClick={() => setLayout(cameras.map((c) => c.id))} />
+                <IconButton icon={Eraser} label="Clear the layout" disabled={touring || layout.length === 0} onClick={() => setLayout([])} />
+                <IconButton icon={Maximize} label="Full screen" onClick={() => gridBox.current && toggleFullScreen(gridBox.current)} />
+              </span>
+            </div>
+            <div class="live-stage" ref={gridBox}>
+              <LiveGrid
+                ids={shown}
+                onChange={touring ? undefined : setLayout}
+                onOpen={(cam) => setLiveFocus(cam.id)}
+                render={(cam, small) => <LiveTile cam={cam} small={small} cover={small} />}
+                actions={(cam) => (
+                  <IconButton icon={History} small label="Open in playback" onClick={() => openPlayback(cam.id, Date.now())} />
+                )}
+                empty={
+                  camerasLoaded && (
+                    <EmptyState
+                      title="Nothing on screen"
+                      action={<Button onClick={() => setLayout(cameras.map((c) => c.id))}>Show all cameras</Button>}
+                    >
+                      Drag cameras here from the list, or click them to add and remove them.
+                    </EmptyState>
+                  )
+                }
+              />
+            </div>
+          </>
+        )}
+      </main>
+      {dialog?.kind === 'save' && (
+        <SaveViewDialog
+          cameras={layout}
+          views={store.views}
+          onSave={store.saveView}
+          onSaved={(view) => setActiveViewId(view.id)}
+          onClose={() => setDialog(null)}
+        />
+      )}
+      {dialog?.kind === 'manage' && <ViewsToursDialog tab={dialog.tab} store={store} onClose={() => setDialog(null)} />}
+    </div>
+  );
 }

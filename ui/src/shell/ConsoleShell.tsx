@@ -14,6 +14,7 @@ import { ShortcutsDialog } from './ShortcutsDialog';
 import { Rail } from './Rail';
 import { TopBar } from './TopBar';
 import { MoreSheet, TabBar } from './PhoneFrame';
+import { StatusBar, StatusIndicator, WhatsNewPanel } from '../status';
 import './shell.css';
 
 /** The change-password dialog, given by the sign-in code. */
@@ -85,6 +86,8 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
       <div class={`app phone${bare ? ' bare' : ''}`}>
         <header class="topbar">
           <h1 class="topbar-title">{heading}</h1>
+          <span class="topbar-fill" />
+          <StatusIndicator />
         </header>
         <main class="screen-area">{screen}</main>
         <TabBar
@@ -103,6 +106,7 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
           />
         )}
         {alertsOpen && <AlertsDrawerSlot />}
+        <WhatsNewPanel />
         {passwordDialog}
       </div>
     );
@@ -129,8 +133,10 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
           onSignOut={onSignOut}
         />
         <main class="screen-area">{screen}</main>
+        <StatusBar />
       </div>
       {alertsOpen && <AlertsDrawerSlot />}
+      <WhatsNewPanel />
       {dialog === 'shortcuts' && <ShortcutsDialog onClose={closeDialog} />}
       {passwordDialog}
     </div>

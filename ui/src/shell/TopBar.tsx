@@ -1,7 +1,9 @@
-// The desktop top bar: the section's heading, the site, the theme button and the user menu.
+// The desktop top bar: the section's heading, the site, the camera summary and
+// the clock, the theme button and the user menu.
 import { ChevronDown, Moon, Sun } from 'lucide-preact';
 import type { ConsoleSession } from '../core/wasm';
 import { DropdownMenu, IconButton, useTheme } from '../kit';
+import { CameraStatusPill, ConsoleClock } from '../status';
 import { initials } from './sections';
 
 export interface TopBarProps {
@@ -37,6 +39,8 @@ export function TopBar({ title, siteName, session, onChangePassword, onShortcuts
       <h1 class="topbar-title">{title}</h1>
       {siteName && <span class="topbar-site">{siteName}</span>}
       <span class="topbar-fill" />
+      <CameraStatusPill />
+      <ConsoleClock />
       <ThemeButton />
       <DropdownMenu
         header={roleText(session)}

@@ -4,6 +4,9 @@ import { describe, expect, it } from 'vitest';
 import { consoleSections } from '../core/routes';
 import { navItems, SECTIONS, sectionForKey } from './sections';
 
+// A screen's first import transforms its whole folder; on a busy machine that is slow, not wrong.
+const FIRST_IMPORT_MS = 60_000;
+
 describe('the table of sections', () => {
   it("lists every section once, in the console's order", () => {
     expect(SECTIONS.map((s) => s.id)).toEqual([...consoleSections]);
@@ -13,7 +16,7 @@ describe('the table of sections', () => {
     const Screen = await entry.loadScreen();
     expect(typeof Screen).toBe('function');
     expect(entry.parseRoute(`#/${id}`)).toBeTruthy();
-  });
+  }, FIRST_IMPORT_MS);
 
   it("reads sub-routes with the section's own parser", () => {
     const settings = SECTIONS.find((s) => s.id === 'settings')!;

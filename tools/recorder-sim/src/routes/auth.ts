@@ -6,7 +6,8 @@ import { rfc3339 } from '../http.js';
 import { failure, ok, type Router } from '../router.js';
 import type { SimState } from '../state.js';
 
-function signedInAnswer(state: SimState, user: SimUser) {
+/** A new session's answer, as the password sign-in and the first set-up give it. */
+export function signedInAnswer(state: SimState, user: SimUser) {
   const session = state.sessions.grant(user.id);
   return {
     token: session.token,

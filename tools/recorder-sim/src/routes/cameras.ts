@@ -4,6 +4,7 @@ import { SNAPSHOT_JPEG, wireCamera, wireCapabilities } from '../fixtures/cameras
 import { seesCamera } from '../fixtures/users.js';
 import { failure, ok, type Router, type SignedInContext } from '../router.js';
 import { paged } from './lists.js';
+import { recordedStill } from './playback.js';
 
 /** The camera of the path, when this user may see it. */
 export function visibleCamera({ state, user, params }: SignedInContext) {
@@ -29,6 +30,8 @@ export default function cameras(r: Router): void {
   });
 
   r.get('/v1/recorder/cameras/:camera/snapshot', (ctx) => {
+    // A still of recorded footage, not of the current picture.
+    if (ctx.req.query.has('at')) return recordedStill(ctx);
     const camera = visibleCamera(ctx);
     if (!camera) return noSuchCamera(ctx);
     if (!camera.available) return failure(503, 'the camera is offline');

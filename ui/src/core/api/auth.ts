@@ -13,7 +13,11 @@ export interface SignInProviders {
 
 export interface PairingCode {
   code?: string;
+  /** The recorder's handle for finishing this pairing; absent on versions that can't. */
+  setup_token?: string;
   claim_url?: string;
+  /** The same address, as some recorder versions name it. */
+  claimUrl?: string;
   expires_at?: string;
 }
 

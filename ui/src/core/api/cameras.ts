@@ -126,10 +126,15 @@ export interface ZoneSet {
   };
 }
 
-/** A camera's privacy covers, as the live tiles draw them. */
+/** A camera's privacy covers, as every picture of it draws them. */
 export interface PrivacyCover {
   camera_id: string;
-  zones: Zone[];
+  /** Each a list of [x, y] points, fractions of the picture's width and height. */
+  polygons: [number, number][][];
+  /** The camera blacks these areas out in its own video. */
+  on_camera: boolean;
+  /** The version of the camera's masks; 0 when the recorder gives none. */
+  privacy_revision: number;
 }
 
 /** One device of a network scan. */

@@ -100,6 +100,22 @@ export interface StorageMove {
   updated_at?: string;
 }
 
+/** The answer of switching a camera's disk. */
+export interface CameraVolumeAnswer {
+  assignment?: StorageAssignment;
+  /** The move that carries the camera's older footage over, when one started. */
+  move?: StorageMove;
+  /** The camera's older footage was already being moved. */
+  move_existing?: boolean;
+  /** Why no move started, in the recorder's words. */
+  move_error?: string;
+}
+
+/** What removing recordings past their time limit took away. */
+export interface RetentionSweep {
+  swept?: { segments?: number; events?: number; clips?: number };
+}
+
 export const volumeTest = (a: unknown): VolumeTest => fill<VolumeTest>(a, { refusals: [], warnings: [] });
 
 const assignment = (item: unknown) => fill<StorageAssignment>(item, { previous_volume_ids: [] });
@@ -131,7 +147,7 @@ export function storageApi({ get, post, put, patch, del, list }: Requests) {
       await del(p`/v1/storage-volumes/${id}`);
     },
     setCameraVolume: async (camera: string, body: Body) =>
-      fillMember<{ assignment?: StorageAssignment }>(await put(p`/v1/storage-assignments/${camera}`, body), 'assignment', {
+      fillMember<CameraVolumeAnswer>(await put(p`/v1/storage-assignments/${camera}`, body), 'assignment', {
         previous_volume_ids: [],
       }),
     storageMoves: () => absent(list<StorageMove>('/v1/storage-moves'), [] as StorageMove[]),
@@ -140,6 +156,6 @@ export function storageApi({ get, post, put, patch, del, list }: Requests) {
     resumeStorageMove: (id: string, speed?: string | number | null) =>
       post<StorageMove>(p`/v1/storage-moves/${id}/resume`, speed != null ? { speed } : {}),
     cancelStorageMove: (id: string) => post<StorageMove>(p`/v1/storage-moves/${id}/cancel`),
-    retentionSweep: () => post<Done>('/v1/system/retention-sweep'),
+    retentionSweep: () => post<RetentionSweep>('/v1/system/retention-sweep'),
   };
 }

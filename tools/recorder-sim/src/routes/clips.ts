@@ -1,0 +1,134 @@
+// Saved clips and their public links. A clip being made turns ready when
+// the test advances the "clips" machine.
+import type { SimClip, SimShare } from '../fixtures/clips.js';
+import { rfc3339 } from '../http.js';
+import { failure, ok, type Router, type SignedInContext } from '../router.js';
+import { newId, type SimState } from '../state.js';
+import { items } from './lists.js';
+
+const DAY = 86_400_000;
+const EXPIRY: Record<string, number | null> = { '1d': DAY, '7d': 7 * DAY, '30d': 30 * DAY, never: null };
+
+function wireShare(state: SimState, share: SimShare) {
+  const clip = state.clips.clips.find((c) => c.id === share.clip_id && c.state !== 'deleted');
+  const { clip_id: _, ...rest } = share;
+  return {
+    ...rest,
+    clip: clip
+      ? {
+          id: clip.id,
+          label: clip.label,
+          state: clip.state,
+          kind: clip.kind,
+          camera_id: clip.camera_id,
+          range_started_at: clip.range_started_at,
+          range_ended_at: clip.range_ended_at,
+        }
+      : null,
+  };
+}
+
+const shareCount = (state: SimState, clip: SimClip) =>
+  state.clips.shares.filter((s) => s.clip_id === clip.id && s.state === 'active').length;
+
+export default function clips(r: Router): void {
+  const clipOf = ({ state, params }: SignedInContext) => state.clips.clips.find((c) => c.id === params.id && c.state !== 'deleted');
+  const withCount = (state: SimState, c: SimClip) => ({ ...c, share_count: shareCount(state, c) });
+
+  r.get('/v1/clips', ({ state, req }) => {
+    const live = state.clips.clips.filter((c) => c.state !== 'deleted').map((c) => withCount(state, c));
+    const kept = live.filter((c) => c.kept);
+    const kept_filter = req.query.get('kept');
+    const shown = kept_filter == null ? live : live.filter((c) => String(c.kept) === kept_filter);
+    return ok({
+      items: shown,
+      total_bytes: live.reduce((sum, c) => sum + (c.size_bytes ?? 0), 0),
+      kept_bytes: kept.reduce((sum, c) => sum + (c.size_bytes ?? 0), 0),
+      kept_count: kept.length,
+    });
+  }, 'clip.list');
+
+  r.get('/v1/clips/:id', (ctx) => {
+    const clip = clipOf(ctx);
+    return clip ? ok(withCount(ctx.state, clip)) : failure(404, 'clip not found');
+  }, 'clip.list');
+
+  r.get('/v1/clips/:id/download', (ctx) => {
+    const clip = clipOf(ctx);
+    if (!clip || clip.state !== 'ready') return failure(404, 'clip not found');
+    return { body: Buffer.from('simulated clip'), headers: { 'content-type': 'video/mp4', 'content-disposition': `attachment; filename="${clip.id}.mp4"` } };
+  }, 'clip.download');
+
+  r.patch('/v1/clips/:id', (ctx) => {
+    const clip = clipOf(ctx);
+    if (!clip) return failure(404, 'clip not found');
+    if (typeof ctx.body?.label === 'string') clip.label = ctx.body.label;
+    if (typeof ctx.body?.kept === 'boolean') {
+      clip.kept = ctx.body.kept;
+      clip.kept_by_name = clip.kept ? ctx.user.display_name : null;
+    }
+    return ok(withCount(ctx.state, clip));
+  }, 'clip.create');
+
+  r.delete('/v1/clips/:id', (ctx) => {
+    const clip = clipOf(ctx);
+    if (!clip) return failure(404, 'clip not found');
+    clip.state = 'deleted';
+    for (const s of ctx.state.clips.shares) if (s.clip_id === clip.id && s.state === 'active') s.state = 'revoked';
+    return ok({});
+  }, 'clip.delete');
+
+  r.post('/v1/clips/:id/cancel', (ctx) => {
+    const clip = clipOf(ctx);
+    if (!clip) return failure(404, 'clip not found');
+    if (clip.state !== 'requested' && clip.state !== 'preparing') return failure(409, 'the clip is not being made');
+    clip.state = 'deleted';
+    return ok({});
+  }, 'clip.create');
+
+  r.post('/v1/clips/:id/shares', (ctx) => {
+    const clip = clipOf(ctx);
+    if (!clip || clip.state !== 'ready') return failure(404, 'clip not found');
+    const expiresIn = typeof ctx.body?.expires_in === 'string' ? ctx.body.expires_in : '7d';
+    if (!Object.hasOwn(EXPIRY, expiresIn)) return failure(400, 'expires_in must be 1d, 7d, 30d or never');
+    const span = EXPIRY[expiresIn];
+    const now = Date.now();
+    const share: SimShare = {
+      id: newId(ctx.state, 'share'),
+      clip_id: clip.id,
+      state: 'active',
+      expires_at: span === null ? null : rfc3339(now + span),
+      created_at: rfc3339(now),
+      created_by_name: ctx.user.display_name,
+      open_count: 0,
+      last_opened_at: null,
+      revoked_by_name: null,
+      note: typeof ctx.body?.note === 'string' ? ctx.body.note : null,
+    };
+    ctx.state.clips.shares.push(share);
+    const token = 'S'.repeat(43);
+    const address = `https://${ctx.req.headers.host ?? '127.0.0.1'}`;
+    return ok({ url: `${address}/#/shared/${token}`, address, address_source: 'request', share: { id: share.id, expires_at: share.expires_at } });
+  }, 'clip.share');
+
+  r.get('/v1/clip-shares', ({ state, req }) => {
+    const which = req.query.get('state') ?? 'all';
+    const shown = state.clips.shares.filter((s) => which === 'all' || s.state === which);
+    return ok(items(shown.map((s) => wireShare(state, s))));
+  }, 'clip.share');
+
+  r.delete('/v1/clip-shares/:share', ({ state, params, user }) => {
+    const share = state.clips.shares.find((s) => s.id === params.share);
+    if (!share) return failure(404, 'no such link');
+    share.state = 'revoked';
+    share.revoked_by_name = user.display_name;
+    return ok(wireShare(state, share));
+  }, 'clip.share');
+
+  // Every clip being made is ready afterwards.
+  r.machine('clips', (state) => {
+    const made = state.clips.clips.filter((c) => c.state === 'requested' || c.state === 'preparing');
+    for (const c of made) Object.assign(c, { state: 'ready', stage: null, progress: null, size_bytes: 31_000_000 });
+    return { ready: made.map((c) => c.id) };
+  });
+}

@@ -1,0 +1,198 @@
+// Adding, renaming and deleting a floor plan. A plan exists once its picture
+// is stored and the list written, so the picture is written first and waited
+// for; a failure leaves the dialog open and changes nothing else.
+import { useRef, useState } from 'preact/hooks';
+import { useConsoleAccess, useConsoleAccount } from '../core/state';
+import { Button, ConfirmDialog, ErrorNotice, Field, Modal, Spinner, useToast } from '../kit';
+import { nameFromFile, pictureSummary, PICTURE_TYPES, preparePicture, type PreparedPicture } from './preparePicture';
+import { addedImages, NAME_LIMIT, newPlanId, planImageKey, PLANS_KEY, roomFor, type FloorPlan } from './prefs';
+
+export const NO_ROOM = 'There is no room for another floor plan. Delete one you no longer need, then add this one.';
+
+/** The name's error, if any: empty, or already another plan's (ignoring case). */
+export function nameError(name: string, plans: FloorPlan[], ownId?: string): string | null {
+  const trimmed = name.trim();
+  if (!trimmed) return 'Enter a name.';
+  const taken = plans.some((p) => p.id !== ownId && p.name.toLowerCase() === trimmed.toLowerCase());
+  return taken ? 'Another floor plan already has this name.' : null;
+}
+
+function NameField({ name, setName, error }: { name: string; setName: (name: string) => void; error: string | null }) {
+  return (
+    <Field label="Name" error={error}>
+      {(id) => (
+        <input
+          id={id}
+          class="input"
+          maxLength={NAME_LIMIT}
+          placeholder="Ground floor"
+          value={name}
+          onInput={(event) => setName(event.currentTarget.value)}
+        />
+      )}
+    </Field>
+  );
+}
+
+export interface AddFloorPlanDialogProps {
+  plans: FloorPlan[];
+  onClose: () => void;
+  onAdded: (id: string) => void;
+}
+
+export function AddFloorPlanDialog({ plans, onClose, onAdded }: AddFloorPlanDialogProps) {
+  const { api } = useConsoleAccess();
+  const { prefs, setPref } = useConsoleAccount();
+  const toast = useToast();
+  const [name, setName] = useState('');
+  const [picture, setPicture] = useState<PreparedPicture | null>(null);
+  const [pictureError, setPictureError] = useState<string | null>(null);
+  const [preparing, setPreparing] = useState(false);
+  const [saving, setSaving] = useState(false);
+  const [tried, setTried] = useState(false);
+  const [failure, setFailure] = useState<{ error: unknown } | null>(null);
+  const [noRoom, setNoRoom] = useState(false);
+  // Each file chosen starts a new preparation; one that finishes after a newer one began is dropped.
+  const preparation = useRef(0);
+
+  const choose = async (file: File | undefined) => {
+    if (!file) return;
+    const mine = ++preparation.current;
+    setPreparing(true);
+    setPicture(null);
+    setPictureError(null);
+    setNoRoom(false);
+    if (!name.trim()) setName(nameFromFile(file.name));
+    const result = await preparePicture(file);
+    if (mine !== preparation.current) return;
+    setPreparing(false);
+    if (result.ok) setPicture(result.picture);
+    else setPictureError(result.error);
+  };
+
+  const error = nameError(name, plans);
+  const submit = async () => {
+    setTried(true);
+    if (error || !picture || preparing || saving) return;
+    setFailure(null);
+    if (!roomFor(prefs, addedImages, picture.dataUrl)) return setNoRoom(true);
+    setNoRoom(false);
+    setSaving(true);
+    const id = newPlanId();
+    try {
+      await api.putPrefs({ [planImageKey(id)]: picture.dataUrl });
+    } catch (cause) {
+      setSaving(false);
+      return setFailure({ error: cause });
+    }
+    addedImages.set(id, picture.dataUrl);
+    setPref(PLANS_KEY, [...plans, { id, name: name.trim(), places: {} }]);
+    toast('Floor plan added');
+    onAdded(id);
+  };
+
+  const shownPictureError = pictureError ?? (tried && !picture && !preparing ? 'Choose an image of the floor plan.' : null);
+  return (
+    <Modal
+      title="Add floor plan"
+      description="Upload a drawing or photo of a floor, then place cameras on it."
+      onClose={onClose}
+      onSubmit={submit}
+      footer={
+        <>
+          <Button onClick={onClose}>Cancel</Button>
+          <Button type="submit" variant="primary" busy={saving} disabled={preparing}>
+            Add floor plan
+          </Button>
+        </>
+      }
+    >
+      <Field label="Image" hint="PNG, JPEG or WebP. Large images are reduced to fit." error={shownPictureError}>
+        {(id) => (
+          <input id={id} type="file" accept={PICTURE_TYPES.join(',')} onChange={(event) => choose(event.currentTarget.files?.[0])} />
+        )}
+      </Field>
+      {preparing && <Spinner />}
+      {picture && (
+        <figure class="map-plan-preview">
+          <img src={picture.dataUrl} alt="Preview of the floor plan" />
+          <figcaption>{pictureSummary(picture)}</figcaption>
+        </figure>
+      )}
+      <NameField name={name} setName={setName} error={tried ? error : null} />
+      {noRoom && <p class="field-error" role="alert">{NO_ROOM}</p>}
+      {failure && <ErrorNotice error={failure.error} />}
+    </Modal>
+  );
+}
+
+export function RenamePlanDialog({ plan, plans, onClose }: { plan: FloorPlan; plans: FloorPlan[]; onClose: () => void }) {
+  const { setPref } = useConsoleAccount();
+  const toast = useToast();
+  const [name, setName] = useState(plan.name);
+  const [tried, setTried] = useState(false);
+  const error = nameError(name, plans, plan.id);
+  const submit = () => {
+    setTried(true);
+    if (error) return;
+    const trimmed = name.trim();
+    if (trimmed !== plan.name) {
+      setPref(
+        PLANS_KEY,
+        plans.map((p) => (p.id === plan.id ? { ...p, name: trimmed } : p)),
+      );
+      toast('Floor plan renamed');
+    }
+    onClose();
+  };
+  return (
+    <Modal
+      title="Rename floor plan"
+      onClose={onClose}
+      onSubmit={submit}
+      footer={
+        <>
+          <Button onClick={onClose}>Cancel</Button>
+          <Button type="submit" variant="primary">
+            Save changes
+          </Button>
+        </>
+      }
+    >
+      <NameField name={name} setName={setName} error={tried ? error : null} />
+    </Modal>
+  );
+}
+
+export interface DeletePlanDialogProps {
+  plan: FloorPlan;
+  plans: FloorPlan[];
+  onClose: () => void;
+  onDeleted: () => void;
+}
+
+export function DeletePlanDialog({ plan, plans, onClose, onDeleted }: DeletePlanDialogProps) {
+  const { api } = useConsoleAccess();
+  const { setPref } = useConsoleAccount();
+  const toast = useToast();
+  const placed = Object.keys(plan.places).length > 0;
+  const remove = async () => {
+    const key = planImageKey(plan.id);
+    await api.putPrefs({ [key]: null });
+    addedImages.delete(plan.id);
+    setPref(key, null);
+    setPref(
+      PLANS_KEY,
+      plans.filter((p) => p.id !== plan.id),
+    );
+    onDeleted();
+    toast('Floor plan deleted');
+  };
+  return (
+    <ConfirmDialog title="Delete floor plan" confirm="Delete floor plan" danger onConfirm={remove} onClose={onClose}>
+      The floor plan “{plan.name}” and its image will be deleted
+      {placed ? ', along with where cameras are placed on it' : ''}. Cameras and recordings are not affected. This cannot
+      be undone.
+    </ConfirmDialog>
+  );
+}

@@ -1,0 +1,2 @@
+// The set-up wizard a newly set-up recorder opens with.
+export { Onboarding } from './Onboarding';
