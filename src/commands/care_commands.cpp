@@ -10,7 +10,9 @@
 #include "elevate/approval.h"
 #include "local/local_config.h"
 #include "logs/log_file.h"
+#include "util/local_zone.h"
 #include "util/tasks.h"
+#include "util/time.h"
 
 namespace commands {
 
@@ -37,31 +39,24 @@ std::string as_text(const std::string& bytes) {
 }  // namespace
 
 std::string diagnostics_file_name(std::chrono::system_clock::time_point now, const std::string& zone) {
-    std::string stamp;
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(now);
+    std::int64_t local = seconds.time_since_epoch().count();
     try {
-        const date::time_zone* tz = zone.empty() ? date::current_zone() : date::locate_zone(zone);
-        stamp = date::format("%Y-%m-%d-%H%M",
-                             date::make_zoned(tz, std::chrono::time_point_cast<std::chrono::seconds>(now)).get_local_time());
-    } catch (const std::exception&) {
+        const date::time_zone* tz = zone.empty() ? util::local_time_zone() : date::locate_zone(zone);
         // No readable time zone: the name uses UTC rather than failing the save.
-        stamp = date::format("%Y-%m-%d-%H%M", std::chrono::time_point_cast<std::chrono::seconds>(now));
+        if (tz) local += tz->get_info(seconds).offset.count();
+    } catch (const std::exception&) {
     }
-    return "torvena-diagnostics-" + stamp + ".zip";
+    // "2026-03-01T08:15:00" becomes "2026-03-01-0815".
+    const std::string text = util::date_time_text(local);
+    return "torvena-diagnostics-" + text.substr(0, 10) + "-" + text.substr(11, 2) + text.substr(14, 2) + ".zip";
 }
 
 std::string utc_rfc3339(std::chrono::system_clock::time_point t) {
     const auto secs = std::chrono::floor<std::chrono::seconds>(t);
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(t - secs).count();
-    std::string out = date::format("%Y-%m-%dT%H:%M:%S", secs);
-    if (nanos != 0) {
-        char digits[10];
-        std::snprintf(digits, sizeof digits, "%09lld", static_cast<long long>(nanos));
-        std::string fraction(digits);
-        // The fewest of 3, 6 or 9 digits that hold it exactly.
-        while (fraction.size() > 3 && fraction.substr(fraction.size() - 3) == "000") fraction.resize(fraction.size() - 3);
-        out += "." + fraction;
-    }
-    return out + "+00:00";
+    return util::format_rfc3339({secs.time_since_epoch().count(), static_cast<std::int32_t>(nanos)},
+                                util::Fraction::Shortest, "+00:00");
 }
 
 util::Result<std::optional<std::string>> save_diagnostics_with(RecorderAccess& access, const ManagerInfo& info,

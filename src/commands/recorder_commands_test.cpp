@@ -165,6 +165,9 @@ TEST_F(RecorderCommands, RequestsCarryTheFreshSessionUnlessTheCallerAuthorizes) 
 
     ASSERT_TRUE(commands::set_session(*access, {added->id, "tok-2", stale(), "admin"}).ok());
     EXPECT_EQ(echo(*commands::forward_request(*access, get)).header("authorization"), "");
+    // The last second a four-digit year holds is still ahead.
+    ASSERT_TRUE(commands::set_session(*access, {added->id, "tok-3", "9999-12-31T23:59:59Z", "admin"}).ok());
+    EXPECT_EQ(echo(*commands::forward_request(*access, get)).header("authorization"), "Bearer tok-3");
 
     auto bad_path = get;
     bad_path.path = "v1/x";
