@@ -13,6 +13,7 @@
 #include "util/local_zone.h"
 #include "util/tasks.h"
 #include "util/time.h"
+#include "util/utf8.h"
 
 namespace commands {
 
@@ -20,20 +21,9 @@ namespace {
 
 constexpr std::string_view kBundlePath = "/v1/recorder/diagnostics-bundle";
 
-json::Value parsed(const std::string& text) {
-    auto v = json::parse(text);
-    return v ? std::move(*v) : json::Value::null();
-}
-
 logs::LogFile log_location(const platform::Platform& platform) {
     const local::LocalConfig config = local::load_local_config(platform);
     return logs::locate_log_file(config.log_file, platform.recorder_data_dir);
-}
-
-// Replaces bytes that are not UTF-8 by U+FFFD, as the page can only take text.
-std::string as_text(const std::string& bytes) {
-    auto v = json::parse(json::to_compact(bytes));
-    return v && v->kind == json::Value::Kind::String ? v->string : bytes;
 }
 
 }  // namespace
@@ -71,16 +61,17 @@ util::Result<std::optional<std::string>> save_diagnostics_with(RecorderAccess& a
     const std::vector<checks::Check> checks = sources.run_checks();
 
     json::Value manager = json::Value::object();
-    manager.set("app", parsed(json::to_compact(info)));
+    manager.set("app", json::to_value(info));
     manager.set("recorder", json::Value::of(id));
     manager.set("saved_at", json::Value::of(utc_rfc3339(sources.now())));
     input.manager = std::move(manager);
-    input.service = parsed(json::to_compact(status));
-    input.checks = parsed(json::to_compact(ChecksAnswer{checks}));
+    input.service = json::to_value(status);
+    input.checks = json::to_value(ChecksAnswer{checks});
     input.log = log_location(access.platform);
 
     if (auto written = diagnostics::write_diagnostics_zip(input); !written) return std::move(written).take_error();
-    return std::optional<std::string>(as_text(chosen->string()));
+    // The page takes text only: bytes that are not UTF-8 become U+FFFD.
+    return std::optional<std::string>(util::lossy_utf8(chosen->string()));
 }
 
 util::Result<service::ServiceStatus> service_status(webview::App& app) {

@@ -269,13 +269,40 @@ void Writer::before_value() {
     if (pretty_) newline_indent();
 }
 
+void Writer::place(Value v) {
+    if (open_.empty()) {
+        root_ = std::move(v);
+        return;
+    }
+    Value& parent = open_.back();
+    if (parent.kind == Value::Kind::Object)
+        parent.members.push_back(Member{std::move(next_key_), std::move(v)});
+    else
+        parent.items.push_back(std::move(v));
+}
+
+void Writer::open(Value container) {
+    open_keys_.push_back(std::move(next_key_));
+    open_.push_back(std::move(container));
+}
+
+void Writer::close() {
+    Value done = std::move(open_.back());
+    open_.pop_back();
+    next_key_ = std::move(open_keys_.back());
+    open_keys_.pop_back();
+    place(std::move(done));
+}
+
 void Writer::begin_object() {
+    if (tree_) return open(Value::object());
     before_value();
     out_ += '{';
     levels_.push_back(Level{false});
 }
 
 void Writer::end_object() {
+    if (tree_) return close();
     bool empty = levels_.back().empty;
     levels_.pop_back();
     if (pretty_ && !empty) newline_indent();
@@ -283,12 +310,14 @@ void Writer::end_object() {
 }
 
 void Writer::begin_array() {
+    if (tree_) return open(Value::array());
     before_value();
     out_ += '[';
     levels_.push_back(Level{true});
 }
 
 void Writer::end_array() {
+    if (tree_) return close();
     bool empty = levels_.back().empty;
     levels_.pop_back();
     if (pretty_ && !empty) newline_indent();
@@ -296,6 +325,10 @@ void Writer::end_array() {
 }
 
 void Writer::key(std::string_view k) {
+    if (tree_) {
+        next_key_ = std::string(k);
+        return;
+    }
     before_value();
     append_quoted(out_, k);
     out_ += pretty_ ? ": " : ":";
@@ -303,31 +336,38 @@ void Writer::key(std::string_view k) {
 }
 
 void Writer::string(std::string_view s) {
+    if (tree_) return place(Value::of(std::string(s)));
     before_value();
     append_quoted(out_, s);
 }
 
 void Writer::boolean(bool b) {
+    if (tree_) return place(Value::of(b));
     before_value();
     out_ += b ? "true" : "false";
 }
 
 void Writer::null() {
+    if (tree_) return place(Value::null());
     before_value();
     out_ += "null";
 }
 
 void Writer::unsigned_number(std::uint64_t n) {
+    if (tree_) return place(Value::of(Number::of_unsigned(n)));
     before_value();
     out_ += std::to_string(n);
 }
 
 void Writer::signed_number(std::int64_t n) {
+    // Text reads a non-negative number back as unsigned; the tree does the same.
+    if (tree_) return place(Value::of(n >= 0 ? Number::of_unsigned(static_cast<std::uint64_t>(n)) : Number::of_signed(n)));
     before_value();
     out_ += std::to_string(n);
 }
 
 void Writer::float_number(double d) {
+    if (tree_) return place(std::isfinite(d) ? Value::of(Number::of_float(d)) : Value::null());
     before_value();
     out_ += std::isfinite(d) ? format_double(d) : "null";
 }

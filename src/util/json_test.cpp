@@ -207,3 +207,18 @@ TEST(Json, ValuesRoundTripThroughTheWriter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value built directly is the one its text reads back as, shape for shape.
+TEST(Json, ToValueMatchesReadingTheWrittenText) {
+    const Outer outer{{{"a", 1, std::nullopt}, {"b\u00e9", 2, "n"}}, true};
+    EXPECT_EQ(json::to_value(outer), *json::parse(json::to_compact(outer)));
+    const std::map<std::string, std::vector<std::int64_t>> numbers{{"x", {-5, 0, 7}}, {"y", {}}};
+    EXPECT_EQ(json::to_value(numbers), *json::parse(json::to_compact(numbers)));
+    const std::vector<double> floats{1.5, -0.25, std::numeric_limits<double>::infinity()};
+    EXPECT_EQ(json::to_value(floats), *json::parse(json::to_compact(floats)));
+    EXPECT_EQ(json::to_value(std::string("plain")), json::Value::of("plain"));
+}
+
+}  // namespace
