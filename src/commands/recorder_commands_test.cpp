@@ -12,7 +12,6 @@
 #include "support/recorder_sim.h"
 #include "support/temp_dir.h"
 #include "support/unix_http_server.h"
-#include "util/base64.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ protected:
                            "Content-Type: application/json\r\n");
     }
     Echo echo(const net::RequestReply& reply) {
-        auto decoded = json::decode<Echo>(*util::base64_decode(reply.body_b64));
+        auto decoded = json::decode<Echo>(reply.body);
         EXPECT_TRUE(decoded.ok()) << decoded.error();
         return decoded ? *decoded : Echo{};
     }

@@ -16,9 +16,11 @@ util::Result<net::RequestReply> forward_request(RecorderAccess& access, const Re
     return send_to_recorder(access, args.id, args.method, args.path, args.headers.value_or(Headers{}), body, true);
 }
 
-util::Result<net::RequestReply> request(webview::App& app, const RequestArgs& args) {
+util::Result<RequestAnswer> request(webview::App& app, const RequestArgs& args) {
     auto access = access_for(app);
-    return forward_request(access, args);
+    auto reply = forward_request(access, args);
+    if (!reply) return std::move(reply).take_error();
+    return RequestAnswer{reply->status, std::move(reply->headers), util::base64_encode(reply->body)};
 }
 
 util::Result<Null> open_console(webview::App& app, const IdArgs& args) {

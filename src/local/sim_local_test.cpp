@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 using testing_support::json_pieces;
 
 // A reply's body as text; empty when it isn't base64.
-std::string body_of(const net::RequestReply& reply) { return util::base64_decode(reply.body_b64).value_or(""); }
+std::string body_of(const net::RequestReply& reply) { return reply.body; }
 // The body of an exchange that worked, or the failure to compare against.
 std::string body_of(const util::Result<net::RequestReply>& reply) {
     return reply.ok() ? body_of(*reply) : "failed: " + reply.error();
