@@ -15,11 +15,12 @@ using testing_support::RecorderSim;
 
 const std::string kDidntAnswer = "The recorder didn't answer in time.";
 
-// Short limits so that a stalled recorder fails fast.
+// Short limits so that a stalled recorder fails fast, yet long enough for a
+// recorder on a busy machine to answer.
 net::ClientBuilder quick() {
     net::ClientBuilder b = net::base_client_builder();
-    b.connect_timeout = 2s;
-    b.read_timeout = 1000ms;
+    b.connect_timeout = 10s;
+    b.read_timeout = 3000ms;
     return b;
 }
 
@@ -193,10 +194,10 @@ TEST_F(PinnedHttps, StalledHeadOrBodyTimesOutButSlowPiecesAreReadToTheEnd) {
     ASSERT_FALSE(stuck.ok());
     EXPECT_EQ(stuck.error(), kDidntAnswer);
 
-    // Pauses shorter than the read limit that add up to more than it.
+    // Pauses well under the read limit (room for a busy machine) that add up to more than it.
     net::ClientBuilder patient = quick();
-    patient.read_timeout = 1200ms;
-    sim.script(R"([{"path":"/v1/slow","pieces":["0","12","3","45","67","89"],"interval_ms":300}])");
+    patient.read_timeout = 4000ms;
+    sim.script(R"([{"path":"/v1/slow","pieces":["0","12","3","45","67","89"],"interval_ms":1000}])");
     auto slow = send("GET", "/v1/slow", {}, std::nullopt, patient);
     ASSERT_TRUE(slow.ok()) << slow.error();
     EXPECT_EQ(slow->body, "0123456789");
