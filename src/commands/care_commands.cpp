@@ -74,41 +74,41 @@ util::Result<std::optional<std::string>> save_diagnostics_with(RecorderAccess& a
     return std::optional<std::string>(util::lossy_utf8(chosen->string()));
 }
 
-util::Result<service::ServiceStatus> service_status(webview::App& app) {
-    return service::read_service_status(app.platform());
+util::Result<service::ServiceStatus> service_status(CommandScope& scope) {
+    return service::read_service_status(scope.platform);
 }
 
-util::Result<Null> service_control(webview::App& app, const ControlArgs& args) {
-    if (auto done = elevate::control_service(app.platform(), args.action); !done) return std::move(done).take_error();
+util::Result<Null> service_control(CommandScope& scope, const ControlArgs& args) {
+    if (auto done = elevate::control_service(scope.platform, args.action); !done) return std::move(done).take_error();
     return Null{};
 }
 
-util::Result<Null> uninstall(webview::App& app, const UninstallArgs& args) {
-    if (auto done = elevate::uninstall_recorder(app.platform(), args.keep_data); !done)
+util::Result<Null> uninstall(CommandScope& scope, const UninstallArgs& args) {
+    if (auto done = elevate::uninstall_recorder(scope.platform, args.keep_data); !done)
         return std::move(done).take_error();
     // The recorder is gone; the manager leaves once the page has its answer.
-    util::spawn_task([&app] {
+    util::spawn_task([request_exit = scope.request_exit] {
         std::this_thread::sleep_for(kExitAfterUninstall);
-        app.request_exit(0);
+        request_exit(0);
     });
     return Null{};
 }
 
-util::Result<logs::LogPage> logs_read(webview::App& app, const LogsArgs& args) {
-    return logs::read_log(log_location(app.platform()), args.max_lines, args.cursor);
+util::Result<logs::LogPage> logs_read(CommandScope& scope, const LogsArgs& args) {
+    return logs::read_log(log_location(scope.platform), args.max_lines, args.cursor);
 }
 
-util::Result<ChecksAnswer> local_checks(webview::App& app) {
-    return ChecksAnswer{checks::run_local_checks(app.platform())};
+util::Result<ChecksAnswer> local_checks(CommandScope& scope) {
+    return ChecksAnswer{checks::run_local_checks(scope.platform)};
 }
 
-util::Result<std::optional<std::string>> save_diagnostics(webview::App& app, const IdArgs& args) {
-    auto access = access_for(app);
-    const platform::Platform& platform = app.platform();
-    DiagnosticsSources sources{webview::native_save_dialog(),
+util::Result<std::optional<std::string>> save_diagnostics(CommandScope& scope, const IdArgs& args) {
+    auto access = access_for(scope);
+    const platform::Platform& platform = scope.platform;
+    DiagnosticsSources sources{scope.choose_save_path,
                                [&platform] { return service::read_service_status(platform); },
                                [&platform] { return checks::run_local_checks(platform); }};
-    return save_diagnostics_with(access, manager_info(app), args.id, sources);
+    return save_diagnostics_with(access, scope.info, args.id, sources);
 }
 
 }  // namespace commands

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "commands/args.h"
-#include "commands/connection.h"
+#include "commands/access.h"
 #include "commands/table.h"
 #include "net/recorder_request.h"
 #include "util/result.h"
-#include "webview/app.h"
+#include "commands/scope.h"
 
 namespace commands {
 
@@ -28,7 +28,7 @@ struct RequestAnswer {
 
 util::Result<net::RequestReply> forward_request(RecorderAccess& access, const RequestArgs& args);
 
-util::Result<RequestAnswer> request(webview::App& app, const RequestArgs& args);
-util::Result<Null> open_console(webview::App& app, const IdArgs& args);
+util::Result<RequestAnswer> request(CommandScope& scope, const RequestArgs& args);
+util::Result<Null> open_console(CommandScope& scope, const IdArgs& args);
 
 }  // namespace commands

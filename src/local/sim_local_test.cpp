@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "commands/connection.h"
+#include "recorders/connection.h"
 #include "local/sign_in.h"
 #include "net/recorder_request.h"
 #include "store/sessions.h"
@@ -164,14 +164,14 @@ TEST_F(SimLocal, SignInNamesTheCertificateShownNow) {
 // no longer accepts is replaced once.
 TEST_F(SimLocal, RecorderGetSignsInOverTheSocketAndReplacesARefusedSession) {
     lib::AppState state{store::Store{}};
-    commands::RecorderAccess access{state, platform, pipe};
+    recorders::RecorderAccess access{state, platform, pipe};
     const bool sign_in_if_needed = false;
-    auto health = commands::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
+    auto health = recorders::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
     ASSERT_TRUE(health.ok()) << health.error();
     EXPECT_EQ(*health, R"({"overall":"healthy","cameras_total":4})");
 
     sim.script(R"([{"path":"/v1/health","status":401,"times":1}])");
-    health = commands::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
+    health = recorders::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
     ASSERT_TRUE(health.ok()) << health.error();
     EXPECT_EQ(*health, R"({"overall":"healthy","cameras_total":4})");
 

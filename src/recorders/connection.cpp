@@ -1,11 +1,11 @@
-#include "commands/connection.h"
+#include "recorders/connection.h"
 
 #include "local/local_config.h"
 #include "local/sign_in.h"
 #include "store/sessions.h"
 #include "util/utf8.h"
 
-namespace commands {
+namespace recorders {
 
 namespace {
 
@@ -162,4 +162,4 @@ util::Result<std::string> console_url(RecorderAccess& access, const std::string&
     return net::base_url("https", found->address, found->port);
 }
 
-}  // namespace commands
+}  // namespace recorders
