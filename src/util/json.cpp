@@ -502,11 +502,13 @@ bool Decoder::parse_escape(std::string& out) {
 
 bool Decoder::parse_string_body(std::string& out) {
     out.clear();
+    unsigned char high = 0;  // any byte above ASCII; a text without one needs no UTF-8 check
     for (;;) {
         std::size_t start = i_;
         while (i_ < s_.size()) {
             auto c = static_cast<unsigned char>(s_[i_]);
             if (c == '"' || c == '\\' || c < 0x20) break;
+            high |= c;
             ++i_;
         }
         out.append(s_.substr(start, i_ - start));
@@ -516,7 +518,7 @@ bool Decoder::parse_string_body(std::string& out) {
         }
         char c = s_[i_++];
         if (c == '"') {
-            if (!util::is_valid_utf8(out)) {
+            if ((high & 0x80) && !util::is_valid_utf8(out)) {
                 error_here("invalid unicode code point");
                 return false;
             }
