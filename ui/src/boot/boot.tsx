@@ -56,8 +56,8 @@ export function bootConsole(slots: ConsoleSlots, deps: Partial<BootDeps> & Pick<
     );
   }
 
-  // The core module is fetched in parallel with this script (the page preloads it); on a signed-out
-  // start the set-up check runs beside it too, and the sign-in frame is painted before either answers.
+  // The core module is already loading (the entry script starts it first); on a signed-out start the
+  // set-up check runs beside it, and the sign-in frame is painted before either answers.
   const core = loadCore();
   let checked: Promise<unknown> = Promise.resolve();
   if (choice.app === 'console' && startsOnSetupCheck(hash)) {
