@@ -211,6 +211,26 @@ TEST(Json, DoublesOfFewDigitsGetTheSameDigitsAsTheGeneralRoad) {
     }
 }
 
+// Short decimals are read on a quicker road than long ones; both must give the correctly rounded value.
+TEST(Json, ShortDecimalsReadAsTheGeneralReaderReadsThem) {
+    std::vector<std::string> texts = {"0.93", "-0.0", "0.1", "123456789012345.6", "12345678901234.5", "0.000000000000001",
+                                      "-7.25", "4503599627370497.0", "9007199254740993", "1.5e3", "0.30000000000000004"};
+    std::uint64_t seed = 2463534242u;
+    const auto next = [&] { return seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17; };
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(next() % 1000000000000000u);
+        const std::size_t point = next() % digits.size();
+        texts.push_back((next() % 2 ? "-" : "") + digits.substr(0, point + 1) + "." + digits.substr(point + 1) + "0");
+    }
+    for (const std::string& text : texts) {
+        auto v = json::parse(text);
+        ASSERT_TRUE(v.ok()) << text;
+        const double read = v->number.kind == json::Number::Kind::Float ? v->number.f : v->number.as_double();
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text;
+    }
+}
+
 TEST(Json, ValuesRoundTripThroughTheWriter) {
     const std::string text = R"({"a":[1,-2,3.5,true,null,"x"],"b":{"c":{}}})";
     auto v = json::parse(text);
