@@ -199,9 +199,20 @@ bool Value::operator==(const Value& o) const {
 
 void append_quoted(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && s[i] != '"' && s[i] != '\\') ++i;
+    if (i == s.size()) {
+        // Nearly every text and key: nothing to escape, so it goes out in one piece.
+        const std::size_t at = out.size();
+        out.resize(at + s.size() + 2);
+        out[at] = '"';
+        if (!s.empty()) std::memcpy(&out[at + 1], s.data(), s.size());
+        out[at + 1 + s.size()] = '"';
+        return;
+    }
     out += '"';
     std::size_t run = 0;  // start of the characters that go out as they are
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
         out.append(s.substr(run, i - run));
