@@ -1,18 +1,23 @@
 // The console's start in Debian's Chromium: bundle sizes, and the time from
-// navigation to the sign-in screen against the recorder simulator.
+// navigation to the sign-in screen against the recorder simulator, side by
+// side with a Preact page that only says "Sign in" (served the same way), so
+// a busy machine shows in both and the ratio of the medians holds.
 //
-//   node bench/console_start.bench.mjs        (after ./test.sh or a build)
+//   node bench/console_start.bench.mjs [another-ui-dist ...]   (after ./test.sh or a build)
+//
+// Further built consoles (an older build, say) are measured in the same rounds.
 import { spawn } from 'node:child_process';
-import { readdirSync, statSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { createRequire } from 'node:module';
 
 const root = new URL('..', import.meta.url).pathname;
 const require = createRequire(join(root, 'ui', 'package.json'));
 const { chromium } = require('playwright-core');
+const { build } = require('vite');
 const ROUNDS = 20;
-const PORT = 18899;
 
 function sizes() {
   const dir = join(root, 'ui-dist', 'assets');
@@ -29,34 +34,64 @@ function sizes() {
   return { rows, entry };
 }
 
-const sim = spawn('node', [join(root, 'tools/recorder-sim/dist/main.js'), '--port', String(PORT), '--console', join(root, 'ui-dist')], {
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-await new Promise((resolve) => sim.stdout.once('data', resolve));
+// The bare page: Preact rendering one heading, built by the same Vite.
+async function helloPage() {
+  const dir = mkdtempSync(join(tmpdir(), 'hello-page-'));
+  writeFileSync(join(dir, 'index.html'), '<!doctype html><html lang="en"><head><meta charset="UTF-8" /><title>Hello</title></head>' +
+    '<body><div id="root"></div><script type="module" src="./main.js"></script></body></html>');
+  writeFileSync(join(dir, 'main.js'), "import { h, render } from 'preact';\nrender(h('h1', null, 'Sign in'), document.getElementById('root'));\n");
+  await build({ root: dir, base: './', logLevel: 'silent', configFile: false, resolve: { alias: { preact: require.resolve('preact') } },
+                build: { outDir: join(dir, 'dist'), modulePreload: { polyfill: false } } });
+  return dir;
+}
+
+async function simulator(consoleDir, port) {
+  const sim = spawn('node', [join(root, 'tools/recorder-sim/dist/main.js'), '--port', String(port), '--console', consoleDir], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  await new Promise((done) => sim.stdout.once('data', done));
+  return sim;
+}
+
+const hello = await helloPage();
+const pages = [
+  ['console', join(root, 'ui-dist')],
+  ...process.argv.slice(2).map((dir) => [dir, resolve(dir)]),
+  ['Preact hello page', join(hello, 'dist')],
+];
+const sims = [];
+for (const [i, [, dir]] of pages.entries()) sims.push(await simulator(dir, 18899 + i));
 
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync'],
 });
-const times = [];
+const times = pages.map(() => []);
 try {
-  for (let i = 0; i < ROUNDS; i++) {
-    const context = await browser.newContext({ ignoreHTTPSErrors: true });
-    const page = await context.newPage();
-    const start = performance.now();
-    await page.goto(`https://127.0.0.1:${PORT}/`);
-    await page.getByRole('heading', { name: 'Sign in' }).waitFor();
-    times.push(performance.now() - start);
-    await context.close();
+  for (let round = 0; round < ROUNDS; round++) {
+    for (const [i] of pages.entries()) {
+      const context = await browser.newContext({ ignoreHTTPSErrors: true });
+      const page = await context.newPage();
+      const start = performance.now();
+      await page.goto(`https://127.0.0.1:${18899 + i}/`);
+      await page.getByRole('heading', { name: 'Sign in' }).waitFor();
+      times[i].push(performance.now() - start);
+      await context.close();
+    }
   }
 } finally {
   await browser.close();
-  sim.kill();
+  for (const sim of sims) sim.kill();
+  rmSync(hello, { recursive: true, force: true });
 }
-times.sort((a, b) => a - b);
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+const bare = median(times[pages.length - 1]);
+for (const [i, [name]] of pages.entries()) {
+  const m = median(times[i]);
+  console.log(`${name}: navigation to "Sign in" median ${m.toFixed(0)} ms, fastest ${Math.min(...times[i]).toFixed(0)} ms, ${(m / bare).toFixed(2)}x the bare page`);
+}
 const { rows, entry } = sizes();
 const kb = (n) => `${(n / 1000).toFixed(1)} kB`;
-console.log(`navigation to the sign-in screen: median ${times[ROUNDS >> 1].toFixed(0)} ms, fastest ${times[0].toFixed(0)} ms (${ROUNDS} fresh contexts)`);
 console.log(`entry script ${kb(entry)}`);
 for (const [kind, [raw, gz]] of Object.entries(rows)) console.log(`${kind}: ${kb(raw)} (${kb(gz)} gzip)`);

@@ -321,16 +321,26 @@ struct TimeRange {
     }
 };
 
-template <class T>
-std::string typed_answer(std::string_view kind, const T& data) {
+// Written straight into its {"ok": …} wrapping, so a long answer is not copied once more.
+template <class WriteData>
+std::string answer_text(std::string_view kind, std::size_t expected_bytes, WriteData&& write_data) {
     json::Writer w;
+    w.reserve(expected_bytes);
+    w.begin_object();
+    w.key("ok");
     w.begin_object();
     w.key("kind");
     w.string(kind);
     w.key("data");
-    json::write(w, data);
+    write_data(w);
     w.end_object();
-    return ok_text(w.text());
+    w.end_object();
+    return w.take();
+}
+
+template <class T>
+std::string typed_answer(std::string_view kind, const T& data) {
+    return answer_text(kind, 0, [&](json::Writer& w) { json::write(w, data); });
 }
 
 std::string server_error(int status, std::string_view body) {
@@ -378,9 +388,11 @@ std::string coverage_answer(std::string_view body) {
 }
 
 std::string events_answer(std::string_view body) {
-    auto events = decode_events(body);
-    if (!events) return malformed(events.error());
-    return typed_answer("events", *events);
+    // The console's form of an event, with its nulls and derived texts, runs about twice the recorder's.
+    util::Result<void> written;
+    std::string text = answer_text("events", body.size() * 2 + 1024,
+                                   [&](json::Writer& w) { written = write_events(body, w); });
+    return written ? text : malformed(written.error());
 }
 
 }  // namespace

@@ -402,6 +402,86 @@ std::string event_summary(std::string_view type_id, std::string_view label, cons
     return std::string(label) + " detected";
 }
 
+namespace {
+
+// One wire event in the console's form; its texts are moved out of `w`.
+ConsoleEvent console_event(WireEvent& w, std::int64_t occurred_at_ms) {
+    const json::Value* payload = w.payload ? &*w.payload : nullptr;
+    ConsoleEvent e;
+    e.category = event_category(w.type_id);
+    e.label = event_label(w.type_id);
+    e.note = payload_note(payload);
+    e.summary = event_summary(w.type_id, e.label, payload, e.note);
+    e.critical = event_critical(w.type_id);
+    e.occurred_at_ms = occurred_at_ms;
+    e.id = std::move(w.id);
+    e.camera_id = std::move(w.camera_id);
+    e.type_id = std::move(w.type_id);
+    e.severity = std::move(w.severity);
+    e.source = std::move(w.source);
+    e.acknowledged = w.acknowledged_at.has_value();
+    e.acknowledged_by = std::move(w.acknowledged_by);
+    e.clip_id = std::move(w.clip_id);
+    e.thumbnail_url = std::move(w.thumbnail_url);
+    e.snapshot_url = std::move(w.snapshot_url);
+    e.audio_url = std::move(w.audio_url);
+    e.thing = trimmed_or_null(w.label);
+    e.reports = std::max<std::uint64_t>(w.reports.value_or(1), 1);
+    e.last_at_ms = parsed_time(w.last_at);
+    for (const WireEventStep& step : w.steps)
+        if (auto s = decode_step(step)) e.steps.push_back(std::move(*s));
+    if (w.assistant) e.assistant = decode_assistant(*w.assistant);
+    e.best_snapshot_url = trimmed_or_null(w.best_snapshot_url);
+    e.recognised = decode_recognition(w.recognised);
+    e.face_snapshot_url = trimmed_or_null(w.face_snapshot_url);
+    e.vehicle_snapshot_url = trimmed_or_null(w.vehicle_snapshot_url);
+    e.conversation = decode_conversation(w.conversation);
+    return e;
+}
+
+// The answer's "items", each event turned into the console's form and written
+// as soon as it is read, so neither form of the whole page is ever held. A bad
+// time fails the page, but only once the whole text has read well, so a fault
+// in the text itself is still the one reported.
+struct EventsWritten {
+    json::Writer& w;
+    bool begun = false;  // an answer without "items" is an empty page
+    std::optional<std::string> bad_timestamp;
+};
+
+bool read(json::Decoder& d, EventsWritten& out) {
+    if (!d.open_seq("a sequence")) return false;
+    out.begun = true;
+    out.w.begin_array();
+    for (;;) {
+        if (d.next_element() <= 0) break;
+        WireEvent wire{};
+        if (!json::read(d, wire)) break;
+        if (out.bad_timestamp) continue;
+        if (const auto occurred = parse_rfc3339(wire.occurred_at))
+            json::write(out.w, console_event(wire, *occurred));
+        else
+            out.bad_timestamp = wire.occurred_at;
+    }
+    out.w.end_array();
+    d.close_seq();
+    d.leave_container();
+    d.settle();
+    return !d.failed();
+}
+
+struct WireEventPage {
+    EventsWritten items;
+
+    static constexpr std::string_view json_name = "WireList";
+    template <class Self, class V>
+    static void json_fields(Self& self, V& v) {
+        v("items", self.items, json::kDefaulted);
+    }
+};
+
+}  // namespace
+
 util::Result<std::vector<ConsoleEvent>> decode_events(std::string_view body) {
     auto list = json::decode<WireEventList>(body);
     if (!list) return std::move(list).take_error();
@@ -410,39 +490,22 @@ util::Result<std::vector<ConsoleEvent>> decode_events(std::string_view body) {
     for (WireEvent& w : list->items) {
         const auto occurred = parse_rfc3339(w.occurred_at);
         if (!occurred) return util::fail("bad timestamp: " + w.occurred_at);
-        const json::Value* payload = w.payload ? &*w.payload : nullptr;
-        ConsoleEvent e;
-        e.category = event_category(w.type_id);
-        e.label = event_label(w.type_id);
-        e.note = payload_note(payload);
-        e.summary = event_summary(w.type_id, e.label, payload, e.note);
-        e.critical = event_critical(w.type_id);
-        e.occurred_at_ms = *occurred;
-        e.id = std::move(w.id);
-        e.camera_id = std::move(w.camera_id);
-        e.type_id = std::move(w.type_id);
-        e.severity = std::move(w.severity);
-        e.source = std::move(w.source);
-        e.acknowledged = w.acknowledged_at.has_value();
-        e.acknowledged_by = std::move(w.acknowledged_by);
-        e.clip_id = std::move(w.clip_id);
-        e.thumbnail_url = std::move(w.thumbnail_url);
-        e.snapshot_url = std::move(w.snapshot_url);
-        e.audio_url = std::move(w.audio_url);
-        e.thing = trimmed_or_null(w.label);
-        e.reports = std::max<std::uint64_t>(w.reports.value_or(1), 1);
-        e.last_at_ms = parsed_time(w.last_at);
-        for (const WireEventStep& step : w.steps)
-            if (auto s = decode_step(step)) e.steps.push_back(std::move(*s));
-        if (w.assistant) e.assistant = decode_assistant(*w.assistant);
-        e.best_snapshot_url = trimmed_or_null(w.best_snapshot_url);
-        e.recognised = decode_recognition(w.recognised);
-        e.face_snapshot_url = trimmed_or_null(w.face_snapshot_url);
-        e.vehicle_snapshot_url = trimmed_or_null(w.vehicle_snapshot_url);
-        e.conversation = decode_conversation(w.conversation);
-        out.push_back(std::move(e));
+        out.push_back(console_event(w, *occurred));
     }
     return out;
+}
+
+util::Result<void> write_events(std::string_view body, json::Writer& w) {
+    json::Decoder d(body);
+    WireEventPage page{{w}};
+    if (json::read(d, page)) d.end_of_document();
+    if (d.failed()) return util::fail(d.error_text());
+    if (page.items.bad_timestamp) return util::fail("bad timestamp: " + *page.items.bad_timestamp);
+    if (!page.items.begun) {
+        w.begin_array();
+        w.end_array();
+    }
+    return {};
 }
 
 }  // namespace core

@@ -206,6 +206,10 @@ struct ConsoleEvent {
 // order; the failure text is the reader's description or "bad timestamp: …".
 util::Result<std::vector<ConsoleEvent>> decode_events(std::string_view body);
 
+// The same events written as a JSON list straight into `w`, one at a time; on
+// a failure what `w` holds is to be thrown away.
+util::Result<void> write_events(std::string_view body, json::Writer& w);
+
 // The rules by themselves, from the event's `type_id` and payload.
 std::string event_category(std::string_view type_id);
 std::string event_label(std::string_view type_id);

@@ -231,3 +231,46 @@ TEST(EventDecoding, ConversationKeepsOnlyKnownSpeakers) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the console receives, built the plain way: the whole list decoded, then written.
+std::string listed(std::string_view body) {
+    auto events = core::decode_events(body);
+    if (!events) return "error: " + events.error();
+    json::Writer w;
+    json::write(w, *events);
+    return w.take();
+}
+
+std::string streamed(std::string_view body) {
+    json::Writer w;
+    auto written = core::write_events(body, w);
+    return written ? w.take() : "error: " + written.error();
+}
+
+}  // namespace
+
+// The answer is written while the page is read; it must say exactly what
+// decoding the whole list first says, faults and their order included.
+TEST(EventDecoding, WritingWhileReadingAnswersAsTheWholeList) {
+    const std::string good = R"({"id":"e1","camera_id":"c","type_id":"talk","occurred_at":"2023-11-14T22:13:20Z","payload":{"duration_ms":61000}})";
+    const std::string bad_time = R"({"id":"e2","camera_id":"c","type_id":"x","occurred_at":"yesterday"})";
+    const std::string bad_type = R"({"id":"e3","camera_id":"c","type_id":"x","occurred_at":"2023-11-14T22:13:20Z","severity":null})";
+    const std::string cases[] = {
+        R"({"items":[)" + good + "," + good + "]}",
+        R"({"items":[]})",
+        R"({"other":1})",
+        R"({"items":null})",
+        R"({"items":[)" + good + "," + bad_time + "]}",
+        // A fault in the text after a bad time is the one reported.
+        R"({"items":[)" + bad_time + "," + bad_type + "]}",
+        R"({"items":[)" + good + "]} x",
+        R"({"items":[)" + good + R"(],"items":[]})",
+        R"({"items":[)" + good + ",",
+        "[[]]",
+        "",
+    };
+    for (const std::string& body : cases) EXPECT_EQ(streamed(body), listed(body)) << body;
+    EXPECT_EQ(streamed(R"({"other":1})"), "[]");
+}

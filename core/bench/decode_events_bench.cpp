@@ -1,4 +1,4 @@
-// How long the core module takes to decode a page of 500 events natively.
+// How long the core module takes to decode a page of 500 or 10,000 events natively.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,10 +7,10 @@
 
 namespace {
 
-// 500 events with steps, an assistant block and recognition, like a busy page.
-std::string event_page() {
+// Events with steps, an assistant block and recognition, like a busy page.
+std::string event_page(int count) {
     std::string body = R"({"items":[)";
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i) body += ',';
         body += R"({"id":"e)" + std::to_string(i) +
                 R"(","camera_id":"front door","type_id":"smart_motion_human","occurred_at":"2023-11-14T22:13:20.250Z",)"
@@ -23,8 +23,8 @@ std::string event_page() {
     return body + "]}";
 }
 
-void DecodeFiveHundredEvents(benchmark::State& state) {
-    const std::string body = event_page();
+void DecodeEvents(benchmark::State& state) {
+    const std::string body = event_page(static_cast<int>(state.range(0)));
     core::Client client(std::string_view(
         R"({"token":"t","expires_at_ms":1700000000000,"username":"u","is_admin":false,"must_change_password":false})"));
     for (auto _ : state) {
@@ -33,6 +33,6 @@ void DecodeFiveHundredEvents(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
 }
-BENCHMARK(DecodeFiveHundredEvents)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeEvents)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

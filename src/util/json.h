@@ -121,6 +121,8 @@ public:
     void float_number(double d);  // not finite: null
     void value(const Value& v);
 
+    // For a caller that knows roughly how long the text gets, so it is not regrown on the way.
+    void reserve(std::size_t bytes) { out_.reserve(bytes); }
     const std::string& text() const { return out_; }
     std::string take() { return std::move(out_); }
     Value take_value() { return std::move(root_); }
@@ -316,11 +318,31 @@ struct CountFields {
     template <class F> void operator()(std::string_view, F&, Defaulted) { ++n; }
 };
 
+// Which of a record's fields were read; records are read by the thousand, so
+// the usual few dozen fields are kept without an allocation.
+class SeenFields {
+public:
+    explicit SeenFields(std::size_t n) {
+        if (n > 64) more_.assign(n - 64, false);
+    }
+    bool operator[](std::size_t i) const { return i < 64 ? (bits_ >> i & 1) != 0 : more_[i - 64]; }
+    void set(std::size_t i) {
+        if (i < 64)
+            bits_ |= std::uint64_t{1} << i;
+        else
+            more_[i - 64] = true;
+    }
+
+private:
+    std::uint64_t bits_ = 0;
+    std::vector<bool> more_;
+};
+
 // Reads the value of the field named `key` when it is one of the record's.
 struct ReadNamed {
     Decoder& d;
     std::string_view key;
-    std::vector<bool>& seen;
+    SeenFields& seen;
     std::size_t index = 0;
     bool matched = false;
     bool ok = true;
@@ -336,14 +358,14 @@ struct ReadNamed {
             ok = false;
             return;
         }
-        seen[at] = true;
+        seen.set(at);
         ok = d.value_colon() && read(d, field);
     }
 };
 
 // Finds the first required field that was not seen.
 struct FirstMissing {
-    const std::vector<bool>& seen;
+    const SeenFields& seen;
     std::size_t index = 0;
     std::string_view missing;
 
@@ -384,7 +406,8 @@ struct ReadPositional {
 
 template <Record T>
 bool read(Decoder& d, T& out) {
-    const std::string expected = "struct " + std::string(T::json_name);
+    // Built only for an error: a page of records would otherwise pay for it once a record.
+    const auto expected = [] { return "struct " + std::string(T::json_name); };
     char c = 0;
     if (!d.peek_start(c)) return false;
     if (c == '[') {
@@ -392,7 +415,7 @@ bool read(Decoder& d, T& out) {
         if (d.failed()) return false;
         detail::CountFields count;
         T::json_fields(out, count);
-        const std::string length = expected + " with " + std::to_string(count.n) +
+        const std::string length = expected() + " with " + std::to_string(count.n) +
                                    (count.n == 1 ? " element" : " elements");
         detail::ReadPositional positional{d, length};
         T::json_fields(out, positional);
@@ -406,7 +429,7 @@ bool read(Decoder& d, T& out) {
         if (d.failed()) return false;
         detail::CountFields count;
         T::json_fields(out, count);
-        std::vector<bool> seen(count.n, false);
+        detail::SeenFields seen(count.n);
         std::string key;
         bool ok = true;
         for (;;) {
@@ -438,7 +461,7 @@ bool read(Decoder& d, T& out) {
         d.settle();
         return !d.failed();
     }
-    d.invalid_type_here(expected);
+    d.invalid_type_here(expected());
     return false;
 }
 

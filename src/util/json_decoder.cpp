@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "util/utf8.h"
 
@@ -77,7 +78,34 @@ std::string describe_number(const Number& n) {
     return {};
 }
 
+// A decimal of at most 15 digits and no exponent, as most recorders write
+// scores and boxes, read without the general reader (costly in the core
+// module): its digits as an integer and the power of ten are both exact, so
+// their quotient is the correctly rounded value.
+bool read_short_decimal(std::string_view text, double& out) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    std::uint64_t m = 0;
+    int digits = 0, decimals = 0;
+    bool after_point = false;
+    for (char c : text) {
+        if (c == '.') {
+            after_point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++digits > 15) return false;
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        decimals += after_point ? 1 : 0;
+    }
+    const double v = static_cast<double>(m) / kPow10[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
 double parse_double(std::string_view text) {
+    if (double d; read_short_decimal(text, d)) return d;
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     double d = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), d);
@@ -230,11 +258,13 @@ bool Decoder::parse_escape(std::string& out) {
 
 bool Decoder::parse_string_body(std::string& out) {
     out.clear();
+    unsigned char high = 0;  // any byte above ASCII; a text without one needs no UTF-8 check
     for (;;) {
         std::size_t start = i_;
         while (i_ < s_.size()) {
             auto c = static_cast<unsigned char>(s_[i_]);
             if (c == '"' || c == '\\' || c < 0x20) break;
+            high |= c;
             ++i_;
         }
         out.append(s_.substr(start, i_ - start));
@@ -244,7 +274,7 @@ bool Decoder::parse_string_body(std::string& out) {
         }
         char c = s_[i_++];
         if (c == '"') {
-            if (!util::is_valid_utf8(out)) {
+            if ((high & 0x80) && !util::is_valid_utf8(out)) {
                 error_here("invalid unicode code point");
                 return false;
             }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -195,6 +199,59 @@ TEST(Json, DoublesUseTheShortestFormThatReadsBack) {
                  {1e16, "1e16"},     {1e15, "1000000000000000.0"}, {1.25e-7, "1.25e-7"}, {0.0001, "0.0001"},
                  {123456.789, "123456.789"}};
     for (const auto& c : cases) EXPECT_EQ(json::format_double(c.value), c.text);
+}
+
+// Doubles with few digits (scores, boxes, durations) take a quicker road than
+// the general one; both must find the same shortest digits.
+TEST(Json, DoublesOfFewDigitsGetTheSameDigitsAsTheGeneralRoad) {
+    const auto significant = [](std::string text) {
+        text = text.substr(0, text.find('e'));
+        std::string digits;
+        for (char c : text)
+            if (c >= '0' && c <= '9') digits += c;
+        digits.erase(0, digits.find_first_not_of('0'));
+        digits.erase(digits.find_last_not_of('0') + 1);
+        return digits;
+    };
+    std::vector<double> values = {0.93, 0.1 + 0.2, 0.3, 5e-324, 4503599627370495.0, 4503599627370497.0,
+                                   123456789012345.6, 999999999999999.9, 1e-5, 1.7e12, 1e21, 2.5e-8, 7.0};
+    std::uint64_t seed = 88172645463325252u;
+    const auto next = [&] { return seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17; };
+    for (int i = 0; i < 20000; ++i) {
+        const double pow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e9, 1e12, 1e15};
+        values.push_back(static_cast<double>(next() % 10000000) / pow10[next() % 11]);
+        double any;
+        std::uint64_t bits = next();
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) values.push_back(any);
+    }
+    for (double d : values) {
+        const std::string text = json::format_double(d);
+        char general[64];
+        auto r = std::to_chars(general, general + sizeof general, d, std::chars_format::scientific);
+        EXPECT_EQ(significant(text), significant(std::string(general, r.ptr))) << text;
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), d) << text;
+    }
+}
+
+// Short decimals are read on a quicker road than long ones; both must give the correctly rounded value.
+TEST(Json, ShortDecimalsReadAsTheGeneralReaderReadsThem) {
+    std::vector<std::string> texts = {"0.93", "-0.0", "0.1", "123456789012345.6", "12345678901234.5", "0.000000000000001",
+                                      "-7.25", "4503599627370497.0", "9007199254740993", "1.5e3", "0.30000000000000004"};
+    std::uint64_t seed = 2463534242u;
+    const auto next = [&] { return seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17; };
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(next() % 1000000000000000u);
+        const std::size_t point = next() % digits.size();
+        texts.push_back((next() % 2 ? "-" : "") + digits.substr(0, point + 1) + "." + digits.substr(point + 1) + "0");
+    }
+    for (const std::string& text : texts) {
+        auto v = json::parse(text);
+        ASSERT_TRUE(v.ok()) << text;
+        const double read = v->number.kind == json::Number::Kind::Float ? v->number.f : v->number.as_double();
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text;
+    }
 }
 
 TEST(Json, ValuesRoundTripThroughTheWriter) {

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "util/utf8.h"
 
@@ -12,9 +14,20 @@ namespace json {
 
 void append_quoted(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && s[i] != '"' && s[i] != '\\') ++i;
+    if (i == s.size()) {
+        // Nearly every text and key: nothing to escape, so it goes out in one piece.
+        const std::size_t at = out.size();
+        out.resize(at + s.size() + 2);
+        out[at] = '"';
+        if (!s.empty()) std::memcpy(&out[at + 1], s.data(), s.size());
+        out[at + 1 + s.size()] = '"';
+        return;
+    }
     out += '"';
     std::size_t run = 0;  // start of the characters that go out as they are
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
         out.append(s.substr(run, i - run));
@@ -37,8 +50,10 @@ void append_quoted(std::string& out, std::string_view s) {
     out += '"';
 }
 
-std::string format_double(double d) {
-    if (!std::isfinite(d)) return d != d ? "NaN" : (d < 0 ? "-inf" : "inf");
+namespace {
+
+// Any other double's shortest digits: its sign into `out`, then as short_digits.
+void general_digits(double d, std::string& out, std::string& digits, int& exponent) {
     char buf[64];
 #if defined(__wasm__)
     // libc++'s to_chars for doubles brings about 120 kB of tables into the core
@@ -55,16 +70,58 @@ std::string format_double(double d) {
     auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
     std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
 #endif
-    std::string out;
     if (!sci.empty() && sci[0] == '-') {
         out += '-';
         sci.remove_prefix(1);
     }
     std::size_t e = sci.find('e');
-    std::string digits;
     for (char c : sci.substr(0, e))
         if (c != '.') digits += c;
-    int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+    exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+}
+
+// The shortest digits of most doubles met in practice, found without printf,
+// which the core module pays dearly for: the fewest decimals p for which the
+// integer m nearest to |d| x 10^p gives back |d| as m / 10^p (both exact, so
+// the quotient is what any reader makes of the text). With at most 15
+// significant digits only one text of that length reads back as |d|, so these
+// are the digits the general path finds too. `digits` gets m without trailing
+// zeros, `exponent` the power of ten of its first digit.
+bool short_digits(double d, std::string& digits, int& exponent) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double a = std::fabs(d);
+    if (!(a > 0) || !std::isfinite(a)) return false;
+    for (int p = 0; p < 16; ++p) {
+        const double scaled = a * kPow10[p];
+        if (scaled >= 4503599627370496.0) return false;  // 2^52: from here on the rounding is not exact
+        const double m = std::round(scaled);
+        if (m == 0 || m / kPow10[p] != a) continue;
+        char text[24];
+        int n = 0;
+        for (auto v = static_cast<std::uint64_t>(m); v != 0; v /= 10) text[n++] = static_cast<char>('0' + v % 10);
+        if (n > 15) return false;
+        exponent = n - 1 - p;
+        int last = 0;
+        while (text[last] == '0') ++last;
+        digits.assign(std::make_reverse_iterator(text + n), std::make_reverse_iterator(text + last));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string format_double(double d) {
+    if (!std::isfinite(d)) return d != d ? "NaN" : (d < 0 ? "-inf" : "inf");
+    std::string out;
+    std::string digits;
+    int exponent = 0;
+    if (short_digits(d, digits, exponent)) {
+        if (d < 0) out += '-';
+    } else {
+        general_digits(d, out, digits, exponent);
+    }
     // value = 0.digits x 10^kk, and the last digit stands for 10^k.
     const int length = static_cast<int>(digits.size());
     const int kk = exponent + 1;

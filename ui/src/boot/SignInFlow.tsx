@@ -7,7 +7,9 @@ import { setupApi } from '../core/api';
 import type { ConsoleSession } from '../core/wasm';
 import { isCloudCallback } from '../signin/cloud';
 import { CloudSignInCallback } from '../signin/CloudSignInCallback';
+import { SignInBackdrop } from '../signin/SignInFrame';
 import { SignInScreen } from '../signin/SignInScreen';
+import { takeSettledSetupCheck } from './earlySetupCheck';
 
 export type SignInView = 'checking' | 'callback' | 'setup' | 'login';
 
@@ -37,14 +39,23 @@ export function needsFirstRunSetup(status: unknown): boolean {
   return setup_required === true && paired !== true;
 }
 
+const viewAfterCheck = (status: unknown): SignInView => (needsFirstRunSetup(status) ? 'setup' : 'login');
+
+// The page's start asked already and has the answer: go straight on from it.
+function checkedAlready(): SignInView | null {
+  const outcome = takeSettledSetupCheck();
+  if (!outcome) return null;
+  return 'answer' in outcome ? viewAfterCheck(outcome.answer) : 'login';
+}
+
 export function SignInFlow({ backend, expired, onSession, onSetUp, firstRunSetup }: SignInFlowProps) {
-  const [view, setView] = useState<SignInView>(() => (isCloudCallback() ? 'callback' : expired ? 'login' : 'checking'));
+  const [view, setView] = useState<SignInView>(() => (isCloudCallback() ? 'callback' : expired ? 'login' : checkedAlready() ?? 'checking'));
 
   useEffect(() => {
     if (view !== 'checking') return;
     let current = true;
     setupApi.status(backend).then(
-      (status) => current && setView(needsFirstRunSetup(status) ? 'setup' : 'login'),
+      (status) => current && setView(viewAfterCheck(status)),
       () => current && setView('login'),
     );
     return () => {
@@ -55,7 +66,8 @@ export function SignInFlow({ backend, expired, onSession, onSetUp, firstRunSetup
   const toLogin = () => setView('login');
   switch (view) {
     case 'checking':
-      return null;
+      // The empty page the sign-in card will sit on, so the wait shows no blank window.
+      return <SignInBackdrop />;
     case 'callback':
       return <CloudSignInCallback backend={backend} onSession={onSession} onBack={toLogin} />;
     case 'setup':

@@ -5,7 +5,9 @@ import { render } from 'preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { THEME_KEY } from '../kit';
 import { loadCore } from '../core/testing';
+import { SESSION_KEY } from '../core/session';
 import { bootConsole, type BootDeps } from './boot';
+import { takeSettledSetupCheck } from './earlySetupCheck';
 
 beforeAll(loadCore);
 
@@ -22,6 +24,7 @@ afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
   localStorage.clear();
+  takeSettledSetupCheck();
   document.documentElement.removeAttribute('data-theme');
 });
 
@@ -34,6 +37,7 @@ function start(hash: string, deps: Partial<BootDeps> = {}) {
     loadCore: vi.fn(async () => {}),
     loadKiosk: vi.fn(async () => ({ Kiosk: () => <p>wall</p> })),
     loadSharedClip: vi.fn(async () => ({ mountSharedClip: (el: HTMLElement, token: string) => render(<p>clip {token}</p>, el) })),
+    askSetupStatus: vi.fn(async (): Promise<unknown> => ({ setup_required: true })),
     reload: vi.fn(),
   };
   const done = bootConsole(
@@ -91,5 +95,38 @@ describe('bootConsole', () => {
     history.replaceState(null, '', to);
     window.dispatchEvent(new HashChangeEvent('hashchange'));
     expect(reload).toHaveBeenCalledTimes(reloads ? 1 : 0);
+  });
+
+  const storedSession = (expiresAtMs: number) =>
+    JSON.stringify({ token: 't', expires_at_ms: expiresAtMs, username: 'ann', is_admin: false, must_change_password: false });
+
+  it.each<[string, string, string | null, boolean]>([
+    ['no stored session', '#/live', null, true],
+    ['a stored session that has run out', '#/', storedSession(1_000), true],
+    ['a stored session still valid', '#/live', storedSession(Date.now() + 3_600_000), false],
+    ['the cloud sign-in return', '#/auth/cloud?code=c&state=s', null, false],
+    ['the wall screen', '#kiosk', null, false],
+  ])('with %s, the set-up check starts beside the core module: %s', async (_, hash, stored, early) => {
+    if (stored) localStorage.setItem(SESSION_KEY, stored);
+    let coreReady = () => {};
+    const { done, askSetupStatus } = start(hash, { loadCore: () => new Promise<void>((resolve) => (coreReady = resolve)) });
+    expect(askSetupStatus).toHaveBeenCalledTimes(early ? 1 : 0);
+    // The sign-in frame is already on the page while the core loads.
+    expect(document.querySelector('.signin-band') !== null).toBe(early);
+    coreReady();
+    await done;
+  });
+
+  it('the sign-in flow goes on from the early answer without asking again', async () => {
+    const { done, askSetupStatus } = start('#/live');
+    await done;
+    expect(await screen.findByText('set-up')).toBeTruthy();
+    expect(askSetupStatus).toHaveBeenCalledOnce();
+  });
+
+  it('an early check that fails leads to the sign-in screen', async () => {
+    const { done } = start('#/live', { askSetupStatus: () => Promise.reject(new Error('not JSON')) });
+    await done;
+    expect(await screen.findByRole('heading', { name: 'Sign in' })).toBeTruthy();
   });
 });

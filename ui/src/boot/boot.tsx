@@ -9,6 +9,8 @@ import { FatalScreen, LoadFailedScreen } from './FatalScreen';
 import { isKioskHash, startChoice } from '../core/routes';
 import { loadKiosk } from '../kiosk';
 import { loadSharedClip } from '../shared';
+import { SignInBackdrop } from '../signin/SignInFrame';
+import { askSetupStatus, beginEarlySetupCheck, startsOnSetupCheck } from './earlySetupCheck';
 import { SessionGate, type SessionGateProps } from './SessionGate';
 
 export type ConsoleSlots = Pick<SessionGateProps, 'signedIn' | 'firstRunSetup'>;
@@ -19,6 +21,8 @@ export interface BootDeps {
   loadCore: () => Promise<unknown>;
   loadKiosk: () => Promise<{ Kiosk: () => ComponentChildren }>;
   loadSharedClip: () => Promise<{ mountSharedClip: (root: HTMLElement, token: string) => void }>;
+  /** The anonymous set-up check the sign-in flow asks first. */
+  askSetupStatus: () => Promise<unknown>;
   reload: () => void;
 }
 
@@ -27,11 +31,12 @@ const defaults = (): Omit<BootDeps, 'root'> => ({
   loadCore: () => initCore(),
   loadKiosk,
   loadSharedClip,
+  askSetupStatus,
   reload: () => location.reload(),
 });
 
 export function bootConsole(slots: ConsoleSlots, deps: Partial<BootDeps> & Pick<BootDeps, 'root'>): Promise<void> {
-  const { root, hash, loadCore, loadKiosk, loadSharedClip, reload } = { ...defaults(), ...deps };
+  const { root, hash, loadCore, loadKiosk, loadSharedClip, askSetupStatus, reload } = { ...defaults(), ...deps };
   applyTheme(readTheme());
 
   // Moving between the console and the wall screen always starts afresh.
@@ -51,8 +56,20 @@ export function bootConsole(slots: ConsoleSlots, deps: Partial<BootDeps> & Pick<
     );
   }
 
+  // The core module is already loading (the entry script starts it first); on a signed-out start the
+  // set-up check runs beside it, and the sign-in frame is painted before either answers.
+  const core = loadCore();
+  let checked: Promise<unknown> = Promise.resolve();
+  if (choice.app === 'console' && startsOnSetupCheck(hash)) {
+    // The flow would show only this frame until the answer, so the gate waits for it here and starts
+    // on the screen it leads to, a frame sooner.
+    checked = beginEarlySetupCheck(askSetupStatus);
+    render(<SignInBackdrop />, root);
+  }
+
   return (async () => {
-    await loadCore();
+    await core;
+    await checked;
     if (choice.app === 'kiosk') {
       const { Kiosk } = await loadKiosk();
       render(

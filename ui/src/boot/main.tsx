@@ -1,4 +1,5 @@
 // The page's entry script.
+import './startCore';
 import '../kit/kit.css';
 import './boot.css';
 import { bootConsole } from './boot';

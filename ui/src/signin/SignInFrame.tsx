@@ -28,3 +28,12 @@ export function SignInFrame({ heading, children, below }: SignInFrameProps) {
     </main>
   );
 }
+
+/** The frame without a card: what the page shows while it learns which card comes. */
+export function SignInBackdrop() {
+  return (
+    <main class="signin-page" aria-busy="true">
+      <div class="signin-band" aria-hidden="true" />
+    </main>
+  );
+}

@@ -1,0 +1,147 @@
+// Decoding a page of events: the core module (body text in, the console's
+// events out as the page gets them) against the browser's own JSON.parse
+// plus a JS mapping of the same fields, side by side in one Node process.
+// The machine is shared, so only the ratio of the medians holds.
+// Run after a build:  node bench/event_decoding.bench.mjs [another-core.wasm ...]
+// Further modules (an older build, say) are measured in the same rounds.
+import { readFileSync, statSync } from 'node:fs';
+
+const enc = new TextEncoder();
+const dec = new TextDecoder();
+const session = JSON.stringify({ token: 't', expires_at_ms: 1.7e12, username: 'u', is_admin: false, must_change_password: false });
+
+// A busy page: every event has two steps, an assistant block and a recognised face.
+const event = (i) => ({
+  id: `e${i}`, camera_id: 'front door', type_id: 'smart_motion_human', occurred_at: '2023-11-14T22:13:20.250Z',
+  severity: 'info', source: 'ai', label: ' person ', reports: 2, payload: { note: ' x ' },
+  thumbnail_url: `/v1/events/e${i}/thumbnail`, clip_id: null,
+  steps: [{ at: '2023-11-14T22:13:21Z', by: 'detector', label: 'person', score: 0.93 },
+          { at: '2023-11-14T22:13:22Z', by: 'assistant', title: ' Visitor ', count: 2 }],
+  assistant: { task: 'triage', summary: ' A person at the door ', score: 3 },
+  recognised: { faces: [{ box: [0.1, 0.2, 0.3, 0.4], match: 'known', name: 'Ann', similarity: 0.8 }] },
+});
+const page = (n) => JSON.stringify({ items: Array.from({ length: n }, (_, i) => event(i)) });
+
+// What the console does with an events answer: text in, parse of the text out.
+async function moduleDecoder(path) {
+  const stub = new Proxy({}, { get: () => () => 52 });
+  const { instance } = await WebAssembly.instantiate(readFileSync(path), { wasi_snapshot_preview1: stub });
+  const x = instance.exports;
+  x._initialize();
+  const put = (text) => {
+    const bytes = enc.encode(text);
+    const ptr = x.core_alloc(bytes.length);
+    new Uint8Array(x.memory.buffer, ptr, bytes.length).set(bytes);
+    return [ptr, bytes.length];
+  };
+  const [sp, sl] = put(session);
+  const handle = x.client_new(sp, sl);
+  x.core_free(sp);
+  return (body) => {
+    const [cp, cl] = put('{"call":"events","limit":500}');
+    const [bp, bl] = put(body);
+    const out = x.client_response(handle, cp, cl, 200, bp, bl);
+    const text = dec.decode(new Uint8Array(x.memory.buffer, out, x.core_out_len()));
+    x.core_free(cp);
+    x.core_free(bp);
+    return JSON.parse(text).ok.data;
+  };
+}
+
+// ------------------------------------------------ the same mapping in JS
+const trimmedOrNull = (t) => (typeof t === 'string' && t.trim() !== '' ? t.trim() : null);
+const time = (t) => (typeof t === 'string' ? Date.parse(t) : NaN);
+const timeOrNull = (t) => { const ms = time(t); return Number.isNaN(ms) ? null : ms; };
+const positive = (n) => (typeof n === 'number' && n > 0 ? n : null);
+const OWN = new Set(['person', 'vehicle', 'package', 'animal', 'object', 'doorbell', 'bookmark', 'talk']);
+const SYSTEM = new Set(['camera_online', 'camera_offline', 'recording_gap', 'recording_resumed']);
+function category(typeId) {
+  const t = typeId.replace(/[A-Z]/g, (c) => c.toLowerCase());
+  if (OWN.has(t)) return t;
+  if (SYSTEM.has(t)) return 'system';
+  return t.includes('motion') ? 'motion' : 'other';
+}
+function label(typeId) {
+  if (typeId === '') return 'Event';
+  const s = typeId.replaceAll('_', ' ');
+  const first = String.fromCodePoint(s.codePointAt(0));
+  return first.toUpperCase() + s.slice(first.length);
+}
+function mapStep(s) {
+  const at = timeOrNull(s.at);
+  if (at === null) return null;
+  return {
+    at_ms: at, by: s.by ?? '', source: trimmedOrNull(s.source), said: s.said ?? '', label: trimmedOrNull(s.label),
+    score: positive(s.score), model: trimmedOrNull(s.model), title: trimmedOrNull(s.title), text: trimmedOrNull(s.text),
+    urgency: trimmedOrNull(s.urgency), count: Math.max(s.count ?? 1, 1), last_at_ms: timeOrNull(s.last_at),
+  };
+}
+function mapAssistant(a) {
+  const summary = trimmedOrNull(a?.summary);
+  if (!a || summary === null) return null;
+  return {
+    task: a.task ?? '', title: trimmedOrNull(a.title), summary, urgency: trimmedOrNull(a.urgency), score: a.score ?? null,
+    category: trimmedOrNull(a.category), model: a.model ?? '', at_ms: timeOrNull(a.at),
+  };
+}
+function mapRecognised(r) {
+  if (!r || typeof r !== 'object') return null;
+  const faces = (Array.isArray(r.faces) ? r.faces : []).map((f) => ({
+    box: f.box, match: f.match, profile_id: trimmedOrNull(f.profile_id), name: trimmedOrNull(f.name), similarity: positive(f.similarity),
+  }));
+  return faces.length ? { faces, vehicle: null } : null;
+}
+function mapEvent(w) {
+  const occurred = time(w.occurred_at);
+  if (Number.isNaN(occurred)) throw new Error(`bad timestamp: ${w.occurred_at}`);
+  const lbl = label(w.type_id);
+  const note = trimmedOrNull(w.payload?.note);
+  return {
+    id: w.id, camera_id: w.camera_id, type_id: w.type_id, category: category(w.type_id), label: lbl,
+    summary: w.type_id === 'bookmark' ? (note ?? 'Bookmark') : `${lbl} detected`,
+    critical: w.type_id === 'camera_offline' || w.type_id === 'recording_gap' || w.type_id === 'audio_alarm' || w.type_id === 'tamper',
+    occurred_at_ms: occurred, severity: w.severity ?? '', source: w.source ?? '', acknowledged: w.acknowledged_at !== undefined,
+    acknowledged_by: w.acknowledged_by ?? null, note, clip_id: w.clip_id ?? null, thumbnail_url: w.thumbnail_url ?? null,
+    snapshot_url: w.snapshot_url ?? null, audio_url: w.audio_url ?? null, thing: trimmedOrNull(w.label),
+    reports: Math.max(w.reports ?? 1, 1), last_at_ms: timeOrNull(w.last_at),
+    steps: (w.steps ?? []).map(mapStep).filter((s) => s !== null), assistant: mapAssistant(w.assistant),
+    best_snapshot_url: trimmedOrNull(w.best_snapshot_url), recognised: mapRecognised(w.recognised),
+    face_snapshot_url: trimmedOrNull(w.face_snapshot_url), vehicle_snapshot_url: trimmedOrNull(w.vehicle_snapshot_url),
+    conversation: null,
+  };
+}
+const viaJs = (body) => (JSON.parse(body).items ?? []).map(mapEvent);
+
+// ------------------------------------------------ side by side
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+function timeOf(fn, body, runs) {
+  const times = [];
+  for (let i = 0; i < runs; i++) {
+    const start = performance.now();
+    fn(body);
+    times.push(performance.now() - start);
+  }
+  return median(times);
+}
+
+const modules = [new URL('../ui/src/core/generated/core.wasm', import.meta.url).pathname, ...process.argv.slice(2)];
+const decoders = [];
+for (const path of modules) {
+  decoders.push(await moduleDecoder(path));
+  console.log(`${path}: ${statSync(path).size} bytes`);
+}
+for (const [n, runs] of [[500, 300], [10000, 30]]) {
+  const body = page(n);
+  const sides = [...decoders, viaJs];
+  for (const side of sides) if (side(body).length !== n) throw new Error(`expected ${n} events`);
+  for (let i = 0; i < 10; i++) for (const side of sides) side(body);
+  // Interleaved rounds, so a busy moment of the machine falls on every side alike.
+  const rounds = sides.map(() => []);
+  for (let round = 0; round < 5; round++) sides.forEach((side, i) => rounds[i].push(timeOf(side, body, runs / 5)));
+  const js = median(rounds[sides.length - 1]);
+  console.log(`${n} events (${(body.length / 1024).toFixed(0)} kB): JSON.parse + mapping ${js.toFixed(2)} ms (${((js * 1000) / n).toFixed(1)} us per event)`);
+  modules.forEach((path, i) => {
+    const m = median(rounds[i]);
+    console.log(`  ${path}: ${m.toFixed(2)} ms, ${(m / js).toFixed(2)}x (${((m * 1000) / n).toFixed(1)} us per event)`);
+  });
+}
