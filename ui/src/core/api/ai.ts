@@ -24,22 +24,50 @@ export interface AssistantApproval {
 export interface AssistantQuestion {
   id: string;
   text?: string;
+  state?: string;
+  answer?: string;
+  answered_by?: string;
   choices: string[];
   about?: { picture_ids: string[]; [detail: string]: unknown };
 }
 
-export interface ConversationItem {
-  id?: string;
+/** A stored part of an answer: one of a step, a note or text. */
+export interface StoredPart {
+  tool?: { id: string; name: string; [detail: string]: unknown };
+  note?: string;
+  text?: string;
+}
+
+export interface StoredMessage {
+  turn?: number;
   role?: string;
   text?: string;
+  /** Ids of pictures kept with the conversation. */
+  pictures?: string[];
+  question_id?: string;
+  parts?: StoredPart[];
+  ended?: string;
+  cut?: boolean;
+  error?: string;
+}
+
+export interface ConversationItem {
+  kind?: string;
+  at?: string;
+  message?: StoredMessage;
   question?: AssistantQuestion;
   approval?: AssistantApproval;
 }
 
 export interface AIConversationSummary {
   id: string;
+  kind?: string;
   title?: string;
-  updated_at?: string;
+  /** "running" while the recorder answers. */
+  state?: string;
+  waiting?: number;
+  last_message_at?: string;
+  created_at?: string;
 }
 
 export interface AIConversation extends AIConversationSummary {
