@@ -93,6 +93,7 @@ describe('ChatStore sending', () => {
     expect(s.threads.new).toBeUndefined();
     expect(s.current).toBe('c7');
     expect(threadOf(s, 'new').ui).not.toBe(composer);
+    expect(s.threads.c7.ui).toBe(composer);
     const t = s.threads.c7;
     expect(t).toMatchObject({ key: 'c7', sessionId: 'c7', read: 'done', busy: false, undelivered: false });
     expect(t.items.map((i) => i.kind)).toEqual(['message', 'message', 'approval']);

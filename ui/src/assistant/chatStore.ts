@@ -211,7 +211,8 @@ export function createChatStore() {
     runs.set(id, run);
     if (stopping.delete(old)) stopping.add(id);
     const threads = withoutThread(old);
-    threads[id] = { ...t, key: id, sessionId: id, read: 'done', ui: id };
+    // The thread keeps its composer; the next fresh chat gets a new one.
+    threads[id] = { ...t, key: id, sessionId: id, read: 'done' };
     set({ threads, composer: state.composer + 1, current: state.current === old ? id : state.current });
   }
 
