@@ -1,6 +1,7 @@
 // One message of the chat: the assistant's answer with its steps, notes,
 // ending and error, or the user's text with the pictures they sent.
 import type { ComponentChildren } from 'preact';
+import { memo } from 'preact/compat';
 import { Spinner, Notice } from '../kit';
 import { ChatPictures } from './ChatPictures';
 import { ChatText } from './ChatText';
@@ -31,7 +32,7 @@ export interface AssistantMessageProps {
   actions?: ComponentChildren;
 }
 
-export function AssistantMessage({ message, live = false, after, actions }: AssistantMessageProps) {
+export const AssistantMessage = memo(function AssistantMessage({ message, live = false, after, actions }: AssistantMessageProps) {
   const ending = message.note || endingText(message.ended);
   const last = message.parts[message.parts.length - 1];
   const thinking = live && (!last || (last.kind === 'tool' && !isRunning(last.tool)));
@@ -55,9 +56,9 @@ export function AssistantMessage({ message, live = false, after, actions }: Assi
       {!live && actions && <div class="chat-actions">{actions}</div>}
     </div>
   );
-}
+});
 
-export function UserMessage({ message, actions }: { message: ChatMessage; actions?: ComponentChildren }) {
+export const UserMessage = memo(function UserMessage({ message, actions }: { message: ChatMessage; actions?: ComponentChildren }) {
   return (
     <div class="chat-message user">
       {!!message.pictures?.length && <ChatPictures pictures={message.pictures} label="A picture you sent" />}
@@ -65,4 +66,4 @@ export function UserMessage({ message, actions }: { message: ChatMessage; action
       {actions && <div class="chat-actions">{actions}</div>}
     </div>
   );
-}
+});

@@ -1,5 +1,6 @@
 // An answer's text drawn from the parsed markup as elements only: outside text
 // never reaches the page as HTML, and only web addresses and footage links act.
+import { memo } from 'preact/compat';
 import { useContext } from 'preact/hooks';
 import { Play } from 'lucide-preact';
 import { useOptionalConsole } from '../core/state';
@@ -77,11 +78,25 @@ function BlockView({ block }: { block: Block }) {
   }
 }
 
+// A blank line ends every paragraph and list, so the stretches between blank
+// lines read alike alone: while an answer streams only its last stretch is read again.
+const BLANK_LINE = /(?:\r\n?|\n)\s*(?:\r\n?|\n)/;
+
+const Stretch = memo(function Stretch({ text }: { text: string }) {
+  return (
+    <>
+      {parseChatText(text).map((block, i) => (
+        <BlockView key={i} block={block} />
+      ))}
+    </>
+  );
+});
+
 export function ChatText({ text }: { text: string }) {
   return (
     <div class="chat-text">
-      {parseChatText(text).map((block, i) => (
-        <BlockView key={i} block={block} />
+      {text.split(BLANK_LINE).map((stretch, i) => (
+        <Stretch key={i} text={stretch} />
       ))}
     </div>
   );

@@ -11,6 +11,8 @@
 //   answer: text      what the assistant writes (may hold markup)
 //   approval: {...}   an approval asked for in the answer
 //   incidents, decisions: lists for the activity log
+//   tokens: n, interval_ms: t   an answer of n words written t ms apart
+// `POST /__sim/ai/conversations {id, messages}` keeps a conversation of that many messages.
 import type { ServerResponse } from 'node:http';
 import { failure, ok, type Router } from '../router.js';
 
@@ -25,6 +27,8 @@ interface Switches {
   approval: Obj | null;
   incidents: Obj[];
   decisions: Obj[];
+  tokens: number;
+  interval_ms: number;
 }
 
 interface Conversation {
@@ -48,6 +52,8 @@ const fresh = (): Switches => ({
   approval: null,
   incidents: [],
   decisions: [],
+  tokens: 0,
+  interval_ms: 5,
 });
 
 /** The answer's records as text, in pieces of a few characters. */
@@ -110,7 +116,8 @@ export default function aiChat(r: Router): void {
       approvals.set(String(approval.id), approval);
       records.push(record({ type: 'approval', approval }));
     }
-    for (const piece of words(on.answer)) records.push(record({ type: 'text', text: piece }));
+    const answer = on.tokens > 0 ? Array.from({ length: on.tokens }, (_, i) => (i % 40 === 39 ? `word${i}\n\n` : `word${i} `)).join('') : on.answer;
+    for (const piece of words(answer)) records.push(record({ type: 'text', text: piece }));
     // Split mode cuts the whole stream into pieces that ignore record boundaries.
     const chunks = modes.has('split') ? records.join('').match(/[\s\S]{1,7}/g) ?? [] : records;
 
@@ -118,7 +125,7 @@ export default function aiChat(r: Router): void {
     const finish = () => {
       conversation.state = 'idle';
       conversation.last_message_at = new Date().toISOString();
-      conversation.items.push({ kind: 'message', at: conversation.last_message_at, message: { turn, role: 'assistant', parts: [{ text: on.answer }] } });
+      conversation.items.push({ kind: 'message', at: conversation.last_message_at, message: { turn, role: 'assistant', parts: [{ text: answer }] } });
     };
     for (const [i, chunk] of chunks.entries()) {
       if (res.destroyed) return;
@@ -133,7 +140,7 @@ export default function aiChat(r: Router): void {
         return;
       }
       res.write(chunk);
-      await new Promise((resolve) => setTimeout(resolve, 5));
+      await new Promise((resolve) => setTimeout(resolve, on.interval_ms));
     }
     finish();
     res.end(record({ type: 'done', ended: 'end_turn' }));
@@ -156,6 +163,22 @@ export default function aiChat(r: Router): void {
       res.end();
     }
     return ok({});
+  });
+
+  r.control('POST', '/__sim/ai/conversations', ({ body }) => {
+    const b = (body ?? {}) as Obj;
+    const id = String(b.id ?? `conv-${++counter}`);
+    const at = Date.now() - 3_600_000;
+    const items = Array.from({ length: Number(b.messages ?? 0) }, (_, i) => {
+      const when = new Date(at + i * 1000).toISOString();
+      const turn = (i >> 1) + 1;
+      return i % 2
+        ? { kind: 'message', at: when, message: { turn, role: 'assistant', parts: [{ text: `**Answer ${turn}**\n\n- seen at [the gate](#playback?camera=cam-front&at=${when})\n- nothing else` }] } }
+        : { kind: 'message', at: when, message: { turn, role: 'user', text: `Question ${turn}` } };
+    });
+    const now = new Date().toISOString();
+    conversations.set(id, { id, kind: 'chat', state: 'idle', title: 'Seeded', items, created_at: now, last_message_at: now });
+    return ok({ id });
   });
 
   r.get('/v1/ai/inbox', () => ok({ waiting: [...approvals.values()].filter((a) => a.state === 'pending').length, questions: [], approvals: [...approvals.values()] }));
