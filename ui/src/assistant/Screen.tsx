@@ -12,6 +12,7 @@ import { PictureLoaderContext } from './chatContext';
 import { chatStore, threadOf, type ChatStoreState } from './chatStore';
 import { NEW, type ChatItem } from './chatTypes';
 import { ApprovalCard, QuestionCard } from './InboxCards';
+import './assistant.css';
 
 function useChatState(): ChatStoreState {
   const [state, setState] = useState(chatStore.snapshot);
