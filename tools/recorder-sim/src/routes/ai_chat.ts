@@ -112,7 +112,7 @@ export default function aiChat(r: Router): void {
     records.push(record({ type: 'tool', tool: { id: 't1', name: 'search_events', state: 'started' } }));
     records.push(record({ type: 'tool', tool: { id: 't1', name: 'search_events', state: 'done', summary: 'Found 1 event' } }));
     if (on.approval) {
-      const approval = { state: 'pending', model: {}, ...on.approval } as Obj;
+      const approval = { state: 'pending', asked_at: now, expires_at: new Date(Date.now() + 3_600_000).toISOString(), model: {}, ...on.approval } as Obj;
       approvals.set(String(approval.id), approval);
       records.push(record({ type: 'approval', approval }));
     }
