@@ -467,8 +467,6 @@ export function createChatStore() {
     readConversation,
     updateQuestion: (question: AssistantQuestion) => updateItem('question', question),
     updateApproval: (approval: AssistantApproval) => updateItem('approval', approval),
-    /** Whether a run of the thread is going on. */
-    running: (key: string) => runs.has(key),
   };
 }
 
