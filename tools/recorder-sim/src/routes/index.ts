@@ -1,6 +1,7 @@
 // Every route module, in one list: a new resource is a file beside this one
 // and one line here.
 import type { Router } from '../router.js';
+import aiChat from './ai_chat.js';
 import alerts from './alerts.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
@@ -31,6 +32,7 @@ import system from './system.js';
 import tiles from './tiles.js';
 
 export const ROUTE_MODULES: ((r: Router) => void)[] = [
+  aiChat,
   auth,
   system,
   settings,

@@ -17,29 +17,90 @@ export interface AIProvider {
 
 export interface AssistantApproval {
   id: string;
+  /** "pending", "working", "done", "failed", "declined" or "expired". */
   state?: string;
-  model: { also: string[]; effects: string[]; [detail: string]: unknown };
+  /** "install_model", "set_retention"; anything else removes a model. */
+  action?: string;
+  asked_at?: string;
+  expires_at?: string;
+  reason?: string;
+  detail?: string;
+  decided_by?: string;
+  total_bytes?: number;
+  done_bytes?: number;
+  model: {
+    name?: string;
+    summary?: string;
+    size_bytes?: number;
+    source_host?: string;
+    also: string[];
+    effects: string[];
+  };
+}
+
+export interface QuestionAbout {
+  /** "profile", "camera" or "event". */
+  kind?: string;
+  gone?: boolean;
+  name?: string;
+  picture_ids: string[];
+  /** "vehicle", or a person. */
+  profile_kind?: string;
+  camera_id?: string;
+  at?: string;
+  id?: string;
 }
 
 export interface AssistantQuestion {
   id: string;
+  /** "open", "answered", "dismissed", "withdrawn" or "expired". */
+  state?: string;
   text?: string;
+  asked_at?: string;
   choices: string[];
-  about?: { picture_ids: string[]; [detail: string]: unknown };
+  about?: QuestionAbout;
+  answer?: string;
+  answered_by?: string;
+  closed_why?: string;
+}
+
+/** A stored part of an answer: one of a step, a note or text. */
+export interface StoredPart {
+  tool?: { id: string; name: string; [detail: string]: unknown };
+  note?: string;
+  text?: string;
+}
+
+export interface StoredMessage {
+  turn?: number;
+  role?: string;
+  text?: string;
+  /** Ids of pictures kept with the conversation. */
+  pictures?: string[];
+  question_id?: string;
+  parts?: StoredPart[];
+  ended?: string;
+  cut?: boolean;
+  error?: string;
 }
 
 export interface ConversationItem {
-  id?: string;
-  role?: string;
-  text?: string;
+  kind?: string;
+  at?: string;
+  message?: StoredMessage;
   question?: AssistantQuestion;
   approval?: AssistantApproval;
 }
 
 export interface AIConversationSummary {
   id: string;
+  kind?: string;
   title?: string;
-  updated_at?: string;
+  /** "running" while the recorder answers. */
+  state?: string;
+  waiting?: number;
+  last_message_at?: string;
+  created_at?: string;
 }
 
 export interface AIConversation extends AIConversationSummary {
