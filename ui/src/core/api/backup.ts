@@ -1,5 +1,5 @@
 // The whole recorder's backup and restore, with a passphrase.
-import { absent, isObject, p, type Done, type Requests } from './request';
+import { absent, isObject, p, type Requests } from './request';
 
 /** What the recorder says of its backups; absent on recorders without the feature. */
 export interface BackupStatus {
@@ -87,7 +87,7 @@ export function backupApi({ backend, get, post, del }: Requests) {
   return {
     backupStatus: () =>
       absent(
-        get<unknown>('/v1/system/backup').then((a) => (isObject(a) && typeof a.schema_version === 'number' ? (a as BackupStatus) : null)),
+        get<unknown>('/v1/system/backup').then((a) => (isObject(a) && typeof a.schema_version === 'number' ? (a as unknown as BackupStatus) : null)),
         null,
       ),
     createBackup: (passphrase: string) => post<BackupArchive>('/v1/system/backup/archives', { passphrase: passphrase.normalize('NFC') }),

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { StagedRestore } from '../../core/api';
 import { passphraseProblems } from './passphrase';
 import { NOT_READABLE, changeText, isConfigFile, parseConfigFile } from './restoreFile';
+import { waitForRestart } from './restartWait';
 import { UPLOAD_KEPT_FAILING, uploadArchive, type UploadApi } from './uploadArchive';
 
 const serverError = (status: number, message = `failed with ${status}`) => ({ kind: 'server', status, message });
@@ -93,5 +94,48 @@ describe('the restore file', () => {
   it('describes a change with both values, else by its key', () => {
     expect(changeText({ key: 'port', from: 80, to: '' })).toBe('port: 80 → (empty)');
     expect(changeText({ key: 'paths', from: { a: 1 }, to: true })).toBe('paths');
+  });
+});
+
+describe('the wait for the restart', () => {
+  function clock() {
+    let at = 0;
+    const asked: number[] = [];
+    return { asked, now: () => at, sleep: async (ms: number) => void (at += ms), mark: () => asked.push(at) };
+  }
+
+  it('counts the recorder back once it answers after having been down', async () => {
+    const c = clock();
+    const answers = [true, false, false, true];
+    const systemInfo = async () => {
+      c.mark();
+      if (!answers.shift()) throw { kind: 'network' };
+    };
+    const result = await waitForRestart(undefined, 0, { systemInfo, closed: () => false, onSlow: () => undefined, ...c });
+    expect(result).toBe('back');
+    expect(c.asked).toEqual([4_000, 6_000, 8_000, 10_000]);
+  });
+
+  it('counts a recorder that never seemed down back once the first delay and six seconds have passed', async () => {
+    const c = clock();
+    const result = await waitForRestart(1_000, 0, { systemInfo: async () => c.mark(), closed: () => false, onSlow: () => undefined, ...c });
+    expect(result).toBe('back');
+    expect(c.asked.at(-1)).toBe(9_000);
+  });
+
+  it('adds the slow notice after the first delay and two minutes, and stops when closed', async () => {
+    const c = clock();
+    let slowAt: number | null = null;
+    const result = await waitForRestart(undefined, 0, {
+      systemInfo: async () => {
+        c.mark();
+        throw { kind: 'network' };
+      },
+      closed: () => c.now() > 130_000,
+      onSlow: () => (slowAt = c.now()),
+      ...c,
+    });
+    expect(result).toBe('closed');
+    expect(slowAt).toBe(124_000);
   });
 });
