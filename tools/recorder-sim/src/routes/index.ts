@@ -2,6 +2,7 @@
 // and one line here.
 import type { Router } from '../router.js';
 import alerts from './alerts.js';
+import backup from './backup.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
 import cameraChanges from './camera_changes.js';
@@ -55,4 +56,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   recorderInfo,
   notifications,
   remote,
+  backup,
 ];
