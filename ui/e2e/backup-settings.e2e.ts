@@ -100,6 +100,11 @@ test('a whole-recorder backup is restored and the recorder restarts with it', as
   const download = await downloading;
   expect(download.suggestedFilename()).toBe('recorder-backup.zip');
   const zip = await readFile((await download.path())!);
+  // Without a name from the recorder the file is named after the site and the day.
+  await sim.control('POST', '/__sim/backup', { named: false });
+  const unnamed = page.waitForEvent('download');
+  await backup.getByRole('button', { name: 'Download a backup' }).click();
+  expect((await unnamed).suggestedFilename()).toMatch(/^torvena-backup-simulated-site-\d{4}-\d{2}-\d{2}\.zip$/);
 
   const card = page.locator('.card', { has: page.getByRole('heading', { name: 'Restore', exact: true }) });
   await card.getByLabel('Backup file').setInputFiles({ name: 'recorder-backup.zip', mimeType: 'application/zip', buffer: zip });
@@ -111,4 +116,29 @@ test('a whole-recorder backup is restored and the recorder restarts with it', as
   await sim.advance('restart');
   await page.clock.runFor(1_500);
   await expect(card).toContainText('The recorder restarted with the backup.');
+});
+
+test('a restore given up on is discarded, and too many wrong passphrases send the user back to the file', async ({ page, request, sim, signIn }) => {
+  const { token } = await sim.login('admin');
+  const auth = { headers: { authorization: `Bearer ${token}` } };
+  const made = await (await request.post('/v1/system/backup/archives', { ...auth, data: { passphrase: PASSPHRASE } })).json();
+  const archive = await (await request.get(`/v1/system/backup/archives/${made.id}`, auth)).body();
+  const file = { name: 'moved.tvnbackup', mimeType: '', buffer: archive };
+
+  await signIn(page);
+  await page.goto('/#/settings/backup');
+  const chooser = page.getByLabel('Choose a backup file');
+  await chooser.setInputFiles(file);
+  const unlock = page.getByRole('dialog', { name: 'Open the backup' });
+  await unlock.getByRole('button', { name: 'Cancel' }).click();
+  await expect.poll(async () => (await sim.requests()).filter((r) => r.method === 'DELETE' && r.path.includes('/restores/')).length).toBe(1);
+
+  await sim.control('POST', '/__sim/backup', { gone: true });
+  await chooser.setInputFiles(file);
+  await unlock.getByLabel('Passphrase of this backup').fill('anything at all');
+  await unlock.getByRole('button', { name: 'Open backup' }).click();
+  await expect(page.getByRole('dialog', { name: 'Restore from a backup' })).toContainText('Too many wrong passphrases. Choose the file again.');
+  await page.locator('.modal-foot').getByRole('button', { name: 'Close' }).click();
+  // The recorder dropped that restore itself; nothing is left to discard.
+  expect((await sim.requests()).filter((r) => r.method === 'DELETE' && r.path.includes('/restores/'))).toHaveLength(1);
 });

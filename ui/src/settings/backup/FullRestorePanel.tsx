@@ -6,6 +6,12 @@ import type { RestoreSummary } from '../../core/api';
 import { restartAndWait } from '../../core/upkeep';
 import { useMaintenance } from '../useMaintenance';
 
+const ZIP_TYPES = ['application/zip', 'application/x-zip-compressed'];
+const NOT_A_ZIP = 'This is not a .zip backup. Choose the .zip file a backup was saved as.';
+
+/** Only a .zip file (by its name or its type) is sent as a whole-recorder backup. */
+export const isZipBackup = (file: File) => /\.zip$/i.test(file.name) || ZIP_TYPES.includes(file.type);
+
 const counted = (n: number | undefined, noun: string) => `${n ?? 0} ${noun}${n === 1 ? '' : 's'}`;
 
 export function readyText(summary: RestoreSummary | undefined): string {
@@ -23,11 +29,14 @@ export function FullRestorePanel() {
   const [restarted, setRestarted] = useState<boolean | null>(null);
   const [restarting, setRestarting] = useState(false);
   const [restartError, setRestartError] = useState<unknown>(null);
+  const [wrongFile, setWrongFile] = useState(false);
 
   const choose = (input: HTMLInputElement) => {
     const picked = input.files?.[0];
     input.value = '';
-    if (picked) setFile(picked);
+    if (!picked) return;
+    setWrongFile(!isZipBackup(picked));
+    if (isZipBackup(picked)) setFile(picked);
   };
   const upload = async () => {
     if (!file) return;
@@ -56,6 +65,7 @@ export function FullRestorePanel() {
           <>
             <input ref={chooser} type="file" hidden accept=".zip,application/zip" aria-label="Backup file" onChange={(e) => choose(e.currentTarget)} />
             <Button onClick={() => chooser.current?.click()}>Restore from a backup</Button>
+            {wrongFile && <Notice tone="danger">{NOT_A_ZIP}</Notice>}
           </>
         ) : (
           <>

@@ -48,11 +48,16 @@ export function SettingsRestoreDialog({ file, partBytes, onChanged, onClose }: S
   };
   const refuse = (message: string) => !closed.current && setStep({ kind: 'refused', message });
 
-  const close = () => {
+  // Stops every loop and lets go of an unconfirmed staged restore, once, whether
+  // the user closed the dialog or the section went away under it.
+  const finish = () => {
     if (closed.current) return;
     closed.current = true;
     const restore = held.current;
     if (restore && !applied.current) void api.discardRestore(restore.id).catch(() => undefined);
+  };
+  const close = () => {
+    finish();
     onClose();
   };
 
@@ -77,7 +82,7 @@ export function SettingsRestoreDialog({ file, partBytes, onChanged, onClose }: S
       }
     };
     void read();
-    return () => void (closed.current = true);
+    return finish;
   }, []);
 
   switch (step.kind) {

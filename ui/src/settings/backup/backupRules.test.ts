@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { StagedRestore } from '../../core/api';
+import { backupFileName } from '../../core/files';
+import { isZipBackup, readyText } from './FullRestorePanel';
 import { passphraseProblems } from './passphrase';
 import { NOT_READABLE, changeText, isConfigFile, parseConfigFile } from './restoreFile';
 import { waitForRestart } from './restartWait';
@@ -137,5 +139,27 @@ describe('the wait for the restart', () => {
     });
     expect(result).toBe('closed');
     expect(slowAt).toBe(124_000);
+  });
+});
+
+describe('the whole-recorder backup', () => {
+  it('names a file the recorder did not name after the site', () => {
+    expect(backupFileName(new Date(2026, 0, 5), 'Café Nord / Lager 2')).toBe('torvena-backup-cafe-nord-lager-2-2026-01-05.zip');
+    expect(backupFileName(new Date(2026, 0, 5), ' / ')).toBe('torvena-backup-2026-01-05.zip');
+  });
+
+  it.each([
+    ['recorder-backup.ZIP', '', true],
+    ['download', 'application/zip', true],
+    ['settings.tvnbackup', 'application/octet-stream', false],
+  ])('takes %s (%s) as a zip backup: %s', (name, type, expected) => {
+    expect(isZipBackup(new File(['PK'], name, { type }))).toBe(expected);
+  });
+
+  it.each([
+    [undefined, 'The backup is ready. It replaces the current settings when the recorder restarts.'],
+    [{ from_version: '1.2', cameras: 1, users: 2 }, 'The backup from — (version 1.2, 1 camera, 2 users) is ready.'],
+  ])('describes the uploaded backup %j', (summary, expected) => {
+    expect(readyText(summary)).toContain(expected);
   });
 });
