@@ -90,11 +90,11 @@ export function SettingsRestoreDialog({ file, partBytes, onChanged, onClose }: S
       return (
         <Modal title={TITLE} onClose={close} footer={<Button onClick={close}>Cancel</Button>}>
           <p>{file.name}</p>
-          {staged?.size_bytes ? (
+          {staged ? (
             <>
-              <Meter label="Uploaded" value={(staged.received_bytes ?? 0) / staged.size_bytes} />
+              <Meter label="Uploaded" value={(staged.received_bytes ?? 0) / (staged.size_bytes || file.size || 1)} />
               <p>
-                Uploading to the recorder: {formatBytes(staged.received_bytes ?? 0)} of {formatBytes(staged.size_bytes)}
+                Uploading to the recorder: {formatBytes(staged.received_bytes ?? 0)} of {formatBytes(staged.size_bytes || file.size)}
               </p>
             </>
           ) : (
