@@ -8,6 +8,7 @@ import { useConsoleAccess } from '../core/state';
 import type { SectionScreenProps } from '../shell/sections';
 import { AboutSettings } from './AboutSettings';
 import { AuditForwardingSettings } from './AuditForwardingSettings';
+import { BackupSettings } from './backup/BackupSettings';
 import { GeneralSettings } from './GeneralSettings';
 import { NetworkSettings } from './NetworkSettings';
 import { NotificationSettings } from './NotificationSettings';
@@ -29,6 +30,7 @@ const SECTION_VIEWS: Partial<Record<string, ComponentType<SectionViewProps>>> = 
   remote: RemoteAccessSettings,
   audit: AuditForwardingSettings,
   updates: () => <UpdatesSettings />,
+  backup: BackupSettings,
   about: AboutSettings,
 };
 

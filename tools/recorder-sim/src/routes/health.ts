@@ -2,10 +2,10 @@
 // bundle: what the health screen and the manager's tray read.
 import type { Json } from '../http.js';
 import { storedZip } from '../zip.js';
-import { ok, type Router } from '../router.js';
+import { failure, ok, type Router } from '../router.js';
 
 export default function health(r: Router): void {
-  r.get('/v1/health', ({ state }) => ok(state.health));
+  r.get('/v1/health', ({ state }) => (state.restarting ? failure(503, 'the recorder is restarting') : ok(state.health)));
 
   r.get('/v1/storage/forecast', ({ state }) => ok(state.forecast));
 

@@ -3,6 +3,7 @@
 import type { Router } from '../router.js';
 import aiChat from './ai_chat.js';
 import alerts from './alerts.js';
+import backup from './backup.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
 import cameraChanges from './camera_changes.js';
@@ -61,4 +62,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   remote,
   footage,
   memory,
+  backup,
 ];

@@ -28,7 +28,11 @@ export default function system(r: Router): void {
   r.machine('restart', (state) => {
     const was = state.restarting;
     state.restarting = false;
-    if (was) state.started_at = rfc3339(Date.now());
+    if (was) {
+      state.started_at = rfc3339(Date.now());
+      // A new process: the health answer's id tells a console the restart happened.
+      if ('id' in state.health) state.health.id = `boot-${Date.now()}`;
+    }
     return { restarted: was, started_at: state.started_at };
   });
 }
