@@ -156,8 +156,11 @@ Child spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 
 DesktopSession::DesktopSession() {
     std::string display;
-    xvfb_ = start_reporting({"Xvfb", "-displayfd", "@FD@", "-screen", "0", "1280x900x24", "-nolisten", "tcp"}, "@FD@",
-                            display);
+    // -noreset: the tests' window checks connect and leave many times a
+    // second, and each time the last client leaves the server resets; a
+    // program connecting just then is refused ("cannot open display").
+    xvfb_ = start_reporting(
+        {"Xvfb", "-displayfd", "@FD@", "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-noreset"}, "@FD@", display);
     std::string bus;
     bus_ = start_reporting({"dbus-daemon", "--session", "--nofork", "--print-address=@FD@"}, "@FD@", bus);
     std::filesystem::create_directories(home() / "data");
