@@ -1,0 +1,153 @@
+// The "Log" card: the recorder's log, live, filtered by level and text,
+// paused on demand and copied as shown.
+import { Check, Copy, Pause, Play, Search } from 'lucide-preact';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { healthApi } from '../core/api';
+import { classifyError, errorMessage } from '../core/errors';
+import { useHealthBackend } from '../core/state/healthBackend';
+import { Button, Card, IconButton, Notice } from '../kit';
+import { classes } from '../kit/classes';
+import { copyText, LEVELS, levelRank, type LevelChoice, type ShownLine } from './logLines';
+import { useRecorderLog } from './useRecorderLog';
+import './log.css';
+
+// The text filter waits for a pause in typing so each keystroke does not start a read.
+const TEXT_SETTLE_MS = 300;
+const COPIED_MS = 1_600;
+// Within this many pixels of the bottom the view follows new lines.
+const STICK_PX = 24;
+
+export function LogViewer({ height = 520 }: { height?: number }) {
+  const backend = useHealthBackend();
+  const logs = useMemo(() => (backend ? healthApi(backend).logs : null), [backend]);
+  const [level, setLevel] = useState<LevelChoice>('info');
+  const [typed, setTyped] = useState('');
+  const [text, setText] = useState('');
+  const [paused, setPaused] = useState(false);
+  const { lines, missed, error } = useRecorderLog(logs, level, text, paused);
+
+  useEffect(() => {
+    const timer = setTimeout(() => setText(typed), TEXT_SETTLE_MS);
+    return () => clearTimeout(timer);
+  }, [typed]);
+
+  const kind = error != null ? classifyError(error) : null;
+  const live = kind == null || kind === 'forbidden' ? (paused ? ', paused' : ', live') : '';
+  const tone = kind === 'signed_out' ? 'warn' : kind && kind !== 'forbidden' ? 'danger' : paused ? '' : 'ok';
+
+  return (
+    <Card title="Log">
+      <div class="log-controls">
+        <label class="log-level">
+          <span class="log-hidden">Lowest level shown</span>
+          <select aria-label="Lowest level shown" value={level} onChange={(e) => setLevel((e.currentTarget as HTMLSelectElement).value as LevelChoice)}>
+            {LEVELS.map((l) => (
+              <option key={l.value} value={l.value}>
+                {l.label}
+              </option>
+            ))}
+          </select>
+        </label>
+        <span class="log-search">
+          <Search size={14} aria-hidden="true" />
+          <input
+            type="search"
+            placeholder="Find text"
+            aria-label="Show only lines containing"
+            value={typed}
+            onInput={(e) => setTyped((e.currentTarget as HTMLInputElement).value)}
+          />
+        </span>
+        <Button icon={paused ? Play : Pause} onClick={() => setPaused(!paused)}>
+          {paused ? 'Resume' : 'Pause'}
+        </Button>
+        <CopyButton lines={lines} />
+      </div>
+      <p class="log-source">
+        <span class={classes('log-dot', tone)} aria-hidden="true" /> From the recorder{live}.
+      </p>
+      {kind === 'forbidden' && <Notice tone="warn">Your account cannot read the recorder's log. An administrator can.</Notice>}
+      {kind === 'signed_out' && <Notice tone="warn">Your session with this recorder has ended. Sign in to it again to read its log.</Notice>}
+      {(kind === 'down' || kind === 'other') && <Notice tone="danger">{errorMessage(error)} Trying again every few seconds.</Notice>}
+      {!logs && <Notice tone="danger">Not connected to a recorder.</Notice>}
+      {missed && <p class="log-missed">Some lines were missed: more were written than the recorder keeps between two reads.</p>}
+      <LogLines lines={lines} paused={paused} height={height} failed={error != null} filtered={text.trim() !== '' || level !== 'debug'} />
+    </Card>
+  );
+}
+
+function CopyButton({ lines }: { lines: ShownLine[] }) {
+  const [copied, setCopied] = useState(false);
+  const [failure, setFailure] = useState<string | null>(null);
+  useEffect(() => {
+    if (!copied) return;
+    const timer = setTimeout(() => setCopied(false), COPIED_MS);
+    return () => clearTimeout(timer);
+  }, [copied]);
+  // A later successful read clears a copy failure: new lines mean the reading is fine.
+  useEffect(() => setFailure(null), [lines]);
+  const copy = async () => {
+    try {
+      await navigator.clipboard.writeText(copyText(lines));
+      setFailure(null);
+      setCopied(true);
+    } catch (e) {
+      setFailure(e instanceof Error ? e.message : String(e));
+    }
+  };
+  return (
+    <>
+      {copied ? (
+        <Button icon={Check} disabled>
+          Copied
+        </Button>
+      ) : (
+        <IconButton icon={Copy} label={`Copy the ${lines.length} lines shown`} disabled={!lines.length} onClick={copy} />
+      )}
+      {failure != null && <Notice tone="danger">Could not copy: {failure}</Notice>}
+    </>
+  );
+}
+
+const two = (n: number) => String(n).padStart(2, '0');
+function lineTime(t: string | undefined): string {
+  if (!t) return '';
+  const ms = Date.parse(t);
+  if (Number.isNaN(ms)) return t;
+  const d = new Date(ms);
+  return `${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}`;
+}
+const RANK_CLASS = ['debug', '', 'warn', 'error'];
+
+interface LogLinesProps {
+  lines: ShownLine[];
+  paused: boolean;
+  height: number;
+  failed: boolean;
+  filtered: boolean;
+}
+
+function LogLines({ lines, paused, height, failed, filtered }: LogLinesProps) {
+  const box = useRef<HTMLDivElement>(null);
+  const stick = useRef(true);
+  useLayoutEffect(() => {
+    const el = box.current;
+    if (el && stick.current) el.scrollTop = el.scrollHeight;
+  }, [lines]);
+  const onScroll = () => {
+    const el = box.current;
+    if (el) stick.current = el.scrollHeight - el.scrollTop - el.clientHeight <= STICK_PX;
+  };
+  return (
+    <div ref={box} class="log-lines" role="log" aria-label="Log lines" aria-live={paused ? 'off' : 'polite'} tabIndex={0} style={{ height: `${height}px` }} onScroll={onScroll}>
+      {lines.map((line) => (
+        <div key={line.seq} class={classes('log-line', RANK_CLASS[Math.min(3, levelRank(line.level))])}>
+          <span class="log-time">{lineTime(line.t)}</span> <span class="log-lvl">{line.level?.toUpperCase()}</span> <span class="log-text">{line.text}</span>
+        </div>
+      ))}
+      {!lines.length && !failed && (
+        <p class="log-empty">{filtered ? 'No lines match. Lower the level or clear the text filter to see more.' : 'No lines yet.'}</p>
+      )}
+    </div>
+  );
+}
