@@ -38,7 +38,7 @@ it('words a disk\'s figures and warns when it fills within a week', () => {
 
 it.each([
   [{ write_bytes_per_day: null, oldest_recording_at: undefined, days_until_full: null, health: { status: 'odd', detail: 'SMART passed' } }, ['Not known yet', 'None yet', 'Health unknown', 'SMART passed'], ['Full in']],
-  [{ write_bytes_per_day: 0, days_of_footage_estimate: null, capacity_bytes: 0, health: { status: 'failing', detail: '', source: 'smart' } }, ['Nothing at the moment', 'Room for—', 'Failing'], ['Health', 'Full in']],
+  [{ write_bytes_per_day: 0, days_of_footage_estimate: null, days_until_full: null, capacity_bytes: 0, health: { status: 'failing', detail: '', source: 'smart' } }, ['Nothing at the moment', 'Room for—', 'Failing'], ['Health', 'Full in']],
 ])('leaves out what is not known (%#)', (over, shown, hidden) => {
   const view = render(<DiskHealthPanel forecast={loaded([volume(over as Partial<VolumeForecast>)])} />);
   const text = view.container.textContent!;
