@@ -3,6 +3,8 @@
 // reset. Route modules read and change it; nothing else keeps recorder data.
 import { seedCameras, type SimCamera } from './fixtures/cameras.js';
 import { seedEvents, seedRecorderAlerts, type RecorderAlert, type SimEvent } from './fixtures/events.js';
+import { seedFootage, type FootageSegment } from './fixtures/footage.js';
+import { seedMemory, type MemoryProfile } from './fixtures/memory.js';
 import { seedClips, type ClipsSide } from './fixtures/clips.js';
 import { seedSettings } from './fixtures/settings.js';
 import { seedRecorderInfo, type RecorderInfo } from './fixtures/recorder_info.js';
@@ -38,6 +40,12 @@ export interface SimState {
   sessions: Sessions;
   cameras: SimCamera[];
   events: SimEvent[];
+  /** A recorder that does not know the events list's upper time bound ignores it. */
+  eventSwitches: { ignoreBefore: boolean };
+  footage: FootageSegment[];
+  memory: { people: MemoryProfile[]; vehicles: MemoryProfile[] };
+  /** How many picture adds to Memory fail from now on. */
+  memoryFailures: number;
   recorderAlerts: RecorderAlert[];
   volumes: SimVolume[];
   /** Camera assignments, footage moves, folders to add, usage, recording rules and camera streams. */
@@ -81,6 +89,10 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     sessions,
     cameras,
     events: seedEvents(now),
+    eventSwitches: { ignoreBefore: false },
+    footage: seedFootage(now),
+    memory: seedMemory(),
+    memoryFailures: 0,
     recorderAlerts: seedRecorderAlerts(now),
     volumes,
     storage: seedStorageSide(cameras.map((c) => c.id)),

@@ -26,3 +26,4 @@ export { CameraThumb } from './CameraThumb';
 export type { CameraThumbProps } from './CameraThumb';
 export { CopyBox } from './CopyBox';
 export type { CopyBoxProps } from './CopyBox';
+export { UnreadDot } from './UnreadDot';

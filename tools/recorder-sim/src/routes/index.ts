@@ -12,14 +12,16 @@ import cameraState from './camera_state.js';
 import discovery from './discovery.js';
 import events from './events.js';
 import extensions from './extensions.js';
+import footage from './footage.js';
 import health from './health.js';
 import live from './live.js';
-import playback from './playback.js';
+import memory from './memory.js';
 import notifications from './notifications.js';
+import playback from './playback.js';
 import recorderInfo from './recorder_info.js';
-import remote from './remote.js';
 import recording from './recording.js';
 import release from './release.js';
+import remote from './remote.js';
 import settings from './settings.js';
 import setup from './setup.js';
 import storage from './storage.js';
@@ -55,4 +57,6 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   recorderInfo,
   notifications,
   remote,
+  footage,
+  memory,
 ];
