@@ -2,6 +2,8 @@
 import { RefreshCw } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
 import { RecorderAlertsCard } from '../alerts/RecorderAlertsCard';
+// The alerts card's rows are styled by its section's sheet.
+import '../alerts/alerts.css';
 import type { RecorderUser } from '../core/api';
 import { useLoader, useNow } from '../core/loaders';
 import { useConsole } from '../core/state';
