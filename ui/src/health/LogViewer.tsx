@@ -1,6 +1,7 @@
 // The "Log" card: the recorder's log, live, filtered by level and text,
 // paused on demand and copied as shown.
 import { Check, Copy, Pause, Play, Search } from 'lucide-preact';
+import { memo } from 'preact/compat';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { healthApi } from '../core/api';
 import { classifyError, errorMessage } from '../core/errors';
@@ -119,6 +120,15 @@ function lineTime(t: string | undefined): string {
 }
 const RANK_CLASS = ['debug', '', 'warn', 'error'];
 
+// A line never changes once shown, so a read re-renders only the lines it adds.
+const LogRow = memo(function LogRow({ line }: { line: ShownLine }) {
+  return (
+    <div class={classes('log-line', RANK_CLASS[levelRank(line.level)])}>
+      <span class="log-time">{lineTime(line.t)}</span> <span class="log-lvl">{line.level?.toUpperCase()}</span> <span class="log-text">{line.text}</span>
+    </div>
+  );
+});
+
 interface LogLinesProps {
   lines: ShownLine[];
   paused: boolean;
@@ -141,9 +151,7 @@ function LogLines({ lines, paused, height, failed, filtered }: LogLinesProps) {
   return (
     <div ref={box} class="log-lines" role="log" aria-label="Log lines" aria-live={paused ? 'off' : 'polite'} tabIndex={0} style={{ height: `${height}px` }} onScroll={onScroll}>
       {lines.map((line) => (
-        <div key={line.seq} class={classes('log-line', RANK_CLASS[Math.min(3, levelRank(line.level))])}>
-          <span class="log-time">{lineTime(line.t)}</span> <span class="log-lvl">{line.level?.toUpperCase()}</span> <span class="log-text">{line.text}</span>
-        </div>
+        <LogRow key={line.seq} line={line} />
       ))}
       {!lines.length && !failed && (
         <p class="log-empty">{filtered ? 'No lines match. Lower the level or clear the text filter to see more.' : 'No lines yet.'}</p>
