@@ -1,8 +1,8 @@
 // The "Diagnostics bundle" card: one zip for support, and what is and is never in it.
 import { Check, Download, X } from 'lucide-preact';
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { healthApi } from '../core/api';
-import { classifyError, errorMessage } from '../core/errors';
+import { classifyError, errorMessage, errorSentence } from '../core/errors';
 import { saveBlob } from '../core/files';
 import { useHealthBackend } from '../core/state/healthBackend';
 import { Button, Card, Notice } from '../kit';
@@ -15,6 +15,13 @@ const INSIDE = [
   'The last 24 hours of health history',
   'Camera health: online, bitrate, drops and gaps',
   'Disks: space, write rate and health',
+];
+// What a host application adds from the computer it runs on.
+const HOST_INSIDE_REMOTE = ["This computer's checks", 'If a recorder is installed on this computer too: its log files and service state'];
+const HOST_INSIDE_LOCAL = [
+  'The log files on this computer, which cover times the recorder was not running',
+  "The background service's state",
+  "This computer's checks",
 ];
 const NEVER_INSIDE = ['Passwords, sign-in tokens or keys', 'Camera user names and passwords', 'Footage, pictures or sound'];
 
@@ -38,45 +45,77 @@ function failureText(error: unknown): string {
   }
 }
 
-export function DiagnosticsBundlePanel() {
+/** A host application that saves the bundle itself, with its own save dialog. */
+export interface BundleHost {
+  recordersList: () => Promise<{ id: string; kind: 'local' | 'remote' | string }[]>;
+  saveDiagnostics: (recorderId: string) => Promise<string | null | undefined>;
+}
+
+export interface DiagnosticsBundlePanelProps {
+  native?: BundleHost | null;
+  recorderId?: string | null;
+}
+
+export function DiagnosticsBundlePanel({ native = null, recorderId = null }: DiagnosticsBundlePanelProps) {
   const backend = useHealthBackend();
+  const hostMode = native != null && recorderId != null;
+  const [kind, setKind] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
-  const [done, setDone] = useState(false);
+  const [done, setDone] = useState<string | null>(null);
   const [failure, setFailure] = useState<string | null>(null);
 
-  const download = async () => {
-    if (!backend) return;
-    setDone(false);
+  useEffect(() => {
+    if (!hostMode) return;
+    let current = true;
+    native.recordersList().then(
+      (list) => current && setKind(list.find((r) => r.id === recorderId)?.kind ?? null),
+      () => {},
+    );
+    return () => {
+      current = false;
+    };
+  }, [hostMode, native, recorderId]);
+
+  const save = async () => {
+    setDone(null);
     setFailure(null);
     setBusy(true);
     try {
-      saveBlob(await healthApi(backend).diagnosticsBundle(), bundleFileName());
-      setDone(true);
+      if (hostMode) {
+        const path = await native.saveDiagnostics(recorderId);
+        if (path) setDone(`Saved to ${path}`);
+      } else if (backend) {
+        saveBlob(await healthApi(backend).diagnosticsBundle(), bundleFileName());
+        setDone('Downloaded. Look for it in your downloads folder.');
+      }
     } catch (error) {
-      setFailure(failureText(error));
+      setFailure(hostMode ? `Could not save the bundle: ${errorSentence(error)}` : failureText(error));
     } finally {
       setBusy(false);
     }
   };
 
+  const works = hostMode || backend != null;
+  const hostItems = !hostMode ? [] : kind === 'remote' ? HOST_INSIDE_REMOTE : HOST_INSIDE_LOCAL;
   return (
     <Card title="Diagnostics bundle">
       <p>
-        <Button variant="primary" icon={Download} busy={busy} disabled={!backend} onClick={download}>
-          Download diagnostics bundle
+        <Button variant="primary" icon={Download} busy={busy} disabled={!works} onClick={save}>
+          {hostMode ? 'Save diagnostics bundle…' : 'Download diagnostics bundle'}
         </Button>
-        {!backend && <span> Not connected to a recorder.</span>}
+        {!works && <span> Not connected to a recorder.</span>}
       </p>
-      {done && <Notice tone="ok">Downloaded. Look for it in your downloads folder.</Notice>}
+      {done && <Notice tone="ok">{done}</Notice>}
       {failure != null && <Notice tone="danger">{failure}</Notice>}
       <h3 class="bundle-heading">Inside</h3>
       <ul class="bundle-list">
-        {INSIDE.map((item) => (
+        {[...INSIDE, ...hostItems].map((item) => (
           <li key={item}>
             <Check size={14} aria-hidden="true" /> {item}
           </li>
         ))}
       </ul>
+      {hostMode && kind !== 'remote' && <p class="health-sub">If the recorder is not answering, the bundle still has this computer's part.</p>}
       <h3 class="bundle-heading">Never inside</h3>
       <ul class="bundle-list">
         {NEVER_INSIDE.map((item) => (

@@ -1,15 +1,15 @@
 // The "Log" card: the recorder's log, live, filtered by level and text,
 // paused on demand and copied as shown.
-import { Check, Copy, Pause, Play, Search } from 'lucide-preact';
+import { Check, Copy, Pause, Play, RefreshCw, Search } from 'lucide-preact';
 import { memo } from 'preact/compat';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { healthApi } from '../core/api';
-import { classifyError, errorMessage } from '../core/errors';
+import { classifyError, errorMessage, errorSentence } from '../core/errors';
 import { useHealthBackend } from '../core/state/healthBackend';
 import { Button, Card, IconButton, Notice } from '../kit';
 import { classes } from '../kit/classes';
-import { copyText, LEVELS, levelRank, type LevelChoice, type ShownLine } from './logLines';
-import { useRecorderLog } from './useRecorderLog';
+import { copyText, LEVELS, levelRank, lineMatches, type LevelChoice, type ShownLine } from './logLines';
+import { useRecorderLog, type LogHost, type RecorderLog } from './useRecorderLog';
 import './log.css';
 
 // The text filter waits for a pause in typing so each keystroke does not start a read.
@@ -18,14 +18,23 @@ const COPIED_MS = 1_600;
 // Within this many pixels of the bottom the view follows new lines.
 const STICK_PX = 24;
 
-export function LogViewer({ height = 520 }: { height?: number }) {
+export interface LogViewerProps {
+  /** A host application that can read the local recorder's log files; the health screen gives none. */
+  native?: LogHost | null;
+  height?: number;
+}
+
+export function LogViewer({ native = null, height = 520 }: LogViewerProps) {
   const backend = useHealthBackend();
   const logs = useMemo(() => (backend ? healthApi(backend).logs : null), [backend]);
   const [level, setLevel] = useState<LevelChoice>('info');
   const [typed, setTyped] = useState('');
   const [text, setText] = useState('');
   const [paused, setPaused] = useState(false);
-  const { lines, missed, error } = useRecorderLog(logs, level, text, paused);
+  const reading = useRecorderLog(logs, level, text, paused, native);
+  const { missed, error, source } = reading;
+  // The recorder filters its own lines; the host's files are filtered here.
+  const lines = source === 'files' ? reading.lines.filter((l) => lineMatches(l, level, text)) : reading.lines;
 
   useEffect(() => {
     const timer = setTimeout(() => setText(typed), TEXT_SETTLE_MS);
@@ -33,8 +42,7 @@ export function LogViewer({ height = 520 }: { height?: number }) {
   }, [typed]);
 
   const kind = error != null ? classifyError(error) : null;
-  const live = kind == null || kind === 'forbidden' ? (paused ? ', paused' : ', live') : '';
-  const tone = kind === 'signed_out' ? 'warn' : kind && kind !== 'forbidden' ? 'danger' : paused ? '' : 'ok';
+  const otherFailure = kind === 'down' || kind === 'other';
 
   return (
     <Card title="Log">
@@ -64,16 +72,50 @@ export function LogViewer({ height = 520 }: { height?: number }) {
         </Button>
         <CopyButton lines={lines} />
       </div>
-      <p class="log-source">
-        <span class={classes('log-dot', tone)} aria-hidden="true" /> From the recorder{live}.
-      </p>
-      {kind === 'forbidden' && <Notice tone="warn">Your account cannot read the recorder's log. An administrator can.</Notice>}
-      {kind === 'signed_out' && <Notice tone="warn">Your session with this recorder has ended. Sign in to it again to read its log.</Notice>}
-      {(kind === 'down' || kind === 'other') && <Notice tone="danger">{errorMessage(error)} Trying again every few seconds.</Notice>}
-      {!logs && <Notice tone="danger">Not connected to a recorder.</Notice>}
+      <SourceLine reading={reading} kind={kind} paused={paused} host={native != null} connected={logs != null} />
+      {source === 'recorder' && kind === 'forbidden' && <Notice tone="warn">Your account cannot read the recorder's log. An administrator can.</Notice>}
+      {source === 'recorder' && kind === 'signed_out' && <Notice tone="warn">Your session with this recorder has ended. Sign in to it again to read its log.</Notice>}
+      {source === 'files' && error != null && <Notice tone="danger">Could not read the log files: {errorSentence(error)}</Notice>}
+      {source === 'recorder' && otherFailure && <Notice tone="danger">{errorMessage(error)} Trying again every few seconds.</Notice>}
+      {source === 'recorder' && !logs && <Notice tone="danger">Not connected to a recorder.</Notice>}
       {missed && <p class="log-missed">Some lines were missed: more were written than the recorder keeps between two reads.</p>}
       <LogLines lines={lines} paused={paused} height={height} failed={error != null} filtered={text.trim() !== '' || level !== 'debug'} />
     </Card>
+  );
+}
+
+interface SourceLineProps {
+  reading: RecorderLog;
+  kind: string | null;
+  paused: boolean;
+  host: boolean;
+  connected: boolean;
+}
+
+function SourceLine({ reading, kind, paused, host, connected }: SourceLineProps) {
+  const link = (label: string, onClick: () => void, icon = false) => (
+    <button type="button" class="link" onClick={onClick}>
+      {icon && <RefreshCw size={12} aria-hidden="true" />} {label}
+    </button>
+  );
+  if (reading.source === 'files') {
+    const fallback = reading.filesMode === 'fallback';
+    return (
+      <p class="log-source">
+        <span class={classes('log-dot', !paused && 'warn')} aria-hidden="true" /> From the log files on this computer
+        {fallback && connected && ', because the recorder is not answering'}
+        {paused && '. Paused'}.{' '}
+        {connected && link(fallback ? 'Try the recorder again' : 'Back to the recorder', () => reading.switchTo('recorder'), true)}
+      </p>
+    );
+  }
+  const live = kind == null || kind === 'forbidden' ? (paused ? ', paused' : ', live') : '';
+  const tone = kind === 'signed_out' ? 'warn' : kind && kind !== 'forbidden' ? 'danger' : paused ? '' : 'ok';
+  return (
+    <p class="log-source">
+      <span class={classes('log-dot', tone)} aria-hidden="true" /> From the recorder{live}.{' '}
+      {host && link('Read the log files instead', () => reading.switchTo('files', 'chosen'))}
+    </p>
   );
 }
 

@@ -69,3 +69,28 @@ it('a new filter forgets the cursor and the lines; pausing stops the reads', asy
   });
   expect(logs).toHaveBeenCalledTimes(before);
 });
+
+it('with a host, a recorder that is down gives way to the log files, numbered here and read after their cursor', async () => {
+  const logs = vi.fn().mockRejectedValue({ kind: 'network', message: 'refused' });
+  const logsRead = vi
+    .fn()
+    .mockResolvedValueOnce({ cursor: 'c1', lines: [{ text: 'a' }, { text: 'b', level: 'warn' }] })
+    .mockResolvedValue({ cursor: 'c2', lines: [{ text: 'c' }] });
+  const host = { logsRead };
+  const { result } = renderHook(() => useRecorderLog(logs, 'info', '', false, host));
+  await flush();
+  await flush();
+  expect(result.current.source).toBe('files');
+  expect(result.current.filesMode).toBe('fallback');
+  expect(result.current.error).toBeNull();
+  expect(logsRead.mock.calls[0]).toEqual([null, 500]);
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(2_000);
+  });
+  expect(logsRead.mock.calls[1]).toEqual(['c1', 3_000]);
+  expect(result.current.lines.map((l) => [l.seq, l.text])).toEqual([[1, 'a'], [2, 'b'], [3, 'c']]);
+  act(() => result.current.switchTo('recorder'));
+  await flush();
+  expect(result.current.lines).toEqual([]);
+  expect(logs).toHaveBeenCalledTimes(2);
+});

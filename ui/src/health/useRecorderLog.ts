@@ -1,6 +1,8 @@
-// Reads the recorder's log while shown: a read at once, the next one 2 s
-// after each read ends, pages merged into the lines kept. A change of level
-// or text starts over from the recorder's latest lines with the new filter.
+// Reads the log while shown: a read at once, the next one 2 s after each read
+// ends. From the recorder, pages are merged into the lines kept, and a change
+// of level or text starts over from its latest lines with the new filter.
+// From a host's log files (when the viewer has a host), lines are numbered
+// here and filtered by the viewer itself.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { LogPage, LogQuery } from '../core/api';
 import { classifyError } from '../core/errors';
@@ -8,26 +10,60 @@ import { mergeLines, POLL_DELAY_MS, readRecorderLog, type ShownLine } from './lo
 
 export type LogSource = ((query: LogQuery) => Promise<LogPage>) | null;
 
+/** What a host application offers: a page of the local recorder's log files after a cursor of its own. */
+export interface LogHost {
+  logsRead: (cursor: unknown, maxLines: number) => Promise<{ cursor: unknown; lines: { t?: string; level?: string; text: string }[] }>;
+}
+
+// The host's first read looks back a little; later reads take all that is new.
+const HOST_FIRST_LINES = 500;
+const HOST_LATER_LINES = 3_000;
+
+export type SourceKind = 'recorder' | 'files';
+export type FilesMode = 'chosen' | 'fallback';
+
 export interface RecorderLog {
   lines: ShownLine[];
   missed: boolean;
   error: unknown;
+  source: SourceKind;
+  filesMode: FilesMode;
+  /** Reads from the recorder again, or from the host's files in the given mode. */
+  switchTo: (source: SourceKind, mode?: FilesMode) => void;
 }
 
-export function useRecorderLog(logs: LogSource, level: string, text: string, paused: boolean): RecorderLog {
+export function useRecorderLog(logs: LogSource, level: string, text: string, paused: boolean, host?: LogHost | null): RecorderLog {
   const [lines, setLines] = useState<ShownLine[]>([]);
   const [missed, setMissed] = useState(false);
   const [error, setError] = useState<unknown>(null);
+  const [source, setSource] = useState<SourceKind>('recorder');
+  const [filesMode, setFilesMode] = useState<FilesMode>('chosen');
   const cursor = useRef<number | null>(null);
+  const hostCursor = useRef<unknown>(null);
+  const counter = useRef(0);
   const filter = useRef(`${level}\n${text}`);
+
+  const switchTo = (next: SourceKind, mode: FilesMode = 'chosen') => {
+    setLines([]);
+    setError(null);
+    if (next === 'files') {
+      hostCursor.current = null;
+      setFilesMode(mode);
+    } else {
+      cursor.current = null;
+    }
+    setSource(next);
+  };
 
   useEffect(() => {
     const key = `${level}\n${text}`;
     if (key !== filter.current) {
       filter.current = key;
-      cursor.current = null;
-      setLines([]);
-      setMissed(false);
+      if (source === 'recorder') {
+        cursor.current = null;
+        setLines([]);
+        setMissed(false);
+      }
     }
     if (paused) return;
     let current = true;
@@ -35,9 +71,13 @@ export function useRecorderLog(logs: LogSource, level: string, text: string, pau
     const later = () => {
       if (current) timer = setTimeout(read, POLL_DELAY_MS);
     };
-    async function read() {
-      // Without a recorder there is nothing to read; try again as if it were down, quietly.
-      if (!logs) return later();
+    const recorderDown = () => {
+      if (host) switchTo('files', 'fallback');
+      else later();
+    };
+    async function readRecorder() {
+      // Without a recorder the read counts as one that found it down, quietly.
+      if (!logs) return recorderDown();
       try {
         const result = await readRecorderLog(logs, cursor.current, level, text);
         if (!current) return;
@@ -50,15 +90,30 @@ export function useRecorderLog(logs: LogSource, level: string, text: string, pau
         if (!current) return;
         setError(failure);
         const kind = classifyError(failure);
-        if (kind !== 'signed_out' && kind !== 'forbidden') later();
+        if (kind === 'down') recorderDown();
+        else if (kind === 'other') later();
       }
     }
-    void read();
+    async function readFiles() {
+      try {
+        const page = await host!.logsRead(hostCursor.current, hostCursor.current == null ? HOST_FIRST_LINES : HOST_LATER_LINES);
+        if (!current) return;
+        hostCursor.current = page.cursor;
+        const numbered = page.lines.map((l) => ({ ...l, seq: ++counter.current }));
+        setLines((held) => mergeLines(held, numbered));
+        setError(null);
+      } catch (failure) {
+        if (current) setError(failure);
+      }
+      later();
+    }
+    const read = () => void (source === 'files' && host ? readFiles() : readRecorder());
+    read();
     return () => {
       current = false;
       clearTimeout(timer);
     };
-  }, [logs, level, text, paused]);
+  }, [logs, host, level, text, paused, source]);
 
-  return { lines, missed, error };
+  return { lines, missed, error, source, filesMode, switchTo };
 }
