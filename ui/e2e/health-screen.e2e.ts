@@ -17,7 +17,7 @@ test('lines written at the recorder appear in the log, and a refusal stops the r
   await page.clock.runFor(LOG_POLL_MS);
   await expect(log.locator('.log-line.error')).toContainText('disk write failed on /srv/a');
   await expect(page.getByText('From the recorder, live.')).toBeVisible();
-  await shot(page, 'health-log');
+  await shot(page, 'health-log', true);
 
   await sim.script({ path: '/v1/recorder/logs', status: 403, json: { error: 'forbidden' } });
   await page.clock.runFor(LOG_POLL_MS);

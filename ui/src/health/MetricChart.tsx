@@ -18,7 +18,6 @@ import {
 import { formatMetric, type MetricUnit } from './formatMetric';
 import { useBoxWidth } from './useBoxWidth';
 import './charts.css';
-import './health.css';
 
 export interface MetricChartProps {
   title: string;

@@ -24,6 +24,7 @@ import type { RangeValue } from './ranges';
 import { healthReasons } from './reasons';
 import { NetworkCard, RecentActivityCard, RecorderCard } from './SystemCards';
 import { emptyTrends, headLine, withAnswer } from './trends';
+import './health.css';
 
 const HEALTH_MS = 5_000;
 const FORECAST_MS = 60_000;
