@@ -51,7 +51,7 @@ interface BodyProps {
   rangeLabel: string;
 }
 
-function CameraHealthBody({ cameras, fromMs, toMs, rangeLabel }: BodyProps) {
+export function CameraHealthBody({ cameras, fromMs, toMs, rangeLabel }: BodyProps) {
   const [openGaps, setOpenGaps] = useState<string | null>(null);
   if (!cameras.length) return <EmptyState title="No cameras">Camera health appears here once a camera is added in the console.</EmptyState>;
   return (
