@@ -70,7 +70,7 @@ export function LogViewer({ native = null, height = 520 }: LogViewerProps) {
         <Button icon={paused ? Play : Pause} onClick={() => setPaused(!paused)}>
           {paused ? 'Resume' : 'Pause'}
         </Button>
-        <CopyButton lines={lines} />
+        <CopyButton lines={lines} reads={reading.reads} />
       </div>
       <SourceLine reading={reading} kind={kind} paused={paused} host={native != null} connected={logs != null} />
       {source === 'recorder' && kind === 'forbidden' && <Notice tone="warn">Your account cannot read the recorder's log. An administrator can.</Notice>}
@@ -119,7 +119,7 @@ function SourceLine({ reading, kind, paused, host, connected }: SourceLineProps)
   );
 }
 
-function CopyButton({ lines }: { lines: ShownLine[] }) {
+function CopyButton({ lines, reads }: { lines: ShownLine[]; reads: number }) {
   const [copied, setCopied] = useState(false);
   const [failure, setFailure] = useState<string | null>(null);
   useEffect(() => {
@@ -127,8 +127,8 @@ function CopyButton({ lines }: { lines: ShownLine[] }) {
     const timer = setTimeout(() => setCopied(false), COPIED_MS);
     return () => clearTimeout(timer);
   }, [copied]);
-  // A later successful read clears a copy failure: new lines mean the reading is fine.
-  useEffect(() => setFailure(null), [lines]);
+  // A copy failure is not a read failure; the next successful read clears it.
+  useEffect(() => setFailure(null), [reads]);
   const copy = async () => {
     try {
       await navigator.clipboard.writeText(copyText(lines));

@@ -26,6 +26,8 @@ export interface RecorderLog {
   lines: ShownLine[];
   missed: boolean;
   error: unknown;
+  /** Successful reads so far; a copy failure lasts until the next one. */
+  reads: number;
   source: SourceKind;
   filesMode: FilesMode;
   /** Reads from the recorder again, or from the host's files in the given mode. */
@@ -36,6 +38,7 @@ export function useRecorderLog(logs: LogSource, level: string, text: string, pau
   const [lines, setLines] = useState<ShownLine[]>([]);
   const [missed, setMissed] = useState(false);
   const [error, setError] = useState<unknown>(null);
+  const [reads, setReads] = useState(0);
   const [source, setSource] = useState<SourceKind>('recorder');
   const [filesMode, setFilesMode] = useState<FilesMode>('chosen');
   const cursor = useRef<number | null>(null);
@@ -85,6 +88,7 @@ export function useRecorderLog(logs: LogSource, level: string, text: string, pau
         cursor.current = result.cursor;
         setLines((held) => mergeLines(held, result.lines));
         setError(null);
+        setReads((n) => n + 1);
         later();
       } catch (failure) {
         if (!current) return;
@@ -102,6 +106,7 @@ export function useRecorderLog(logs: LogSource, level: string, text: string, pau
         const numbered = page.lines.map((l) => ({ ...l, seq: ++counter.current }));
         setLines((held) => mergeLines(held, numbered));
         setError(null);
+        setReads((n) => n + 1);
       } catch (failure) {
         if (current) setError(failure);
       }
@@ -115,5 +120,5 @@ export function useRecorderLog(logs: LogSource, level: string, text: string, pau
     };
   }, [logs, host, level, text, paused, source]);
 
-  return { lines, missed, error, source, filesMode, switchTo };
+  return { lines, missed, error, reads, source, filesMode, switchTo };
 }
