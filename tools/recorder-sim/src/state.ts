@@ -13,6 +13,7 @@ import { seedAudit, seedRemote, type AuditSide, type RemoteSide } from './fixtur
 import { seedRetentionSettings, seedStorageSide, type StorageSide } from './fixtures/storage_side.js';
 import { seedDevices, seedReleaseFeed, seedSetup, type SetupState, type SimDevice, type SimReleaseFeed } from './fixtures/setup.js';
 import { seedForecast, seedHealth, seedVolumes, type SimVolume } from './fixtures/storage.js';
+import { seedHealthSide, type HealthSide } from './fixtures/health_side.js';
 import { seedUsers, type SimUser } from './fixtures/users.js';
 import type { Json } from './http.js';
 import { rfc3339 } from './http.js';
@@ -54,6 +55,8 @@ export interface SimState {
   /** The answers of `/v1/health` and `/v1/storage/forecast`; tests may replace them whole. */
   health: Json;
   forecast: Json;
+  /** Self-checks, the recorder's log and the load history's hole. */
+  healthSide: HealthSide;
   settings: Record<string, string>;
   /** Preferences per user id. */
   prefs: Map<string, Json>;
@@ -107,6 +110,7 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     devices: seedDevices(),
     releaseFeed: seedReleaseFeed(),
     recorderInfo: seedRecorderInfo(now, options.recorder_id, options.version),
+    healthSide: seedHealthSide(now),
     notifications: seedNotifications(),
     remote: seedRemote(),
     audit: seedAudit(),

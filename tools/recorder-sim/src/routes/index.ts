@@ -16,6 +16,7 @@ import events from './events.js';
 import extensions from './extensions.js';
 import footage from './footage.js';
 import health from './health.js';
+import healthHistory from './health_history.js';
 import live from './live.js';
 import memory from './memory.js';
 import notifications from './notifications.js';
@@ -50,6 +51,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   clips,
   extensions,
   health,
+  healthHistory,
   setup,
   discovery,
   release,

@@ -276,7 +276,7 @@ const HEALTH: Row[] = [
   ['cameras', (a) => a.health.cameras(T, T), `GET /v1/health/cameras?from=${TQ}&to=${TQ}`],
   ['forecast', (a) => a.health.forecast(), 'GET /v1/storage/forecast'],
   ['checks', (a) => a.health.checks(), 'GET /v1/diagnostics/checks'],
-  ['logs', (a) => a.health.logs({ after: 'c1', level: 'warn', q: 'disk full', limit: 200 }), 'GET /v1/recorder/logs?after=c1&level=warn&q=disk+full&limit=200'],
+  ['logs', (a) => a.health.logs({ after: 41, level: 'warn', q: 'disk full', limit: 200 }), 'GET /v1/recorder/logs?after=41&level=warn&q=disk+full&limit=200'],
   ['logs', (a) => a.health.logs({ level: null, q: '' }), 'GET /v1/recorder/logs'],
   ['diagnosticsBundle', (a) => a.health.diagnosticsBundle(), 'GET /v1/recorder/diagnostics-bundle'],
 ];

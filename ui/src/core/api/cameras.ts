@@ -27,6 +27,10 @@ export interface CameraClockHealth {
 export interface CameraHealth {
   rtsp_state?: string | null;
   recording_state?: string | null;
+  /** Why recording stopped: write_failed, stalled, not_started or low_stream_unavailable. */
+  recording_cause?: string | null;
+  /** When footage last reached the disk (RFC 3339). */
+  last_written_at?: string | null;
   last_error?: string | null;
   clock?: CameraClockHealth | null;
 }

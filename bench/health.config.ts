@@ -1,0 +1,17 @@
+// The health screen's benchmark runs in Playwright beside the browser tests'
+// help, but never with them: `npx playwright test -c ../bench/health.config.ts` from ui/.
+import { fileURLToPath } from 'node:url';
+import { defineConfig } from '@playwright/test';
+import base from '../ui/playwright.config';
+
+export default defineConfig({
+  ...base,
+  testDir: '.',
+  // The base's set-up path is relative to ui/; named from here it is found from either.
+  globalSetup: fileURLToPath(new URL('../ui/e2e/support/global-setup.ts', import.meta.url)),
+  testMatch: /health\.bench\.ts$/,
+  workers: 1,
+  timeout: 300_000,
+  reporter: [['list']],
+  outputDir: '../build/bench-results',
+});
