@@ -12,6 +12,7 @@ import { AssistantActivity } from './AssistantActivity';
 import { AssistantChat } from './AssistantChat';
 import { chatStore, threadOf, type ChatStoreState } from './chatStore';
 import { ACTIVITY, NEW, type ChatThread } from './chatTypes';
+import { MemoryPanel } from './MemoryPanel';
 import { ConversationList, SECTION_LABELS, type ConversationListState } from './ConversationList';
 import { cutCodePoints } from './conversations';
 import { RenameInput } from './RenameInput';
@@ -206,6 +207,7 @@ export function AssistantScreen({ label }: SectionScreenProps) {
             ) : (
               <AssistantChat thread={thread} kept={kept} off={shownKey === NEW ? state.off : null} onNewChat={newChat} />
             ))}
+          {section === 'memory' && <MemoryPanel />}
         </div>
       </div>
       {deleting && (
