@@ -24,6 +24,7 @@ test('a kept conversation is listed, renamed and deleted while it is shown', asy
   await expect(list(page).getByRole('heading', { name: 'Today' })).toBeVisible();
   await expect(title(page)).toHaveText('Seeded');
   await expect(page.getByText('Question 1')).toBeVisible();
+  await expect(page.locator('.chat-message.user').getByRole('button', { name: 'Copy' })).toBeVisible();
   await expect(page.getByRole('button', { name: 'Retry' })).toBeVisible();
 
   await page.getByRole('button', { name: 'Rename this chat' }).click();

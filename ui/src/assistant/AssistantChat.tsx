@@ -96,7 +96,7 @@ export function AssistantChat({ thread, kept, off, onNewChat }: AssistantChatPro
     }
   };
   const copyAction = (message: ChatMessage) => {
-    const text = messageText(message);
+    const text = message.role === 'user' ? (message.text ?? '') : messageText(message);
     return text ? (
       <Button small variant="ghost" onClick={() => void copy(text)}>
         Copy
