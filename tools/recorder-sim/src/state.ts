@@ -4,7 +4,7 @@
 import { seedCameras, type SimCamera } from './fixtures/cameras.js';
 import { seedEvents, seedRecorderAlerts, type RecorderAlert, type SimEvent } from './fixtures/events.js';
 import { seedFootage, type FootageSegment } from './fixtures/footage.js';
-import { seedMemory, type MemoryProfile } from './fixtures/memory.js';
+import { seedMemory, type Memory } from './fixtures/memory.js';
 import { seedClips, type ClipsSide } from './fixtures/clips.js';
 import { seedSettings } from './fixtures/settings.js';
 import { seedRecorderInfo, type RecorderInfo } from './fixtures/recorder_info.js';
@@ -44,7 +44,7 @@ export interface SimState {
   /** A recorder that does not know the events list's upper time bound ignores it. */
   eventSwitches: { ignoreBefore: boolean };
   footage: FootageSegment[];
-  memory: { people: MemoryProfile[]; vehicles: MemoryProfile[] };
+  memory: Memory;
   /** How many picture adds to Memory fail from now on. */
   memoryFailures: number;
   recorderAlerts: RecorderAlert[];

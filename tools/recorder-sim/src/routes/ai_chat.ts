@@ -12,7 +12,8 @@
 //   approval: {...}   an approval asked for in the answer
 //   incidents, decisions: lists for the activity log
 //   tokens: n, interval_ms: t   an answer of n words written t ms apart
-// `POST /__sim/ai/conversations {id, messages}` keeps a conversation of that many messages.
+// `POST /__sim/ai/conversations {id, messages}` keeps a conversation of that many messages;
+// `PATCH`/`DELETE /v1/ai/conversations/<id>` rename and delete one.
 import type { ServerResponse } from 'node:http';
 import { failure, ok, type Router } from '../router.js';
 
@@ -151,6 +152,16 @@ export default function aiChat(r: Router): void {
     const c = conversations.get(params.id);
     return c && on.kept ? ok(c) : failure(404, 'no such conversation');
   });
+  r.patch('/v1/ai/conversations/:id', ({ params, body }) => {
+    const c = conversations.get(params.id);
+    const title = String(((body ?? {}) as Obj).title ?? '').trim();
+    if (!c || !on.kept) return failure(404, 'no such conversation');
+    if (!title) return failure(400, 'a title is needed');
+    c.title = title;
+    const { items: _items, ...rest } = c;
+    return ok(rest);
+  });
+  r.delete('/v1/ai/conversations/:id', ({ params }) => (conversations.delete(params.id) ? ok({}) : failure(404, 'no such conversation')));
   r.post('/v1/ai/conversations/:id/stop', ({ params }) => {
     const c = conversations.get(params.id);
     const res = held.get(params.id);

@@ -2,6 +2,7 @@
 // and one line here.
 import type { Router } from '../router.js';
 import aiChat from './ai_chat.js';
+import aiMemoryNotes from './ai_memory_notes.js';
 import alerts from './alerts.js';
 import backup from './backup.js';
 import auth from './auth.js';
@@ -35,6 +36,7 @@ import tiles from './tiles.js';
 
 export const ROUTE_MODULES: ((r: Router) => void)[] = [
   aiChat,
+  aiMemoryNotes,
   auth,
   system,
   settings,

@@ -10,7 +10,7 @@ const MANAGE = 'system.settings.write';
 const profiles = (state: SimState): MemoryProfile[] => [...state.memory.people, ...state.memory.vehicles];
 
 export default function memory(r: Router): void {
-  r.get('/v1/ai/memory', ({ state }) => ok({ ...state.memory, instructions: [] }), MANAGE);
+  r.get('/v1/ai/memory', ({ state }) => ok(state.memory), MANAGE);
 
   r.post(
     '/v1/ai/memory/profiles',

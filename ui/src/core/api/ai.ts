@@ -132,13 +132,24 @@ export interface MemoryProfile {
 export interface MemoryInstruction {
   id: string;
   text?: string;
+  /** "each_time", "hourly", "daily" or "once". */
+  repeat?: string;
   profile_ids: string[];
   camera_ids: string[];
+  due?: boolean;
+  last_done_at?: string;
+  last_note?: string;
 }
 
 export interface MemoryNote {
   id: string;
   text?: string;
+  /** Empty or missing for the whole site. */
+  camera_id?: string;
+  /** "assistant" when the assistant learned it. */
+  source?: string;
+  written_by?: { kind?: string; name?: string; on_behalf_of?: string };
+  updated_at?: string;
 }
 
 export interface AIMemory {
