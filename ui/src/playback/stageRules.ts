@@ -166,3 +166,24 @@ export async function nextEvent(
   }
   return oldest ? playFrom(oldest) : null;
 }
+
+export type ClipCheck<T> = { notice: string } | { open: T };
+
+/**
+ * What exporting (or adding to an investigation) does from the stage: the
+ * marked range when both marks are set and it is short enough, else the
+ * moment on screen; nothing while live.
+ */
+export function clipAction<T>(
+  marks: ClipMarks,
+  live: boolean,
+  positionMs: number,
+  rules: { maxMs: number; tooLong: string; whileLive: string; range: (from: number, to: number) => T; moment: (at: number) => T },
+): ClipCheck<T> {
+  if (bothMarks(marks)) {
+    if (marks.outMs - marks.inMs > rules.maxMs) return { notice: rules.tooLong };
+    return { open: rules.range(marks.inMs, marks.outMs) };
+  }
+  if (live) return { notice: rules.whileLive };
+  return { open: rules.moment(positionMs) };
+}
