@@ -38,3 +38,34 @@ test('a still is saved at the picture size under the camera path and local time;
   await page.keyboard.press('ArrowRight');
   await expect(page.locator('.live-bar-title')).toContainText('Front door');
 });
+
+test('each press of a pan/tilt/zoom button sends one move and one stop; a held key sends one move', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await startWithLayout(page, ['cam-garage']);
+  await page.goto('/#/live');
+  await page.getByRole('button', { name: 'Garage. Open' }).click();
+  const log = async () => ((await sim.control<Record<string, { op: string }[]>>('GET', '/__sim/ptz'))['cam-garage'] ?? []).map((x) => JSON.stringify(x));
+  const move = (pan: number, tilt: number, zoom = 0) => JSON.stringify({ op: 'move', pan, tilt, zoom });
+  const stop = JSON.stringify({ op: 'stop' });
+
+  const left = page.getByRole('button', { name: 'Pan left' });
+  await left.hover();
+  await page.mouse.down();
+  await expect.poll(log).toEqual([move(-0.5, 0)]);
+  await page.mouse.up();
+  await expect.poll(log).toEqual([move(-0.5, 0), stop]);
+
+  const up = page.getByRole('button', { name: 'Tilt up' });
+  await up.focus();
+  await page.keyboard.down(' ');
+  await page.keyboard.down(' ');
+  await page.keyboard.down(' ');
+  await page.keyboard.up(' ');
+  await expect.poll(log).toEqual([move(-0.5, 0), stop, move(0, 0.5), stop]);
+
+  await page.getByLabel('Save this view as a preset').fill('  Gate  ');
+  await page.getByRole('button', { name: 'Save', exact: true }).click();
+  await expect(page.getByText('Preset saved')).toBeVisible();
+  await page.getByRole('button', { name: 'Gate' }).click();
+  await expect.poll(log).toEqual([move(-0.5, 0), stop, move(0, 0.5), stop, JSON.stringify({ op: 'goto', preset: '1' })]);
+});

@@ -18,6 +18,7 @@ import live from './live.js';
 import memory from './memory.js';
 import notifications from './notifications.js';
 import playback from './playback.js';
+import ptz from './ptz.js';
 import recorderInfo from './recorder_info.js';
 import recording from './recording.js';
 import release from './release.js';
@@ -53,6 +54,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   cameraState,
   live,
   playback,
+  ptz,
   tiles,
   recorderInfo,
   notifications,

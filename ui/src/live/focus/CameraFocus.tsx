@@ -10,6 +10,7 @@ import { toggleFullScreen } from '../fullScreen';
 import { LiveTile } from '../LiveTile';
 import { CameraDetails } from './CameraDetails';
 import { swipeStep } from './focusRules';
+import { PtzPad } from '../ptz/PtzPad';
 import { RecentEvents } from './RecentEvents';
 import { saveStill } from './saveStill';
 import './focus.css';
@@ -32,6 +33,7 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
   const box = useRef<HTMLDivElement>(null);
   const touch = useRef<{ x: number; y: number } | null>(null);
   const offline = cam.status === 'offline';
+  const ptz = cam.hasPtz && !offline && <PtzPad cameraId={cam.id} phone={phone} />;
 
   const still = () =>
     saveStill(video.current, cam.path, covers.get(cam.id)).then((error) => error && toast(error, 'error'));
@@ -79,6 +81,7 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
             Snapshot
           </Button>
         </div>
+        {ptz}
         <RecentEvents cameraId={cam.id} />
         {sheet && (
           <SidePanel title={cam.name} edge="bottom" onClose={() => setSheet(false)}>
@@ -114,6 +117,7 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
         {picture}
         {detailsShown && (
           <aside class="focus-panel" aria-label="Camera details">
+            {ptz}
             <RecentEvents cameraId={cam.id} />
             <CameraDetails cam={cam} />
           </aside>
