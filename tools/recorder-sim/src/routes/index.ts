@@ -29,6 +29,7 @@ import storage from './storage.js';
 import storageMoves from './storage_moves.js';
 import streamAddresses from './stream_addresses.js';
 import system from './system.js';
+import talk from './talk.js';
 import tiles from './tiles.js';
 
 export const ROUTE_MODULES: ((r: Router) => void)[] = [
@@ -55,6 +56,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   live,
   playback,
   ptz,
+  talk,
   tiles,
   recorderInfo,
   notifications,

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { useConsoleAccess, type CameraView } from '../../core/state';
 import { formatBitrate } from '../../core/wasm';
 import { KeyValueList, statusText, type KeyValueRow } from '../../kit';
+import { talkSupportText, useTalkInfo } from '../talk/talkSupport';
 import { cameraWebPage, nextBitrate, type StatsSample } from './focusRules';
 
 // The recorder's counters are asked this often.
@@ -43,6 +44,7 @@ function useBitrate(cam: CameraView): number | null {
 
 export function CameraDetails({ cam, brief = false }: { cam: CameraView; brief?: boolean }) {
   const bps = useBitrate(cam);
+  const talk = useTalkInfo(cam);
   const page = cameraWebPage(cam.host);
   const rows: KeyValueRow[] = [
     { label: 'Status', value: statusText(cam.status) },
@@ -54,6 +56,7 @@ export function CameraDetails({ cam, brief = false }: { cam: CameraView; brief?:
   if (!brief) {
     rows.push(
       { label: 'Codec', value: cam.codec },
+      { label: 'Two-way audio', value: talkSupportText(talk) },
       { label: 'Model', value: [cam.manufacturer, cam.model].filter(Boolean).join(' ') },
       { label: 'Address', value: cam.host },
       {

@@ -11,6 +11,7 @@ import { LiveTile } from '../LiveTile';
 import { CameraDetails } from './CameraDetails';
 import { swipeStep } from './focusRules';
 import { PtzPad } from '../ptz/PtzPad';
+import { TalkButton } from '../talk/TalkButton';
 import { RecentEvents } from './RecentEvents';
 import { saveStill } from './saveStill';
 import './focus.css';
@@ -74,6 +75,7 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
         </div>
         {picture}
         <div class="focus-actions">
+          <TalkButton cam={cam} />
           <Button small icon={History} onClick={playback}>
             Playback
           </Button>
@@ -103,6 +105,7 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
           {cam.name} <StatusBadge status={cam.status} /> {detail && <span class="muted focus-detail">{detail}</span>}
         </span>
         <span class="live-bar-tools">
+          <TalkButton cam={cam} />
           {onStep && <IconButton icon={ChevronLeft} label="Previous camera (←)" onClick={() => onStep(-1)} />}
           {onStep && <IconButton icon={ChevronRight} label="Next camera (→)" onClick={() => onStep(1)} />}
           <IconButton icon={Camera} label="Save a still image" disabled={offline} onClick={still} />
