@@ -69,3 +69,21 @@ test('each press of a pan/tilt/zoom button sends one move and one stop; a held k
   await page.getByRole('button', { name: 'Gate' }).click();
   await expect.poll(log).toEqual([move(-0.5, 0), stop, move(0, 0.5), stop, JSON.stringify({ op: 'goto', preset: '1' })]);
 });
+
+test('a doorbell conversation is followed while it runs and stays shown through its event once ended', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await startWithLayout(page, ['cam-front']);
+  await page.goto('/#/live');
+  await page.getByRole('button', { name: 'Front door. Open' }).click();
+  await page.getByRole('button', { name: 'Talk to visitor' }).click();
+  const section = page.getByRole('region', { name: 'Conversation' });
+  await expect(section.getByText('Talking now')).toBeVisible();
+  await expect(section.getByText('Nothing has been said yet.')).toBeVisible();
+
+  await sim.control('POST', '/__sim/doorbell', { camera: 'cam-front', line: { by: 'visitor', text: 'Parcel for you' } });
+  await expect(section.getByText('Parcel for you')).toBeVisible();
+  await sim.control('POST', '/__sim/doorbell', { camera: 'cam-front', end: 'goodbye' });
+  await expect(section.getByText(/The assistant said goodbye/)).toBeVisible();
+  await expect(section.getByText('Talking now')).toHaveCount(0);
+  await expect(page.getByRole('button', { name: 'Talk to visitor' })).toBeVisible();
+});

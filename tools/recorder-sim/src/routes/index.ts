@@ -10,6 +10,7 @@ import cameraZones from './camera_zones.js';
 import clips from './clips.js';
 import cameraState from './camera_state.js';
 import discovery from './discovery.js';
+import doorbell from './doorbell.js';
 import events from './events.js';
 import extensions from './extensions.js';
 import footage from './footage.js';
@@ -57,6 +58,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   playback,
   ptz,
   talk,
+  doorbell,
   tiles,
   recorderInfo,
   notifications,

@@ -4,7 +4,7 @@
 import { useRef, useState } from 'preact/hooks';
 import { ArrowLeft, Camera, ChevronLeft, ChevronRight, History, Maximize, PanelRight } from 'lucide-preact';
 import { useConsoleNavigation, type CameraView } from '../../core/state';
-import { Button, IconButton, SidePanel, StatusBadge, StatusDot, statusText, useToast } from '../../kit';
+import { Button, IconButton, SidePanel, StatusBadge, StatusDot, statusText, useErrorToast, useToast } from '../../kit';
 import { usePrivacyCovers } from '../covers/PrivacyCoverLayer';
 import { toggleFullScreen } from '../fullScreen';
 import { LiveTile } from '../LiveTile';
@@ -12,6 +12,9 @@ import { CameraDetails } from './CameraDetails';
 import { swipeStep } from './focusRules';
 import { PtzPad } from '../ptz/PtzPad';
 import { TalkButton } from '../talk/TalkButton';
+import { useTalkInfo } from '../talk/talkSupport';
+import { ConversationSection, DoorbellButton } from '../doorbell/DoorbellButton';
+import { useDoorbell } from '../doorbell/useDoorbell';
 import { RecentEvents } from './RecentEvents';
 import { saveStill } from './saveStill';
 import './focus.css';
@@ -34,6 +37,14 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
   const box = useRef<HTMLDivElement>(null);
   const touch = useRef<{ x: number; y: number } | null>(null);
   const offline = cam.status === 'offline';
+  const doorbell = useDoorbell(cam, useErrorToast());
+  const talkInfo = useTalkInfo(cam);
+  const speak = (
+    <>
+      <DoorbellButton cam={cam} doorbell={doorbell} talkSupported={!!talkInfo?.supported} />
+      <TalkButton cam={cam} />
+    </>
+  );
   const ptz = cam.hasPtz && !offline && <PtzPad cameraId={cam.id} phone={phone} />;
 
   const still = () =>
@@ -75,7 +86,7 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
         </div>
         {picture}
         <div class="focus-actions">
-          <TalkButton cam={cam} />
+          {speak}
           <Button small icon={History} onClick={playback}>
             Playback
           </Button>
@@ -83,6 +94,7 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
             Snapshot
           </Button>
         </div>
+        <ConversationSection doorbell={doorbell} />
         {ptz}
         <RecentEvents cameraId={cam.id} />
         {sheet && (
@@ -105,7 +117,7 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
           {cam.name} <StatusBadge status={cam.status} /> {detail && <span class="muted focus-detail">{detail}</span>}
         </span>
         <span class="live-bar-tools">
-          <TalkButton cam={cam} />
+          {speak}
           {onStep && <IconButton icon={ChevronLeft} label="Previous camera (←)" onClick={() => onStep(-1)} />}
           {onStep && <IconButton icon={ChevronRight} label="Next camera (→)" onClick={() => onStep(1)} />}
           <IconButton icon={Camera} label="Save a still image" disabled={offline} onClick={still} />
@@ -118,8 +130,9 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
       </div>
       <div class="focus-body">
         {picture}
-        {detailsShown && (
+        {(detailsShown || doorbell.info?.active) && (
           <aside class="focus-panel" aria-label="Camera details">
+            <ConversationSection doorbell={doorbell} />
             {ptz}
             <RecentEvents cameraId={cam.id} />
             <CameraDetails cam={cam} />
