@@ -37,12 +37,12 @@ test('talking sends 8,000 Hz samples and stopping closes with 1000', async ({ pa
   await page.goto('/#/live');
   await page.getByRole('button', { name: 'Front door. Open' }).click();
   await expect(page.getByText('Yes, through ONVIF')).toBeVisible();
-  await page.getByRole('button', { name: 'Talk' }).click();
+  await page.getByRole('button', { name: 'Talk', exact: true }).click();
   await expect(page.getByRole('button', { name: 'Stop talking' })).toBeVisible({ timeout: 20_000 });
   await expect.poll(async () => (await sessions())[0]?.frames ?? 0, { timeout: 20_000 }).toBeGreaterThan(10);
 
   await page.getByRole('button', { name: 'Stop talking' }).click();
-  await expect(page.getByRole('button', { name: 'Talk' })).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Talk', exact: true })).toBeVisible();
   await expect.poll(async () => (await sessions())[0]?.close_code).toBe(1000);
   const [talk] = await sessions();
   expect(talk).toMatchObject({ camera: 'cam-front', sample_rate: 8_000, odd_frames: 0 });
@@ -58,7 +58,7 @@ test('a connection dropped before "ready" says someone else may be talking', asy
   await startWithLayout(page, ['cam-front']);
   await page.goto('/#/live');
   await page.getByRole('button', { name: 'Front door. Open' }).click();
-  await page.getByRole('button', { name: 'Talk' }).click();
+  await page.getByRole('button', { name: 'Talk', exact: true }).click();
   await expect(page.getByText('Could not start talking. Someone else may be talking through this camera.')).toBeVisible();
-  await expect(page.getByRole('button', { name: 'Talk' })).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Talk', exact: true })).toBeVisible();
 });

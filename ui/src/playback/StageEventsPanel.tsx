@@ -35,15 +35,15 @@ export function StageEventsPanel({ feed, positionMs, nowMs, several, phone, onSe
           {several ? 'Nothing has been detected on these cameras.' : 'Nothing has been detected on this camera.'}
         </EmptyState>
       ) : (
-        <ul class="pb-event-list">
+        <ul class="event-rows">
           {events.map((event) => {
             const from = playFrom(event);
             const current = Math.abs(from - positionMs) <= CURRENT_WITHIN_MS;
             return (
               <li key={event.id}>
-                <button type="button" class={current ? 'pb-event current' : 'pb-event'} aria-current={current || undefined} title={eventTitle(event)} onClick={() => onSeek(from)}>
+                <button type="button" class={current ? 'event-row current' : 'event-row'} aria-current={current || undefined} title={eventTitle(event)} onClick={() => onSeek(from)}>
                   <EventIcon event={event} />
-                  <span class="pb-event-text">
+                  <span class="event-row-text">
                     <span>{eventShortTitle(event)}</span>
                     <span class="muted">
                       {whenLabel(event.occurred_at_ms, nowMs)}

@@ -33,12 +33,12 @@ export function RecentEvents({ cameraId }: { cameraId: string }) {
       {events.length === 0 ? (
         <p class="muted">Nothing has been detected on this camera.</p>
       ) : (
-        <ul class="focus-events">
+        <ul class="event-rows">
           {events.map((event) => (
             <li key={event.id}>
-              <button type="button" class="focus-event" title="Open in playback" onClick={() => openPlayback(cameraId, playFrom(event))}>
+              <button type="button" class="event-row" title="Open in playback" onClick={() => openPlayback(cameraId, playFrom(event))}>
                 <EventIcon event={event} />
-                <span class="focus-event-text">
+                <span class="event-row-text">
                   <span>{eventShortTitle(event)}</span>
                   <span class="muted">{whenLabel(event.occurred_at_ms, now)}</span>
                 </span>
