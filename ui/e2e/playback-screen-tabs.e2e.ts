@@ -103,3 +103,34 @@ test('marking the end before the start keeps only the end; a 12-minute clip is r
   await page.getByRole('button', { name: 'Export clip' }).click();
   await expect(page.getByText('A clip can be at most 10m long. Move the start or end mark.')).toBeVisible();
 });
+
+test('"]" with no later event in the loaded window pages the recorder and plays the earliest after the playhead', async ({ page, sim, signIn, request }) => {
+  const { base } = await footage(request);
+  const { token } = await sim.login('admin');
+  const eventTimes = async (camera: string) => {
+    const listed = await request.get(`${sim.baseURL}/v1/events?camera_id=${camera}`, { headers: { authorization: `Bearer ${token}` }, ignoreHTTPSErrors: true });
+    return ((await listed.json()) as { items: { occurred_at: string }[] }).items.map((e) => Date.parse(e.occurred_at));
+  };
+  await signIn(page);
+  await page.addInitScript(() => {
+    if (!localStorage.getItem('torvena.playback.tabs')) localStorage.setItem('torvena.playback.layout', '["cam-front","cam-garage"]');
+  });
+  await page.goto('/#/playback');
+  await expect(tabs(page)).toHaveText(['2 cameras']);
+  // A 10-minute range loads events only about 26 minutes around the playhead, short of the later ones.
+  await page.getByLabel('Timeline range').selectOption('10m');
+  const from = base + 60_000;
+  await goTo(page, from);
+  await pause(page);
+  const later = [...(await eventTimes('cam-front')), ...(await eventTimes('cam-garage'))].filter((t) => t > from + 3_500);
+  expect(later.length).toBeGreaterThan(0);
+  const clock = page.locator('.pb-clock strong');
+  const before = await clock.textContent();
+  await page.keyboard.press(']');
+  await expect(clock).not.toHaveText(before ?? '');
+  await pause(page);
+  await page.reload();
+  await expect(tabs(page)).toHaveText(['2 cameras']);
+  const at = (await stored(page)).tabs[0].atMs;
+  expect(Math.abs(at - (Math.min(...later) - 3_000))).toBeLessThan(5_000);
+});
