@@ -134,3 +134,21 @@ test('"]" with no later event in the loaded window pages the recorder and plays 
   const at = (await stored(page)).tabs[0].atMs;
   expect(Math.abs(at - (Math.min(...later) - 3_000))).toBeLessThan(5_000);
 });
+
+test('a phone shows one camera; the picker makes the tab that camera alone', async ({ page, signIn }) => {
+  await page.setViewportSize({ width: 390, height: 800 });
+  await signIn(page);
+  await page.addInitScript(() => {
+    if (!localStorage.getItem('torvena.playback.tabs')) localStorage.setItem('torvena.playback.layout', '["cam-front","cam-garage"]');
+  });
+  await page.goto('/#/playback');
+  const picker = page.locator('.pb-picker');
+  await expect(picker).toHaveText('Front door');
+  await picker.click();
+  await page.getByRole('dialog', { name: 'Camera' }).getByRole('button', { name: /Garage/ }).click();
+  await expect(picker).toHaveText('Garage');
+  await expect.poll(async () => (await stored(page)).tabs.map((t: { cameras: string[] }) => t.cameras)).toEqual([['cam-garage']]);
+  await page.locator('.pb-bar').getByRole('button', { name: 'More' }).click();
+  await page.getByRole('menuitem', { name: 'Go to a date and time' }).click();
+  await expect(page.getByRole('dialog', { name: 'Go to a date and time' })).toBeVisible();
+});

@@ -4,11 +4,11 @@
 // whenever the tab or its driver changes.
 import type { ComponentChildren } from 'preact';
 import { useCallback, useMemo, useState } from 'preact/hooks';
-import { Eye, EyeOff, Scissors } from 'lucide-preact';
+import { Eye, EyeOff, MoreHorizontal, Scissors } from 'lucide-preact';
 import { playFrom } from '../core/eventTexts';
 import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
-import { dateLabel, formatSpan } from '../core/wasm';
-import { Badge, Button, DropdownMenu, dayLabel, shortTime, useToast } from '../kit';
+import { dateLabel, formatSpan, playbackSpeeds } from '../core/wasm';
+import { Badge, Button, DropdownMenu, IconButton, dayLabel, shortTime, timeLabel, useToast } from '../kit';
 import { useEventFeed } from '../search/useEventFeed';
 import { GoToTimeDialog } from './GoToTimeDialog';
 import { PlaybackKeys } from './PlaybackKeys';
@@ -207,7 +207,18 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
     const cam = cameras[0];
     return (
       <div class="pb-stage phone">
-        <div class="pb-bar">{head}</div>
+        <div class="pb-bar">
+          {head}
+          <DropdownMenu
+            items={[
+              { label: 'Go to a date and time', onSelect: actions.goTo },
+              { label: 'Previous event', onSelect: actions.previous },
+              { label: 'Next event', onSelect: actions.next, disabled: live },
+              ...(cam ? [{ label: 'Export a clip from here', onSelect: () => exportFrom(cam) }] : []),
+            ]}
+            trigger={(props) => <IconButton icon={MoreHorizontal} label="More" {...props} />}
+          />
+        </div>
         <div class="pb-tiles">
           {tiles}
           {sound && <SoundButton controller={controller} />}
@@ -216,11 +227,22 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
           <button
             type="button"
             class="pb-clock"
-            aria-label={`${controller.view ? shortTime(pos) : ''}, ${live ? 'live' : dayLabel(pos)}. Go to a date and time`}
+            aria-label={`${timeLabel(pos)}, ${live ? 'live' : dayLabel(pos)}. Go to a date and time`}
             onClick={actions.goTo}
           >
-            <strong>{shortTime(pos)}</strong> <span class="muted">{live ? 'Now' : dayLabel(pos)}</span>
+            <strong>{timeLabel(pos)}</strong> <span class="muted">{live ? 'Now' : dayLabel(pos)}</span>
           </button>
+          <DropdownMenu
+            items={playbackSpeeds().map((speed) => ({
+              label: `${speed}×${speed === (controller.view?.speed ?? 1) ? ' ✓' : ''}`,
+              onSelect: () => controller.act((t) => t.setSpeed(speed)),
+            }))}
+            trigger={(props) => (
+              <Button small disabled={live} aria-label="Playback speed" {...props}>
+                {`${live ? 1 : (controller.view?.speed ?? 1)}×`}
+              </Button>
+            )}
+          />
           <LiveButton controller={controller} />
         </div>
         {timeline}
@@ -234,11 +256,6 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
           <Button small disabled={live} onClick={stepBy(controller, KEY_STEP_MS)}>
             Forward 10 seconds
           </Button>
-          {cam && (
-            <Button small icon={Scissors} onClick={() => exportFrom(cam)}>
-              Export a clip from here
-            </Button>
-          )}
         </div>
         <StageEventsPanel feed={feed} positionMs={pos} nowMs={now} several={false} phone onSeek={controller.seek} />
         {dialogs}
