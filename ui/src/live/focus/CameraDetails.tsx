@@ -5,7 +5,8 @@ import { useConsoleAccess, type CameraView } from '../../core/state';
 import { formatBitrate } from '../../core/wasm';
 import { KeyValueList, statusText, type KeyValueRow } from '../../kit';
 import { talkSupportText, useTalkInfo } from '../talk/talkSupport';
-import { cameraWebPage, nextBitrate, type StatsSample } from './focusRules';
+import { cameraPageLink } from '../../devices/drawerRules';
+import { nextBitrate, type StatsSample } from './focusRules';
 
 // The recorder's counters are asked this often.
 export const STATS_EVERY_MS = 5_000;
@@ -45,7 +46,7 @@ function useBitrate(cam: CameraView): number | null {
 export function CameraDetails({ cam, brief = false }: { cam: CameraView; brief?: boolean }) {
   const bps = useBitrate(cam);
   const talk = useTalkInfo(cam);
-  const page = cameraWebPage(cam.host);
+  const page = cameraPageLink(cam.host);
   const rows: KeyValueRow[] = [
     { label: 'Status', value: statusText(cam.status) },
     { label: 'Recording', value: cam.recording ? 'Yes' : 'No' },

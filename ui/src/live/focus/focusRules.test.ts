@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cameraWebPage, nextBitrate, stepCamera, stillName, swipeStep } from './focusRules';
+import { nextBitrate, stepCamera, stillName, swipeStep } from './focusRules';
 
 describe('bit rate', () => {
   it('two samples 5 s apart with 1,250,000 more bytes give 2 Mbit/s', () => {
@@ -37,17 +37,4 @@ it.each([
 
 it('names a still after the camera and the local time, zero-padded', () => {
   expect(stillName('front_door', new Date(2026, 2, 4, 5, 6, 7).getTime())).toBe('front_door-20260304-050607.jpg');
-});
-
-it.each([
-  ['192.168.1.20', 'http://192.168.1.20/'],
-  ['cam.local:8080', 'http://cam.local:8080/'],
-  ['[fe80::1]', 'http://[fe80::1]/'],
-  ['evil.example/path', null],
-  ['user@evil.example', null],
-  ['cam local', null],
-  ['', null],
-  ['a?b', null],
-])('the web page of host %j is %j', (host, url) => {
-  expect(cameraWebPage(host)).toBe(url);
 });

@@ -1,6 +1,6 @@
 // The single-camera view's rules: the live bit rate from running byte
 // counts, the cycle the arrows and swipes step through, the still's file
-// name, and the camera's own web page.
+// name.
 
 export interface StatsSample {
   bytes: number;
@@ -42,20 +42,4 @@ export function stillName(path: string, ms: number): string {
   const day = `${d.getFullYear()}${pad(d.getMonth() + 1)}${pad(d.getDate())}`;
   const time = `${pad(d.getHours())}${pad(d.getMinutes())}${pad(d.getSeconds())}`;
   return `${path}-${day}-${time}.jpg`;
-}
-
-/**
- * The camera's own configuration page over plain HTTP. The host comes from the
- * recorder, so it is parsed rather than pasted into a URL: one holding a path,
- * credentials or white space would send the user somewhere else.
- */
-export function cameraWebPage(host: string): string | null {
-  const text = host.trim();
-  if (!text || /[/@\s\\?#]/.test(text)) return null;
-  try {
-    const url = new URL(`http://${text}/`);
-    return url.username || url.password || url.pathname !== '/' ? null : url.href;
-  } catch {
-    return null;
-  }
 }
