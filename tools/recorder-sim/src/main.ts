@@ -19,6 +19,7 @@ import { serveControl } from './control_routes.js';
 import { readRequest } from './http.js';
 import { serveLocal } from './local_side.js';
 import { answer } from './script.js';
+import { serveTalk } from './routes/talk.js';
 import { Simulator } from './simulator.js';
 import { makeIdentity } from './tls.js';
 
@@ -76,6 +77,8 @@ const server = createServer({ key: identity.key, cert: identity.cert }, (req, re
     res.end(String(error));
   });
 });
+
+serveTalk(server, () => sim.state);
 
 function httpsPort(): number {
   const address = server.address();

@@ -6,7 +6,8 @@ import { isTypingTarget, usePhoneLayout } from '../kit/keys';
 import { useConsoleNavigation, useConsoleCameras } from '../core/state';
 import { Badge, Button, EmptyState, IconButton, useToast } from '../kit';
 import { CameraListPanel } from './CameraListPanel';
-import { FocusedCamera } from './FocusedCamera';
+import { CameraFocus } from './focus/CameraFocus';
+import { stepCamera } from './focus/focusRules';
 import { readPanelOpen, writePanelOpen } from './layoutStore';
 import { LiveGrid } from './LiveGrid';
 import { LiveMenus } from './LiveMenus';
@@ -71,15 +72,21 @@ export function LiveScreen() {
         if (liveFocus) setLiveFocus(null);
         else if (tourId) setTourId(null);
       } else if ((event.key === 'ArrowLeft' || event.key === 'ArrowRight') && focused) {
-        const at = cameras.findIndex((c) => c.id === focused.id);
-        const step = event.key === 'ArrowLeft' ? -1 : 1;
-        const next = cameras[(at + step + cameras.length) % cameras.length];
-        if (next) setLiveFocus(next.id);
+        stepFocus(event.key === 'ArrowLeft' ? -1 : 1);
       }
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, [dialog, liveFocus, tourId, focused, cameras]);
+  });
+
+  function stepFocus(step: 1 | -1) {
+    if (!focused) return;
+    const next = stepCamera(focused.id, shown, cameras.map((c) => c.id), step);
+    if (next) setLiveFocus(next);
+  }
+  const focusView = (cam: NonNullable<typeof focused>) => (
+    <CameraFocus key={cam.id} cam={cam} phone={phone} onBack={() => setLiveFocus(null)} onStep={cameras.length > 1 ? stepFocus : undefined} />
+  );
 
   const chooseView = (viewId: string, ids: string[]) => {
     setTourId(null);
@@ -99,7 +106,7 @@ export function LiveScreen() {
     );
   }
   if (phone) {
-    return <div class="live-screen phone">{focused ? <FocusedCamera cam={focused} /> : <PhoneCards />}</div>;
+    return <div class="live-screen phone">{focused ? focusView(focused) : <PhoneCards />}</div>;
   }
 
   const selected = focused ? [focused.id] : shown;
@@ -120,7 +127,7 @@ export function LiveScreen() {
       />
       <main class="live-main">
         {focused ? (
-          <FocusedCamera cam={focused} />
+          focusView(focused)
         ) : (
           <>
             <div class="live-bar">

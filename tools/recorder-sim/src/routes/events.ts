@@ -24,7 +24,8 @@ function recognises(event: SimEvent, profileId: string | null, plate: string | n
 
 function listed(state: SimState, user: SimUser, query: URLSearchParams): SimEvent[] {
   const limit = Math.min(500, Math.max(1, Number(query.get('items_per_page') ?? 50) || 50));
-  const camera = query.get('camera_id');
+  // One camera, or several joined with commas.
+  const cameras = query.get('camera_id')?.split(',').filter(Boolean) ?? [];
   const from = query.has('from') ? Date.parse(query.get('from')!) : -Infinity;
   const to = query.has('to') && !state.eventSwitches.ignoreBefore ? Date.parse(query.get('to')!) : Infinity;
   const alerts = query.get('alerts') === 'true';
@@ -35,7 +36,7 @@ function listed(state: SimState, user: SimUser, query: URLSearchParams): SimEven
       const at = Date.parse(e.occurred_at);
       return (
         seesCamera(user, e.camera_id) &&
-        (!camera || e.camera_id === camera) &&
+        (cameras.length === 0 || cameras.includes(e.camera_id)) &&
         at >= from &&
         at < to &&
         (!alerts || e.severity === 'critical') &&

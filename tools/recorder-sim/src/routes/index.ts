@@ -13,6 +13,7 @@ import cameraZones from './camera_zones.js';
 import clips from './clips.js';
 import cameraState from './camera_state.js';
 import discovery from './discovery.js';
+import doorbell from './doorbell.js';
 import events from './events.js';
 import extensions from './extensions.js';
 import footage from './footage.js';
@@ -22,6 +23,7 @@ import live from './live.js';
 import memory from './memory.js';
 import notifications from './notifications.js';
 import playback from './playback.js';
+import ptz from './ptz.js';
 import recorderInfo from './recorder_info.js';
 import recording from './recording.js';
 import release from './release.js';
@@ -32,6 +34,7 @@ import storage from './storage.js';
 import storageMoves from './storage_moves.js';
 import streamAddresses from './stream_addresses.js';
 import system from './system.js';
+import talk from './talk.js';
 import tiles from './tiles.js';
 
 export const ROUTE_MODULES: ((r: Router) => void)[] = [
@@ -60,6 +63,9 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   cameraState,
   live,
   playback,
+  ptz,
+  talk,
+  doorbell,
   tiles,
   recorderInfo,
   notifications,

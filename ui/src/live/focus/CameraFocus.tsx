@@ -1,0 +1,144 @@
+// One camera alone on the Live screen: its whole live picture, stepping to
+// the previous or next camera, a still saved at the picture's own size, the
+// way to its playback, its recent events and its details.
+import { useRef, useState } from 'preact/hooks';
+import { ArrowLeft, Camera, ChevronLeft, ChevronRight, History, Maximize, PanelRight } from 'lucide-preact';
+import { useConsoleNavigation, type CameraView } from '../../core/state';
+import { Button, IconButton, SidePanel, StatusBadge, StatusDot, statusText, useErrorToast, useToast } from '../../kit';
+import { usePrivacyCovers } from '../covers/PrivacyCoverLayer';
+import { toggleFullScreen } from '../fullScreen';
+import { LiveTile } from '../LiveTile';
+import { CameraDetails } from './CameraDetails';
+import { swipeStep } from './focusRules';
+import { PtzPad } from '../ptz/PtzPad';
+import { TalkButton } from '../talk/TalkButton';
+import { useTalkInfo } from '../talk/talkSupport';
+import { ConversationSection, DoorbellButton } from '../doorbell/DoorbellButton';
+import { useDoorbell } from '../doorbell/useDoorbell';
+import { RecentEvents } from './RecentEvents';
+import { saveStill } from './saveStill';
+import './focus.css';
+
+export interface CameraFocusProps {
+  cam: CameraView;
+  phone: boolean;
+  onBack: () => void;
+  /** Absent when there is no other camera to step to. */
+  onStep?: (step: 1 | -1) => void;
+}
+
+export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
+  const { openPlayback } = useConsoleNavigation();
+  const toast = useToast();
+  const covers = usePrivacyCovers();
+  const [detailsShown, setDetailsShown] = useState(true);
+  const [sheet, setSheet] = useState(false);
+  const video = useRef<HTMLVideoElement | null>(null);
+  const box = useRef<HTMLDivElement>(null);
+  const touch = useRef<{ x: number; y: number } | null>(null);
+  const offline = cam.status === 'offline';
+  const doorbell = useDoorbell(cam, useErrorToast());
+  const talkInfo = useTalkInfo(cam);
+  const speak = (
+    <>
+      <DoorbellButton cam={cam} doorbell={doorbell} talkSupported={!!talkInfo?.supported} />
+      <TalkButton cam={cam} />
+    </>
+  );
+  const ptz = cam.hasPtz && !offline && <PtzPad cameraId={cam.id} phone={phone} />;
+
+  const still = () =>
+    saveStill(video.current, cam.path, covers.get(cam.id)).then((error) => error && toast(error, 'error'));
+  const playback = () => openPlayback(cam.id, Date.now());
+  const full = () => box.current && toggleFullScreen(box.current);
+  const picture = (
+    <div
+      class="focus-picture"
+      ref={box}
+      onTouchStart={(e) => {
+        touch.current = e.touches.length === 1 ? { x: e.touches[0].clientX, y: e.touches[0].clientY } : null;
+      }}
+      onTouchEnd={(e) => {
+        const start = touch.current;
+        touch.current = null;
+        const end = e.changedTouches[0];
+        if (!phone || !start || !end || !onStep) return;
+        const step = swipeStep(end.clientX - start.x, end.clientY - start.y);
+        if (step !== 0) onStep(step);
+      }}
+    >
+      <LiveTile key={cam.id} cam={cam} muted videoRef={(v) => (video.current = v)} />
+    </div>
+  );
+
+  if (phone) {
+    return (
+      <div class="camera-focus phone">
+        <div class="live-bar">
+          <Button small variant="ghost" icon={ArrowLeft} onClick={onBack}>
+            All cameras
+          </Button>
+          <span class="live-bar-title">
+            {cam.name} <StatusDot status={cam.status} /> {statusText(cam.status)}
+          </span>
+          <IconButton icon={PanelRight} label="Camera details" onClick={() => setSheet(true)} />
+          <IconButton icon={Maximize} label="Full screen" onClick={full} />
+        </div>
+        {picture}
+        <div class="focus-actions">
+          {speak}
+          <Button small icon={History} onClick={playback}>
+            Playback
+          </Button>
+          <Button small icon={Camera} disabled={offline} onClick={still}>
+            Snapshot
+          </Button>
+        </div>
+        <ConversationSection doorbell={doorbell} />
+        {ptz}
+        <RecentEvents cameraId={cam.id} />
+        {sheet && (
+          <SidePanel title={cam.name} edge="bottom" onClose={() => setSheet(false)}>
+            <CameraDetails cam={cam} brief />
+          </SidePanel>
+        )}
+      </div>
+    );
+  }
+
+  const detail = [cam.model, cam.resolution].filter(Boolean).join(' · ');
+  return (
+    <div class="camera-focus">
+      <div class="live-bar">
+        <Button small variant="ghost" icon={ArrowLeft} onClick={onBack}>
+          All cameras
+        </Button>
+        <span class="live-bar-title">
+          {cam.name} <StatusBadge status={cam.status} /> {detail && <span class="muted focus-detail">{detail}</span>}
+        </span>
+        <span class="live-bar-tools">
+          {speak}
+          {onStep && <IconButton icon={ChevronLeft} label="Previous camera (←)" onClick={() => onStep(-1)} />}
+          {onStep && <IconButton icon={ChevronRight} label="Next camera (→)" onClick={() => onStep(1)} />}
+          <IconButton icon={Camera} label="Save a still image" disabled={offline} onClick={still} />
+          <IconButton icon={History} label="Open in playback" onClick={playback} />
+          <IconButton icon={Maximize} label="Full screen" onClick={full} />
+          <Button small icon={PanelRight} aria-pressed={detailsShown} onClick={() => setDetailsShown(!detailsShown)}>
+            {detailsShown ? 'Hide details' : 'Show details'}
+          </Button>
+        </span>
+      </div>
+      <div class="focus-body">
+        {picture}
+        {(detailsShown || doorbell.info?.active) && (
+          <aside class="focus-panel" aria-label="Camera details">
+            <ConversationSection doorbell={doorbell} />
+            {ptz}
+            <RecentEvents cameraId={cam.id} />
+            <CameraDetails cam={cam} />
+          </aside>
+        )}
+      </div>
+    </div>
+  );
+}
