@@ -20,6 +20,7 @@ import storage from './storage.js';
 import storageMoves from './storage_moves.js';
 import system from './system.js';
 import tiles from './tiles.js';
+import users from './users.js';
 
 export const ROUTE_MODULES: ((r: Router) => void)[] = [
   auth,
@@ -41,4 +42,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   live,
   playback,
   tiles,
+  users,
 ];
