@@ -21,6 +21,7 @@ import storageMoves from './storage_moves.js';
 import system from './system.js';
 import tiles from './tiles.js';
 import users from './users.js';
+import devicesPairing from './devices_pairing.js';
 
 export const ROUTE_MODULES: ((r: Router) => void)[] = [
   auth,
@@ -43,4 +44,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   playback,
   tiles,
   users,
+  devicesPairing,
 ];

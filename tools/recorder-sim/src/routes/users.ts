@@ -47,7 +47,8 @@ export default function users(r: Router): void {
   };
   const target = ({ state, params }: SignedInContext) => state.users.find((u) => u.id === params.id);
 
-  r.get('/v1/users', ({ state }) => ok(items(state.users.map(wireUser))));
+  // Wall screens sign in as users of their own, which are no one's to manage here.
+  r.get('/v1/users', ({ state }) => ok(items(state.users.filter((u) => u.role !== 'screen').map(wireUser))));
 
   r.post(
     '/v1/users',
