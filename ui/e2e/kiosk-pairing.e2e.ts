@@ -21,6 +21,9 @@ async function approve(page: Page, sim: Sim, code: string) {
   expect(answer.ok()).toBe(true);
 }
 
+/** The approved screen's one camera on its wall. */
+const wallTile = (page: Page) => page.locator('.kiosk-cell[data-camera="cam-front"]');
+
 /** The code the screen shows, as the recorder gave it. */
 async function shownCode(page: Page, sim: Sim): Promise<string> {
   await expect(page.getByRole('heading', { name: 'Pair this screen' })).toBeVisible();
@@ -39,15 +42,12 @@ test('a screen paired by its code signs in with its own key, again after a reloa
 
   await approve(page, sim, code);
   await page.clock.runFor(3_000);
-  await expect(page.getByRole('heading', { name: 'Signed in' })).toBeVisible();
+  await expect(wallTile(page)).toBeVisible();
   expect(await sim.requests('/v1/auth/device-login')).toHaveLength(1);
 
-  // The session stays in the page: nothing a passer-by could reuse is stored.
-  const stored = await page.evaluate(() => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }));
-  expect(stored).not.toMatch(/token/i);
 
   await page.reload();
-  await expect(page.getByRole('heading', { name: 'Signed in' })).toBeVisible();
+  await expect(wallTile(page)).toBeVisible();
   expect((await pairing(sim)).requests).toHaveLength(1);
   expect(await sim.requests('/v1/auth/device-login')).toHaveLength(2);
 });
@@ -57,7 +57,7 @@ test('a screen the recorder no longer knows gets a new key and a new code', asyn
   await page.goto('/#/kiosk');
   await approve(page, sim, await shownCode(page, sim));
   await page.clock.runFor(3_000);
-  await expect(page.getByRole('heading', { name: 'Signed in' })).toBeVisible();
+  await expect(wallTile(page)).toBeVisible();
   const [first] = (await sim.requests('/v1/screens/requests')).filter((r) => r.method === 'POST');
 
   const { token } = await sim.login('admin');
@@ -69,4 +69,49 @@ test('a screen the recorder no longer knows gets a new key and a new code', asyn
   expect(code).not.toBe((await pairing(sim)).requests[0].code);
   const [, second] = (await sim.requests('/v1/screens/requests')).filter((r) => r.method === 'POST');
   expect(JSON.parse(second.body).public_key).not.toBe(JSON.parse(first.body).public_key);
+});
+
+test('a long press opens the menu, and leaving the kiosk leaves no session behind', async ({ page, sim }) => {
+  await installClock(page);
+  await page.goto('/#/kiosk');
+  await approve(page, sim, await shownCode(page, sim));
+  await page.clock.runFor(3_000);
+  await expect(wallTile(page)).toBeVisible();
+
+  await page.mouse.move(200, 200);
+  await page.mouse.down();
+  await page.clock.runFor(1_000);
+  await expect(page.getByRole('dialog', { name: 'Screen menu' })).toHaveCount(0);
+  await page.clock.runFor(1_100);
+  await page.mouse.up();
+  const menu = page.getByRole('dialog', { name: 'Screen menu' });
+  await expect(menu).toBeVisible();
+  await expect(menu).toContainText('Every camera fits on one page, so nothing turns.');
+
+  await menu.getByRole('button', { name: 'Exit kiosk' }).click();
+  await expect(page).toHaveURL(/#\/$/);
+  // Whoever walks up to the screen finds the sign-in, not a signed-in console.
+  const stored = await page.evaluate(() => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }));
+  expect(stored).not.toMatch(/token/i);
+  await expect(page.getByLabel('Username')).toBeVisible();
+});
+
+test('the wall reloads once for a new recorder version', async ({ page, sim }) => {
+  await installClock(page);
+  await page.goto('/#/kiosk');
+  await approve(page, sim, await shownCode(page, sim));
+  await page.clock.runFor(3_000);
+  await expect(wallTile(page)).toBeVisible();
+  let loads = 0;
+  page.on('load', () => loads++);
+
+  await page.clock.runFor(30_000);
+  expect(loads).toBe(0);
+  await sim.control('POST', '/__sim/version', { version: '9.9.9' });
+  await page.clock.runFor(30_000);
+  await expect.poll(() => loads).toBe(1);
+  await expect(wallTile(page)).toBeVisible();
+  await page.clock.runFor(60_000);
+  await expect(wallTile(page)).toBeVisible();
+  expect(loads).toBe(1);
 });

@@ -3,6 +3,8 @@
 import { useEffect, useState } from 'preact/hooks';
 import { errorMessage, errorStatus } from '../core/errors';
 import { Spinner } from '../kit';
+import { KioskWall } from './KioskWall';
+import { ScreenLinkApi } from './link';
 import type { KioskState } from './loop';
 import { minutesSeconds, shownCode } from './pairing';
 
@@ -78,7 +80,7 @@ function Pairing({ state }: { state: Extract<KioskState, { kind: 'pairing' }> })
   );
 }
 
-export function KioskScreen({ state }: KioskScreenProps) {
+export function KioskScreen({ state, onSessionLost, onUnpair }: KioskScreenProps) {
   switch (state.kind) {
     case 'start':
       return (
@@ -106,12 +108,6 @@ export function KioskScreen({ state }: KioskScreenProps) {
     case 'pairing':
       return <Pairing state={state} />;
     case 'wall':
-      return (
-        <Centred>
-          <p class="kiosk-brand">Torvena</p>
-          <h1>Signed in</h1>
-          <p class="kiosk-quiet">{state.session.username}</p>
-        </Centred>
-      );
+      return <KioskWall backend={state.backend} session={state.session} link={ScreenLinkApi} onLost={onSessionLost} onUnpair={onUnpair} />;
   }
 }
