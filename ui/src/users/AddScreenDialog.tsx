@@ -30,7 +30,9 @@ export function AddScreenDialog({ screen, onDone, onClose }: AddScreenDialogProp
   const action = useDialogAction();
   const [code, setCode] = useState('');
   const [name, setName] = useState(screen?.name ?? '');
-  const [chosen, setChosen] = useState<string[]>(screen ? reduceCameras(screen.camera_ids, ids) : ids);
+  // Untouched, the choice follows the camera list, which may still be loading when the dialog opens.
+  const [picked, setChosen] = useState<string[] | null>(null);
+  const chosen = picked ?? (screen ? reduceCameras(screen.camera_ids, ids) : ids);
   const [tried, setTried] = useState(false);
   const digits = code.replace(/\D/g, '');
   const codeError = !screen && digits.length !== 6 ? 'Enter the 6 digits the screen shows.' : null;

@@ -149,7 +149,9 @@ export function LimitCamerasDialog({ user, onDone, onClose }: UserDialogProps) {
   const toast = useToast();
   const action = useDialogAction();
   const start: CameraLimit = isLimited(user) ? reduceCameras(user.camera_ids ?? [], ids) : null;
-  const [limit, setLimit] = useState<CameraLimit>(start);
+  // Untouched, the value follows the camera list, which may still be loading when the dialog opens.
+  const [picked, setLimit] = useState<CameraLimit | undefined>(undefined);
+  const limit = picked === undefined ? start : picked;
   const unchanged = limit === null ? start === null : start !== null && sameSet(reduceCameras(limit, ids), start);
   const submit = () => {
     if (unchanged) return onClose();
