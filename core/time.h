@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/time.h"
+
 namespace core {
 
 inline constexpr std::int64_t kMsPerSecond = 1000;
@@ -15,15 +17,10 @@ inline constexpr std::int64_t kMsPerMinute = 60 * kMsPerSecond;
 inline constexpr std::int64_t kMsPerHour = 60 * kMsPerMinute;
 inline constexpr std::int64_t kMsPerDay = 24 * kMsPerHour;
 
-struct CivilDate {
-    std::int64_t year;
-    int month;  // 1..12
-    int day;    // 1..31
-};
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b);
-std::int64_t days_from_civil(std::int64_t year, int month, int day);
-CivilDate civil_from_days(std::int64_t days);
+using util::CivilDate;
+using util::civil_from_days;
+using util::days_from_civil;
+using util::floor_div;
 
 // A time given by the page as a number: rounded down to whole milliseconds
 // and kept inside the range a browser's Date can hold; not a number is 0.

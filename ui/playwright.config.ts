@@ -17,6 +17,7 @@ const CHROMIUM_ARGS = [
 export default defineConfig({
   testDir: './e2e',
   testMatch: /.*\.e2e\.ts$/,
+  globalSetup: './e2e/support/global-setup.ts',
   fullyParallel: true,
   workers: 4,
   forbidOnly: !!process.env.CI,

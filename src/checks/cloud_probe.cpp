@@ -1,7 +1,7 @@
 #include "checks/cloud_probe.h"
 
 #include "net/client.h"
-#include "update/redirects.h"
+#include "net/redirects.h"
 
 namespace checks {
 
@@ -25,8 +25,8 @@ util::Result<CloudAnswer> ask_cloud(const platform::Platform& platform) {
         return false;  // the head says all we need
     };
     const net::PieceSink no_body = [](std::string_view) { return false; };
-    const auto failure = update::get_following(*client, "https://" + platform.cloud_api_host + "/",
-                                               update::limited_redirects(kCloudRedirects), on_head, no_body,
+    const auto failure = net::get_following(*client, "https://" + platform.cloud_api_host + "/",
+                                               net::limited_redirects(kCloudRedirects), on_head, no_body,
                                                started + kCloudWait);
     if (failure) answer.reached = false;
     return answer;

@@ -11,13 +11,13 @@
 #include "checks/check.h"
 #include "commands/app_info.h"
 #include "commands/args.h"
-#include "commands/connection.h"
+#include "commands/access.h"
 #include "commands/table.h"
 #include "logs/log_reader.h"
 #include "service/service_status.h"
 #include "util/json.h"
 #include "util/result.h"
-#include "webview/app.h"
+#include "commands/scope.h"
 #include "webview/save_dialog.h"
 
 namespace commands {
@@ -51,11 +51,11 @@ util::Result<std::optional<std::string>> save_diagnostics_with(RecorderAccess& a
                                                                 const std::string& id,
                                                                 const DiagnosticsSources& sources);
 
-util::Result<service::ServiceStatus> service_status(webview::App& app);
-util::Result<Null> service_control(webview::App& app, const ControlArgs& args);
-util::Result<Null> uninstall(webview::App& app, const UninstallArgs& args);
-util::Result<logs::LogPage> logs_read(webview::App& app, const LogsArgs& args);
-util::Result<ChecksAnswer> local_checks(webview::App& app);
-util::Result<std::optional<std::string>> save_diagnostics(webview::App& app, const IdArgs& args);
+util::Result<service::ServiceStatus> service_status(CommandScope& scope);
+util::Result<Null> service_control(CommandScope& scope, const ControlArgs& args);
+util::Result<Null> uninstall(CommandScope& scope, const UninstallArgs& args);
+util::Result<logs::LogPage> logs_read(CommandScope& scope, const LogsArgs& args);
+util::Result<ChecksAnswer> local_checks(CommandScope& scope);
+util::Result<std::optional<std::string>> save_diagnostics(CommandScope& scope, const IdArgs& args);
 
 }  // namespace commands

@@ -71,7 +71,7 @@ TEST_F(SaveDiagnostics, CancelledDialogAnswersNullAndAsksTheRecorderNothing) {
         EXPECT_EQ(r.filter_extension, "zip");
         return std::nullopt;
     };
-    commands::RecorderAccess access{*state, platform};
+    recorders::RecorderAccess access{*state, platform};
     auto saved = commands::save_diagnostics_with(access, info, "r1", sources);
     ASSERT_TRUE(saved.ok());
     EXPECT_FALSE(saved->has_value());
@@ -84,7 +84,7 @@ TEST_F(SaveDiagnostics, ARefusedBundleStillWritesTheZipWithItsReason) {
     const auto target = dir / "out" / "diag.zip";
     std::filesystem::create_directories(target.parent_path());
     sources.choose_path = [&](const webview::SaveRequest&) -> std::optional<std::filesystem::path> { return target; };
-    commands::RecorderAccess access{*state, platform};
+    recorders::RecorderAccess access{*state, platform};
     auto saved = commands::save_diagnostics_with(access, info, "r1", sources);
     ASSERT_TRUE(saved.ok()) << saved.error();
     EXPECT_EQ(saved->value(), target.string());

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "support/desktop_session.h"
+#include "support/fake_tools.h"
 #include "support/keyring_session.h"
 #include "support/recorder_sim.h"
 #include "support/temp_dir.h"
@@ -116,6 +117,39 @@ TEST_F(CommandDriver, DamagedRecorderSettingsFallBackToTheDefaults) {
         EXPECT_NE(out[0].find(R"("kind":"local","address":"localhost","port":9997,)"), std::string::npos) << out[0];
         EXPECT_NE(out[1].find(R"("level":"info","text":"started"}])"), std::string::npos) << out[1];
     }
+}
+
+// The opener's verdict is the command's: its complaint, or its exit code
+// when it gives none, inside the sentence; success only when it succeeded.
+TEST_F(CommandDriver, OpenConsoleAnswersWhyTheBrowserDidntOpen) {
+    const std::string port = std::to_string(sim.port());
+    const std::string id = field(run({R"({"cmd":"recorder_add","args":{"address":"127.0.0.1","port":)" + port +
+                                      R"(,"fingerprint":")" + sim.fingerprint() + R"("}})"})
+                                     .at(0),
+                                 "id");
+    ASSERT_EQ(id.size(), 36u);
+    const std::string opened = testing_support::shell_quoted((dir / "opened").string());
+    struct Case {
+        std::string script;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"printf '%s' \"$1\" > " + opened, R"({"ok":null})"},
+        {"echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3",
+         R"({"err":"Couldn't open the browser: xdg-open: no method available for opening 'https://127.0.0.1:)" + port +
+             R"('"})"},
+        {"exit 4", R"({"err":"Couldn't open the browser: )" + (dir / "opener").string() + R"( ended with code 4"})"},
+    };
+    for (const auto& c : cases) {
+        testing_support::write_script(dir / "opener", c.script);
+        testing_support::write_file(dir / "platform.json", R"({"data_dir":")" + (dir / "data").string() +
+                                                                R"(","opener":")" + (dir / "opener").string() +
+                                                                R"(","system_bus":"unix:path=/nonexistent"})");
+        EXPECT_EQ(run({R"({"cmd":"open_console","args":{"id":")" + id + R"("}})"}),
+                  std::vector<std::string>{c.answer})
+            << c.script;
+    }
+    EXPECT_EQ(testing_support::read_file(dir / "opened"), "https://127.0.0.1:" + port);
 }
 
 }  // namespace

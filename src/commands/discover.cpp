@@ -4,7 +4,7 @@
 
 namespace commands {
 
-util::Result<std::vector<discover::Discovered>> discover_recorders(webview::App&, const DiscoverArgs& args) {
+util::Result<std::vector<discover::Discovered>> discover_recorders(CommandScope&, const DiscoverArgs& args) {
     return discover::browse_recorders(args.seconds);
 }
 

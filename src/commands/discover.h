@@ -7,11 +7,11 @@
 #include "commands/args.h"
 #include "discover/discovered.h"
 #include "util/result.h"
-#include "webview/app.h"
+#include "commands/scope.h"
 
 namespace commands {
 
 // Blocks its task thread for the whole browse (1 to 15 s).
-util::Result<std::vector<discover::Discovered>> discover_recorders(webview::App& app, const DiscoverArgs& args);
+util::Result<std::vector<discover::Discovered>> discover_recorders(CommandScope& scope, const DiscoverArgs& args);
 
 }  // namespace commands

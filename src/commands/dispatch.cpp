@@ -3,11 +3,17 @@
 #include <string_view>
 
 #include "commands/app_info.h"
+#include "commands/scope.h"
 #include "commands/table.h"
 #include "util/json.h"
 #include "util/tasks.h"
 
 namespace commands {
+
+CommandScope scope_for(webview::App& app) {
+    return CommandScope{app.state(), app.platform(), manager_info(app), [&app](int code) { app.request_exit(code); },
+                        webview::native_save_dialog()};
+}
 
 bool dispatch(webview::App& app, Invocation call) {
     if (call.name == "app_info") {
@@ -17,7 +23,8 @@ bool dispatch(webview::App& app, Invocation call) {
     const Body* body = find_body(call.name);
     if (body == nullptr) return false;
     util::spawn_task([&app, body, call = std::move(call)]() mutable {
-        call.respond((*body)(app, call.name, call.payload));
+        CommandScope scope = scope_for(app);
+        call.respond((*body)(scope, call.name, call.payload));
     });
     return true;
 }

@@ -4,8 +4,8 @@
 
 namespace commands {
 
-util::Result<Null> install_update(webview::App& app, const UpdateArgs& args) {
-    auto done = update::install_update(app.platform(), args.url, args.sha256_url);
+util::Result<Null> install_update(CommandScope& scope, const UpdateArgs& args) {
+    auto done = update::install_update(scope.platform, args.url, args.sha256_url);
     if (!done) return std::move(done).take_error();
     return Null{};
 }

@@ -5,11 +5,11 @@
 #include "commands/args.h"
 #include "commands/table.h"
 #include "util/result.h"
-#include "webview/app.h"
+#include "commands/scope.h"
 
 namespace commands {
 
 // Blocks its task thread for the downloads and the approval prompt.
-util::Result<Null> install_update(webview::App& app, const UpdateArgs& args);
+util::Result<Null> install_update(CommandScope& scope, const UpdateArgs& args);
 
 }  // namespace commands

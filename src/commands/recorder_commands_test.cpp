@@ -3,7 +3,7 @@
 // the local recorder's socket, real files for the list.
 #include <gtest/gtest.h>
 
-#include "commands/connection.h"
+#include "commands/access.h"
 #include "commands/recorder_list.h"
 #include "commands/request_commands.h"
 #include "commands/session_commands.h"
@@ -12,12 +12,11 @@
 #include "support/recorder_sim.h"
 #include "support/temp_dir.h"
 #include "support/unix_http_server.h"
-#include "util/base64.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using commands::RecorderAccess;
+using recorders::RecorderAccess;
 using testing_support::FakeKeychain;
 using testing_support::http_answer;
 
@@ -76,7 +75,7 @@ protected:
                            "Content-Type: application/json\r\n");
     }
     Echo echo(const net::RequestReply& reply) {
-        auto decoded = json::decode<Echo>(*util::base64_decode(reply.body_b64));
+        auto decoded = json::decode<Echo>(reply.body);
         EXPECT_TRUE(decoded.ok()) << decoded.error();
         return decoded ? *decoded : Echo{};
     }
@@ -165,6 +164,9 @@ TEST_F(RecorderCommands, RequestsCarryTheFreshSessionUnlessTheCallerAuthorizes) 
 
     ASSERT_TRUE(commands::set_session(*access, {added->id, "tok-2", stale(), "admin"}).ok());
     EXPECT_EQ(echo(*commands::forward_request(*access, get)).header("authorization"), "");
+    // The last second a four-digit year holds is still ahead.
+    ASSERT_TRUE(commands::set_session(*access, {added->id, "tok-3", "9999-12-31T23:59:59Z", "admin"}).ok());
+    EXPECT_EQ(echo(*commands::forward_request(*access, get)).header("authorization"), "Bearer tok-3");
 
     auto bad_path = get;
     bad_path.path = "v1/x";
@@ -177,11 +179,11 @@ TEST_F(RecorderCommands, RequestsCarryTheFreshSessionUnlessTheCallerAuthorizes) 
               "That recorder isn't in the list.");
 
     sim.script(R"([{"path":"/v1/moved","redirect":"/v1/system/info"},{"path":"/v1/missing","status":404}])");
-    EXPECT_EQ(commands::recorder_get(*access, added->id, "/v1/moved", true).error(),
+    EXPECT_EQ(recorders::recorder_get(*access, added->id, "/v1/moved", true).error(),
               "The recorder answered with status 302.");
-    EXPECT_EQ(commands::recorder_get(*access, added->id, "/v1/missing", true).error(),
+    EXPECT_EQ(recorders::recorder_get(*access, added->id, "/v1/missing", true).error(),
               "This recorder is too old for that; update it first.");
-    EXPECT_EQ(*commands::console_url(*access, added->id), "https://127.0.0.1:" + std::to_string(sim.port()));
+    EXPECT_EQ(*recorders::console_url(*access, added->id), "https://127.0.0.1:" + std::to_string(sim.port()));
 }
 
 TEST_F(RecorderCommands, LocalRecorderIsSignedInToAndRecoveredOnce) {
@@ -197,7 +199,7 @@ TEST_F(RecorderCommands, LocalRecorderIsSignedInToAndRecoveredOnce) {
 
     // A refused session is dropped, signed in again and retried once.
     sim.script(R"([{"path":"/v1/once","status":401,"times":1},{"path":"/v1/once","body":"fine"}])");
-    auto retried = commands::recorder_get(*access, "local", "/v1/once", true);
+    auto retried = recorders::recorder_get(*access, "local", "/v1/once", true);
     EXPECT_EQ(pipe.requests().size(), 2u);
     EXPECT_EQ(state->local.lock()->session->token, "local-2");
     EXPECT_EQ(retried.ok() ? *retried : retried.error(), "fine");
@@ -209,7 +211,7 @@ TEST_F(RecorderCommands, LocalRecorderIsSignedInToAndRecoveredOnce) {
               "The recorder on this computer is showing a different certificate from the one it gave when the "
               "manager signed in. Restart the recorder, then try again.");
 
-    EXPECT_EQ(*commands::console_url(*access, "local"), "https://localhost:" + std::to_string(sim.port()));
+    EXPECT_EQ(*recorders::console_url(*access, "local"), "https://localhost:" + std::to_string(sim.port()));
 }
 
 TEST_F(RecorderCommands, AdministratorOnlyRefusalHoldsOffUnaskedSignIns) {
@@ -221,14 +223,14 @@ TEST_F(RecorderCommands, AdministratorOnlyRefusalHoldsOffUnaskedSignIns) {
     EXPECT_EQ(pipe.requests().size(), 1u);
 
     // The tray's poll does not ask again within the hour...
-    EXPECT_EQ(commands::recorder_get(*access, "local", "/v1/health", false).error(), admin_only);
+    EXPECT_EQ(recorders::recorder_get(*access, "local", "/v1/health", false).error(), admin_only);
     EXPECT_EQ(pipe.requests().size(), 1u);
     // ...but a request the user made does.
-    EXPECT_EQ(commands::recorder_get(*access, "local", "/v1/health", true).error(), admin_only);
+    EXPECT_EQ(recorders::recorder_get(*access, "local", "/v1/health", true).error(), admin_only);
     EXPECT_EQ(pipe.requests().size(), 2u);
     // After the hour the poll may ask again.
-    clock += commands::kAdminRetryAfter;
-    EXPECT_FALSE(commands::recorder_get(*access, "local", "/v1/health", false).ok());
+    clock += recorders::kAdminRetryAfter;
+    EXPECT_FALSE(recorders::recorder_get(*access, "local", "/v1/health", false).ok());
     EXPECT_EQ(pipe.requests().size(), 3u);
 }
 
@@ -251,7 +253,7 @@ TEST_F(RecorderCommands, LocalSessionsLiveInMemoryAndADamagedListSparesOnlyLocal
     EXPECT_EQ(commands::set_session(*access, {"x", "t", fresh(), "a"}).error(), damage);
     EXPECT_EQ(commands::clear_session(*access, {"x"}).error(), damage);
     EXPECT_EQ(commands::remove_recorder(*access, {"x"}).error(), damage);
-    EXPECT_EQ(commands::console_url(*access, "x").error(), damage);
+    EXPECT_EQ(recorders::console_url(*access, "x").error(), damage);
     EXPECT_TRUE(commands::set_session(*access, {"local", "t", fresh(), "admin"}).ok());
     EXPECT_EQ(testing_support::read_file(dir / "damaged.json"), "{");
 }

@@ -99,15 +99,15 @@ util::Result<RecorderView> add_recorder(RecorderAccess& access, const AddArgs& a
     return remote_view(candidate, signed_in(access, *store, candidate.id));
 }
 
-util::Result<std::vector<RecorderView>> recorders_list(webview::App& app) {
-    auto access = access_for(app);
+util::Result<std::vector<RecorderView>> recorders_list(CommandScope& scope) {
+    auto access = access_for(scope);
     return list_recorders(access);
 }
 
-util::Result<ProbeView> recorder_probe(webview::App&, const ProbeArgs& args) { return probe_address(args); }
+util::Result<ProbeView> recorder_probe(CommandScope&, const ProbeArgs& args) { return probe_address(args); }
 
-util::Result<RecorderView> recorder_add(webview::App& app, const AddArgs& args) {
-    auto access = access_for(app);
+util::Result<RecorderView> recorder_add(CommandScope& scope, const AddArgs& args) {
+    auto access = access_for(scope);
     return add_recorder(access, args);
 }
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "commands/args.h"
-#include "commands/connection.h"
+#include "commands/access.h"
 #include "store/list_file.h"
 #include "util/result.h"
-#include "webview/app.h"
+#include "commands/scope.h"
 
 namespace commands {
 
@@ -69,8 +69,8 @@ util::Result<ProbeView> probe_address(const ProbeArgs& args);
 util::Result<RecorderView> add_recorder(RecorderAccess& access, const AddArgs& args);
 
 // The command bodies.
-util::Result<std::vector<RecorderView>> recorders_list(webview::App& app);
-util::Result<ProbeView> recorder_probe(webview::App& app, const ProbeArgs& args);
-util::Result<RecorderView> recorder_add(webview::App& app, const AddArgs& args);
+util::Result<std::vector<RecorderView>> recorders_list(CommandScope& scope);
+util::Result<ProbeView> recorder_probe(CommandScope& scope, const ProbeArgs& args);
+util::Result<RecorderView> recorder_add(CommandScope& scope, const AddArgs& args);
 
 }  // namespace commands

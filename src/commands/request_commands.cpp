@@ -16,16 +16,18 @@ util::Result<net::RequestReply> forward_request(RecorderAccess& access, const Re
     return send_to_recorder(access, args.id, args.method, args.path, args.headers.value_or(Headers{}), body, true);
 }
 
-util::Result<net::RequestReply> request(webview::App& app, const RequestArgs& args) {
-    auto access = access_for(app);
-    return forward_request(access, args);
+util::Result<RequestAnswer> request(CommandScope& scope, const RequestArgs& args) {
+    auto access = access_for(scope);
+    auto reply = forward_request(access, args);
+    if (!reply) return std::move(reply).take_error();
+    return RequestAnswer{reply->status, std::move(reply->headers), util::base64_encode(reply->body)};
 }
 
-util::Result<Null> open_console(webview::App& app, const IdArgs& args) {
-    auto access = access_for(app);
+util::Result<Null> open_console(CommandScope& scope, const IdArgs& args) {
+    auto access = access_for(scope);
     auto url = console_url(access, args.id);
     if (!url) return std::move(url).take_error();
-    if (auto opened = platform::open_with(app.platform().opener, *url); !opened)
+    if (auto opened = platform::open_with(scope.platform.opener, *url); !opened)
         return util::fail("Couldn't open the browser: " + opened.error());
     return Null{};
 }

@@ -56,23 +56,23 @@ util::Result<Null> remove_recorder(RecorderAccess& access, const IdArgs& args) {
     return Null{};
 }
 
-util::Result<store::Session> local_sign_in(webview::App& app) {
-    auto access = access_for(app);
+util::Result<store::Session> local_sign_in(CommandScope& scope) {
+    auto access = access_for(scope);
     return sign_in_here(access);
 }
 
-util::Result<Null> session_set(webview::App& app, const SessionSetArgs& args) {
-    auto access = access_for(app);
+util::Result<Null> session_set(CommandScope& scope, const SessionSetArgs& args) {
+    auto access = access_for(scope);
     return set_session(access, args);
 }
 
-util::Result<Null> session_clear(webview::App& app, const IdArgs& args) {
-    auto access = access_for(app);
+util::Result<Null> session_clear(CommandScope& scope, const IdArgs& args) {
+    auto access = access_for(scope);
     return clear_session(access, args);
 }
 
-util::Result<Null> recorder_remove(webview::App& app, const IdArgs& args) {
-    auto access = access_for(app);
+util::Result<Null> recorder_remove(CommandScope& scope, const IdArgs& args) {
+    auto access = access_for(scope);
     return remove_recorder(access, args);
 }
 

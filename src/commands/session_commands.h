@@ -2,11 +2,11 @@
 #pragma once
 
 #include "commands/args.h"
-#include "commands/connection.h"
+#include "commands/access.h"
 #include "commands/table.h"
 #include "store/session.h"
 #include "util/result.h"
-#include "webview/app.h"
+#include "commands/scope.h"
 
 namespace commands {
 
@@ -15,9 +15,9 @@ util::Result<Null> set_session(RecorderAccess& access, const SessionSetArgs& arg
 util::Result<Null> clear_session(RecorderAccess& access, const IdArgs& args);
 util::Result<Null> remove_recorder(RecorderAccess& access, const IdArgs& args);
 
-util::Result<store::Session> local_sign_in(webview::App& app);
-util::Result<Null> session_set(webview::App& app, const SessionSetArgs& args);
-util::Result<Null> session_clear(webview::App& app, const IdArgs& args);
-util::Result<Null> recorder_remove(webview::App& app, const IdArgs& args);
+util::Result<store::Session> local_sign_in(CommandScope& scope);
+util::Result<Null> session_set(CommandScope& scope, const SessionSetArgs& args);
+util::Result<Null> session_clear(CommandScope& scope, const IdArgs& args);
+util::Result<Null> recorder_remove(CommandScope& scope, const IdArgs& args);
 
 }  // namespace commands

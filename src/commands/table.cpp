@@ -27,7 +27,7 @@ constexpr Entry kBodies[] = {
     {"local_sign_in", without_args<store::Session, &local_sign_in>},
     {"session_set", with_args<SessionSetArgs, Null, &session_set>},
     {"session_clear", with_args<IdArgs, Null, &session_clear>},
-    {"request", with_args<RequestArgs, net::RequestReply, &request>},
+    {"request", with_args<RequestArgs, RequestAnswer, &request>},
     {"open_console", with_args<IdArgs, Null, &open_console>},
     {"service_status", without_args<service::ServiceStatus, &service_status>},
     {"service_control", with_args<ControlArgs, Null, &service_control>},

@@ -42,9 +42,10 @@ std::string discover_from(const NetnsPair& net, const std::string& ns, NetnsPair
 // Started only by the tests below, inside a namespace.
 TEST(DiscoverInNamespace, DISABLED_BrowseAndPrintTheAnswer) {
     webview::App app(context::build_app_context(context::embedded_assets()), platform::Platform{});
+    commands::CommandScope scope = commands::scope_for(app);
     const commands::Body* body = commands::find_body("discover");
     ASSERT_NE(body, nullptr);
-    auto answer = (*body)(app, "discover", "{\"args\": {\"seconds\": " + std::to_string(kBrowseSeconds) + "}}");
+    auto answer = (*body)(scope, "discover", "{\"args\": {\"seconds\": " + std::to_string(kBrowseSeconds) + "}}");
     std::cout << (answer ? "answer: " + *answer : "error: " + answer.error()) << std::endl;
 }
 

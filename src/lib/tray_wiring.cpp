@@ -1,6 +1,6 @@
 #include "lib/tray_wiring.h"
 
-#include "commands/access.h"
+#include "recorders/connection.h"
 #include "elevate/approval.h"
 #include "service/service_status.h"
 #include "util/json.h"
@@ -15,16 +15,16 @@ tray::TrayDeps tray_deps_for(webview::App& app) {
     };
     // The poll never signs in by itself: an administrator-only refusal is not retried for an hour.
     deps.local_api_json = [&app](const std::string& path) -> std::optional<json::Value> {
-        auto access = commands::access_for(app);
-        auto body = commands::recorder_get(access, "local", path, false);
+        recorders::RecorderAccess access{*app.state(), app.platform()};
+        auto body = recorders::recorder_get(access, "local", path, false);
         if (!body) return std::nullopt;
         auto value = json::parse(*body);
         if (!value) return std::nullopt;
         return std::move(*value);
     };
     deps.console_url = [&app] {
-        auto access = commands::access_for(app);
-        return commands::console_url(access, "local");
+        recorders::RecorderAccess access{*app.state(), app.platform()};
+        return recorders::console_url(access, "local");
     };
     deps.control_service = [&app](const std::string& action) { return elevate::control_service(app.platform(), action); };
     return deps;

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "commands/connection.h"
+#include "recorders/connection.h"
 #include "local/sign_in.h"
 #include "net/recorder_request.h"
 #include "store/sessions.h"
@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 using testing_support::json_pieces;
 
 // A reply's body as text; empty when it isn't base64.
-std::string body_of(const net::RequestReply& reply) { return util::base64_decode(reply.body_b64).value_or(""); }
+std::string body_of(const net::RequestReply& reply) { return reply.body; }
 // The body of an exchange that worked, or the failure to compare against.
 std::string body_of(const util::Result<net::RequestReply>& reply) {
     return reply.ok() ? body_of(*reply) : "failed: " + reply.error();
@@ -164,14 +164,14 @@ TEST_F(SimLocal, SignInNamesTheCertificateShownNow) {
 // no longer accepts is replaced once.
 TEST_F(SimLocal, RecorderGetSignsInOverTheSocketAndReplacesARefusedSession) {
     lib::AppState state{store::Store{}};
-    commands::RecorderAccess access{state, platform, pipe};
+    recorders::RecorderAccess access{state, platform, pipe};
     const bool sign_in_if_needed = false;
-    auto health = commands::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
+    auto health = recorders::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
     ASSERT_TRUE(health.ok()) << health.error();
     EXPECT_EQ(*health, R"({"overall":"healthy","cameras_total":4})");
 
     sim.script(R"([{"path":"/v1/health","status":401,"times":1}])");
-    health = commands::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
+    health = recorders::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
     ASSERT_TRUE(health.ok()) << health.error();
     EXPECT_EQ(*health, R"({"overall":"healthy","cameras_total":4})");
 

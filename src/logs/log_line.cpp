@@ -7,6 +7,7 @@
 
 #include "util/utf8.h"
 #include "util/json.h"
+#include "util/time.h"
 
 namespace logs {
 namespace {
@@ -32,48 +33,23 @@ struct JsonRecord {
     }
 };
 
-bool digits(std::string_view s, std::size_t at, std::size_t count, int& out) {
-    out = 0;
-    for (std::size_t k = at; k < at + count; ++k) {
-        if (s[k] < '0' || s[k] > '9') return false;
-        out = out * 10 + (s[k] - '0');
-    }
-    return true;
-}
-
 // The canonical, zero-padded "%Y/%m/%d %H:%M:%S" only.
 std::optional<std::chrono::local_seconds> read_wall_clock(std::string_view s) {
     if (s.size() != kTimeLength || s[4] != '/' || s[7] != '/' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
         return std::nullopt;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
-    if (!digits(s, 0, 4, y) || !digits(s, 5, 2, mo) || !digits(s, 8, 2, d) || !digits(s, 11, 2, h) ||
-        !digits(s, 14, 2, mi) || !digits(s, 17, 2, se))
+    if (!util::fixed_digits(s, 0, 4, y) || !util::fixed_digits(s, 5, 2, mo) || !util::fixed_digits(s, 8, 2, d) ||
+        !util::fixed_digits(s, 11, 2, h) || !util::fixed_digits(s, 14, 2, mi) || !util::fixed_digits(s, 17, 2, se))
         return std::nullopt;
-    const std::chrono::year_month_day day{std::chrono::year{y}, std::chrono::month(mo), std::chrono::day(d)};
-    if (!day.ok() || h > 23 || mi > 59 || se > 59) return std::nullopt;
-    return std::chrono::local_days{day} + std::chrono::hours{h} + std::chrono::minutes{mi} +
-           std::chrono::seconds{se};
+    if (mo < 1 || mo > 12 || d < 1 || d > util::days_in_month(y, mo) || h > 23 || mi > 59 || se > 59)
+        return std::nullopt;
+    return std::chrono::local_seconds(std::chrono::seconds(util::days_from_civil(y, mo, d) * util::kSecondsPerDay +
+                                                           h * 3600LL + mi * 60LL + se));
 }
 
-std::string wall_clock_text(std::chrono::local_seconds t) {
-    const auto day = std::chrono::floor<std::chrono::days>(t);
-    const std::chrono::year_month_day ymd{day};
-    const std::chrono::hh_mm_ss clock{t - day};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()));
-    return buf;
-}
+std::string wall_clock_text(std::chrono::local_seconds t) { return util::date_time_text(t.time_since_epoch().count()); }
 
-std::string offset_text(std::chrono::seconds offset) {
-    const char sign = offset < std::chrono::seconds::zero() ? '-' : '+';
-    const long minutes = std::abs(std::chrono::duration_cast<std::chrono::minutes>(offset).count());
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", sign, minutes / 60, minutes % 60);
-    return buf;
-}
+std::string offset_text(std::chrono::seconds offset) { return util::offset_text(offset.count()); }
 
 std::optional<LogLine> parse_json_record(std::string_view text) {
     if (text.empty() || text.front() != '{') return std::nullopt;
@@ -153,16 +129,6 @@ std::vector<LogLine> parse_log_lines(const std::vector<std::string>& lines, cons
     out.reserve(lines.size());
     for (const auto& line : lines) out.push_back(parse_log_line(line, zone));
     return out;
-}
-
-const date::time_zone* local_time_zone() {
-    // The time zone database throws when the system's zone can't be read;
-    // log times are then shown as UTC rather than failing the page.
-    try {
-        return date::current_zone();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
 }
 
 }  // namespace logs

@@ -45,7 +45,4 @@ std::string strip_terminal_codes(std::string_view line);
 LogLine parse_log_line(std::string_view line, const date::time_zone* zone);
 std::vector<LogLine> parse_log_lines(const std::vector<std::string>& lines, const date::time_zone* zone);
 
-// The computer's own time zone, or null when the system has none we can read.
-const date::time_zone* local_time_zone();
-
 }  // namespace logs

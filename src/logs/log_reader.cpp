@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "logs/log_paging.h"
+#include "util/local_zone.h"
 
 namespace logs {
 
@@ -22,7 +23,7 @@ util::Result<LogPage> read_log(const LogFile& log, std::uint64_t max_lines, cons
 }
 
 util::Result<LogPage> read_log(const LogFile& log, std::uint64_t max_lines, const std::optional<std::string>& cursor) {
-    return read_log(log, max_lines, cursor, local_time_zone());
+    return read_log(log, max_lines, cursor, util::local_time_zone());
 }
 
 }  // namespace logs

@@ -145,10 +145,11 @@ SendError error_of(const Exchange& x, CURLcode code, const char* detail) {
     if (os_errno != 0) e.causes.push_back(util::os_error_text(static_cast<int>(os_errno)));
     e.connect = !x.request_sent && !fails_before_connecting(code);
     e.timeout = code == CURLE_OPERATION_TIMEDOUT || os_errno == ETIMEDOUT;
+    e.pin_refused = !x.check->refusal.empty();
     return e;
 }
 
-SendError refused_header(std::string text) { return SendError{std::move(text), {}, false, false}; }
+SendError refused_header(std::string text) { return SendError{std::move(text), {}, false, false, false}; }
 
 struct EasyHandle {
     CURL* easy = curl_easy_init();

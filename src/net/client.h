@@ -76,6 +76,7 @@ struct SendError {
     std::vector<std::string> causes;  // what led to it, outermost first
     bool connect = false;             // it failed while connecting
     bool timeout = false;             // a time-out, of ours or of the system's
+    bool pin_refused = false;         // the certificate's verifier refused the certificate shown
 };
 
 // Answers false to stop reading: the exchange then ends without a failure.

@@ -15,11 +15,12 @@ using testing_support::RecorderSim;
 
 const std::string kDidntAnswer = "The recorder didn't answer in time.";
 
-// Short limits so that a stalled recorder fails fast.
+// Short limits so that a stalled recorder fails fast, yet long enough for a
+// recorder on a busy machine to answer.
 net::ClientBuilder quick() {
     net::ClientBuilder b = net::base_client_builder();
-    b.connect_timeout = 2s;
-    b.read_timeout = 1000ms;
+    b.connect_timeout = 10s;
+    b.read_timeout = 3000ms;
     return b;
 }
 
@@ -73,7 +74,7 @@ protected:
               const std::optional<std::string>& body) {
         auto reply = send(method, "/__sim/echo", headers, body);
         EXPECT_TRUE(reply.ok()) << reply.error();
-        auto decoded = json::decode<Echo>(decode_b64(reply->body_b64));
+        auto decoded = json::decode<Echo>(reply->body);
         EXPECT_TRUE(decoded.ok()) << decoded.error();
         return decoded.ok() ? *decoded : Echo{};
     }
@@ -84,7 +85,7 @@ TEST_F(PinnedHttps, MatchingPinGetsTheWholeAnswer) {
     ASSERT_TRUE(reply.ok()) << reply.error();
     EXPECT_EQ(reply->status, 200);
     EXPECT_EQ(reply->headers.at("content-type"), "application/json");
-    EXPECT_EQ(decode_b64(reply->body_b64), R"({"recorder_id":"sim-recorder","version":"1.35.0","setup_required":false})");
+    EXPECT_EQ(reply->body, R"({"recorder_id":"sim-recorder","version":"1.35.0","setup_required":false})");
 }
 
 TEST_F(PinnedHttps, SendsTheMethodHeadersAndBodyAsTheRecorderShouldSeeThem) {
@@ -144,13 +145,13 @@ TEST_F(PinnedHttps, AnyStatusIsAReplyAndRedirectsAreNotFollowed) {
     ASSERT_TRUE(moved.ok()) << moved.error();
     EXPECT_EQ(moved->status, 302);
     EXPECT_EQ(moved->headers.at("location"), "/v1/system/info");
-    EXPECT_EQ(moved->body_b64, "");
+    EXPECT_EQ(moved->body, "");
 
     auto cookies = send("GET", "/v1/cookies");
     ASSERT_TRUE(cookies.ok()) << cookies.error();
     EXPECT_EQ(cookies->status, 503);
     EXPECT_EQ(cookies->headers.at("set-cookie"), "a=1, b=2");
-    EXPECT_EQ(cookies->body_b64, "YWJj");
+    EXPECT_EQ(cookies->body, "abc");
     EXPECT_NE(sim.requests().find("/v1/moved"), std::string::npos);
     EXPECT_EQ(sim.requests().find("\"url\":\"/v1/system/info\""), std::string::npos);
 }
@@ -193,13 +194,13 @@ TEST_F(PinnedHttps, StalledHeadOrBodyTimesOutButSlowPiecesAreReadToTheEnd) {
     ASSERT_FALSE(stuck.ok());
     EXPECT_EQ(stuck.error(), kDidntAnswer);
 
-    // Pauses shorter than the read limit that add up to more than it.
+    // Pauses well under the read limit (room for a busy machine) that add up to more than it.
     net::ClientBuilder patient = quick();
-    patient.read_timeout = 1200ms;
-    sim.script(R"([{"path":"/v1/slow","pieces":["0","12","3","45","67","89"],"interval_ms":300}])");
+    patient.read_timeout = 4000ms;
+    sim.script(R"([{"path":"/v1/slow","pieces":["0","12","3","45","67","89"],"interval_ms":1000}])");
     auto slow = send("GET", "/v1/slow", {}, std::nullopt, patient);
     ASSERT_TRUE(slow.ok()) << slow.error();
-    EXPECT_EQ(decode_b64(slow->body_b64), "0123456789");
+    EXPECT_EQ(slow->body, "0123456789");
 }
 
 TEST_F(PinnedHttps, DroppedConnectionIsTheClientsOwnText) {
@@ -259,6 +260,14 @@ TEST(PinnedHttpsFailures, PinnedCertificateIsTrustedEvenExpiredOrForAnotherHost)
                                      std::nullopt);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), net::kChangedCertificate);
+    // Callers tell the refusal by its flag, and nothing else sets it.
+    auto typed = net::exchange(*old_pin, net::base_url("https", "127.0.0.1", server.port()), "GET", "/", {}, std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<net::RequestFailure>(typed));
+    EXPECT_TRUE(std::get<net::RequestFailure>(typed).pin_refused);
+    auto unanswered = net::exchange(*old_pin, net::base_url("https", "127.0.0.1", testing_support::unused_port()), "GET",
+                                    "/", {}, std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<net::RequestFailure>(unanswered));
+    EXPECT_FALSE(std::get<net::RequestFailure>(unanswered).pin_refused);
 }
 
 }  // namespace

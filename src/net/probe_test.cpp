@@ -11,16 +11,26 @@ using namespace std::chrono_literals;
 
 const std::string kNotARecorder = "That address answered, but not like a Torvena recorder.";
 
+// For a recorder that stalls on purpose: it is given up on soon.
 net::ClientBuilder quick() {
     net::ClientBuilder b = net::probe_client_builder();
     b.total_timeout = 2000ms;
     return b;
 }
 
+// For answers that do come: room for a machine busy with other work.
+net::ClientBuilder patient() {
+    net::ClientBuilder b = net::probe_client_builder();
+    b.total_timeout = 60s;
+    return b;
+}
+
 class ProbeRecorder : public ::testing::Test {
 protected:
     testing_support::RecorderSim sim{TORVENA_SOURCE_DIR};
-    util::Result<net::Probe> probe() { return net::probe_recorder("127.0.0.1", sim.port(), quick()); }
+    util::Result<net::Probe> probe(net::ClientBuilder builder = patient()) {
+        return net::probe_recorder("127.0.0.1", sim.port(), builder);
+    }
 };
 
 TEST_F(ProbeRecorder, LearnsWhoAnswersAndWhichCertificateItShowed) {
@@ -69,6 +79,7 @@ TEST_F(ProbeRecorder, RefusesWhatDoesNotAnswerLikeARecorder) {
     struct Case {
         std::string rule;
         std::string sentence;
+        bool stalls = false;
     };
     const Case cases[] = {
         {R"({"status":401,"json":{"version":"1"}})", "That address answered, but not like a Torvena recorder (status 401)."},
@@ -79,12 +90,12 @@ TEST_F(ProbeRecorder, RefusesWhatDoesNotAnswerLikeARecorder) {
         {R"({"body":"{\"version\":\"1\",\"version\":\"2\"}"})", kNotARecorder},
         {R"({"body":"{\"version\":\"1\"} trailing"})", kNotARecorder},
         {R"({"body":"<html>"})", kNotARecorder},
-        {R"({"body":"{\"version\":\"1\"}","stall_after":3})", kNotARecorder},
-        {R"({"delay_ms":5000})", "The recorder didn't answer in time."},
+        {R"({"body":"{\"version\":\"1\"}","stall_after":3})", kNotARecorder, true},
+        {R"({"delay_ms":5000})", "The recorder didn't answer in time.", true},
     };
     for (const auto& c : cases) {
         sim.script(R"([{"path":"/v1/system/info","times":1,)" + c.rule.substr(1) + "]");
-        auto p = probe();
+        auto p = probe(c.stalls ? quick() : patient());
         ASSERT_FALSE(p.ok()) << c.rule;
         EXPECT_EQ(p.error(), c.sentence) << c.rule;
     }

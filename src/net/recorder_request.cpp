@@ -9,7 +9,6 @@
 #include "util/utf8.h"
 #include "pin/fingerprint.h"
 #include "pin/verifier.h"
-#include "util/base64.h"
 
 namespace net {
 
@@ -44,16 +43,16 @@ util::Result<void> check_recorder_path(std::string_view path) {
     return {};
 }
 
-util::Result<RequestReply> send_request(const Client& client, std::string_view base, std::string_view method,
-                                        std::string_view path, const std::map<std::string, std::string>& headers,
-                                        const std::optional<std::string>& body) {
-    if (auto checked = check_recorder_path(path); !checked) return std::move(checked).take_error();
+std::variant<RequestReply, RequestFailure> exchange(const Client& client, std::string_view base,
+                                                    std::string_view method, std::string_view path,
+                                                    const std::map<std::string, std::string>& headers,
+                                                    const std::optional<std::string>& body) {
+    if (auto checked = check_recorder_path(path); !checked) return RequestFailure{checked.error()};
 
     std::string upper(method);
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!is_token(upper))
-        return util::fail("Unknown method " + std::string(method));
+    if (!is_token(upper)) return RequestFailure{"Unknown method " + std::string(method)};
 
     Request request{upper, recorder_url(base, path), {}, body};
     for (const auto& [name, value] : headers) {  // a std::map: already by name
@@ -64,7 +63,6 @@ util::Result<RequestReply> send_request(const Client& client, std::string_view b
     }
 
     RequestReply reply;
-    std::string received;
     auto failure = client.send(
         request,
         [&](const Head& head) {
@@ -76,19 +74,23 @@ util::Result<RequestReply> send_request(const Client& client, std::string_view b
             return true;
         },
         [&](std::string_view piece) {
-            received.append(piece);
+            reply.body.append(piece);
             return true;
         });
-    if (failure) return util::fail(describe_send_error(*failure));
-    reply.body_b64 = util::base64_encode(received);
+    if (failure) return RequestFailure{describe_send_error(*failure), failure->pin_refused};
     return reply;
 }
 
+util::Result<RequestReply> send_request(const Client& client, std::string_view base, std::string_view method,
+                                        std::string_view path, const std::map<std::string, std::string>& headers,
+                                        const std::optional<std::string>& body) {
+    auto sent = exchange(client, base, method, path, headers, body);
+    if (auto* failure = std::get_if<RequestFailure>(&sent)) return util::fail(std::move(failure->sentence));
+    return std::move(std::get<RequestReply>(sent));
+}
+
 std::string describe_send_error(const SendError& error) {
-    for (const auto& cause : error.causes)
-        if (cause.find("ApplicationVerificationFailure") != std::string::npos ||
-            cause.find("invalid peer certificate") != std::string::npos)
-            return std::string(kChangedCertificate);
+    if (error.pin_refused) return std::string(kChangedCertificate);
     const std::string& innermost = error.causes.empty() ? error.text : error.causes.back();
     if (error.connect) return "Couldn't connect to the recorder (" + innermost + ").";
     if (error.timeout) return "The recorder didn't answer in time.";

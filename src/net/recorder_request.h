@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "net/client.h"
-#include "util/json.h"
 #include "util/result.h"
 
 namespace net {
@@ -21,20 +21,19 @@ struct RequestReply {
     // By lower-case name; a name received several times holds its values
     // in arrival order, joined by ", ".
     std::map<std::string, std::string> headers;
-    std::string body_b64;
-
-    static constexpr std::string_view json_name = "RequestReply";
-    template <class Self, class V>
-    static void json_fields(Self& self, V& v) {
-        v("status", self.status);
-        v("headers", self.headers);
-        v("body_b64", self.body_b64);
-    }
+    std::string body;  // the bytes as received
     bool operator==(const RequestReply&) const = default;
 };
 
-// What the user reads when a recorder shows another certificate than the
-// pinned one; callers compare against it to recognise that case.
+// A request that got no answer: the sentence the user reads, and whether the
+// recorder showed another certificate than the pinned one (the local
+// recorder is recovered from that once).
+struct RequestFailure {
+    std::string sentence;
+    bool pin_refused = false;
+};
+
+// What the user reads when a recorder shows another certificate than the pinned one.
 inline constexpr std::string_view kChangedCertificate =
     "The recorder's certificate has changed since it was added, so the manager won't trust it. "
     "If you replaced its certificate, remove the recorder and add it again.";
@@ -53,6 +52,11 @@ util::Result<void> check_recorder_path(std::string_view path);
 // Sends one request and reads its whole answer. The headers "host",
 // "connection", "content-length" and "transfer-encoding" are the client's
 // own and are left out, in any letter case.
+std::variant<RequestReply, RequestFailure> exchange(const Client& client, std::string_view base,
+                                                    std::string_view method, std::string_view path,
+                                                    const std::map<std::string, std::string>& headers,
+                                                    const std::optional<std::string>& body);
+// The same, with the failure as its sentence.
 util::Result<RequestReply> send_request(const Client& client, std::string_view base, std::string_view method,
                                         std::string_view path, const std::map<std::string, std::string>& headers,
                                         const std::optional<std::string>& body);

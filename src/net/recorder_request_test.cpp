@@ -73,10 +73,10 @@ TEST(DescribeSendError, ChoosesTheSentenceInItsOrder) {
         std::string sentence;
     };
     const Case cases[] = {
-        {{"SSL peer certificate was not OK", {"certificate rejected", "invalid peer certificate: ApplicationVerificationFailure"}, true, false},
+        {{"SSL peer certificate was not OK", {"certificate rejected", "invalid peer certificate: ApplicationVerificationFailure"}, true, false, true},
          changed},
-        {{"outer", {"x ApplicationVerificationFailure y", "inner"}, false, false}, changed},
-        // The error itself is not looked at, only its causes.
+        // Only the flag tells a pin refusal, never the words of a cause.
+        {{"outer", {"x ApplicationVerificationFailure y", "inner"}, false, false}, "inner"},
         {{"invalid peer certificate", {}, false, false}, "invalid peer certificate"},
         {{"Couldn't connect to server", {"Failed to connect", "Connection refused (os error 111)"}, true, false},
          "Couldn't connect to the recorder (Connection refused (os error 111))."},

@@ -15,8 +15,8 @@
 
 namespace pin {
 
-// What a pin refusal reads like anywhere in a failure's chain of causes;
-// the HTTPS client recognises a changed certificate by these words.
+// The words of a pin refusal among a failure's causes. Callers decide on the
+// send error's own flag, never on these words.
 inline constexpr std::string_view kInvalidPeerCertificate = "invalid peer certificate: ApplicationVerificationFailure";
 
 class ServerCertVerifier {

@@ -28,6 +28,23 @@ struct ProcessEnd {
 util::Result<ProcessEnd> run_captured(const std::vector<std::string>& argv,
                                       std::optional<std::chrono::milliseconds> limit);
 
+// How long `start_watched` waits and what tells it the program got going.
+struct WatchRules {
+    // Give up waiting after this; the program keeps running on its own.
+    std::optional<std::chrono::milliseconds> limit;
+    // The program is an approval tool that replaces itself with the program
+    // it was asked to start (by exec) once approval is given, closing every
+    // descriptor above 2 on the way: it is handed one at 3 to show when
+    // that happens. From then on, how it ends is the other program's business.
+    bool approval_handover = false;
+};
+
+// Starts `argv` with empty standard input and its output dropped, and waits
+// until it ends (its end, with its error output) or until the rules say it
+// got going (none). A program left running is never killed and never left
+// as a zombie: a thread of its own drains its error output and reaps it.
+util::Result<std::optional<ProcessEnd>> start_watched(const std::vector<std::string>& argv, const WatchRules& rules);
+
 // Starts `program` (a path) with `args` and exactly the environment `env`,
 // sharing this process's standard streams, and does not wait for it; it
 // keeps running after this process ends.

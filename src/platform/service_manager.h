@@ -20,6 +20,9 @@ struct UnitStatus {
     std::int32_t exit_kind = 0;
     std::int32_t exit_status = 0;
     std::uint64_t started_us = 0;  // when that process started, in µs since 1970; 0 when none has
+    // The manager's verdict on the last run: "success" when it ended as
+    // asked (a stop by signal included), else why it failed ("exit-code", "signal", ...).
+    std::string result;
 };
 
 // An open unit. Closing it (destroying it) closes the connection it holds.

@@ -2,12 +2,11 @@
 
 #include <sys/wait.h>
 
-#include <ctime>
-#include <limits>
 
 #include "service/off_thread.h"
 #include "service/recorder_service.h"
 #include "service/restart_count.h"
+#include "util/time.h"
 
 namespace service {
 
@@ -16,6 +15,8 @@ namespace {
 constexpr std::uint64_t kMicrosPerSecond = 1'000'000;
 constexpr int kLastYear = 9999;  // RFC 3339 has four digits for the year
 constexpr std::int64_t kSignalExitBase = 128;  // an end by signal N reads as 128 + N, as shells report it
+// The service manager's verdict on a run that ended as it should.
+constexpr std::string_view kCleanResult = "success";
 
 // How the unit's last main process ended, as one code; none while it runs.
 std::optional<std::int64_t> last_exit_code(ServiceState state, const platform::UnitStatus& unit) {
@@ -23,7 +24,9 @@ std::optional<std::int64_t> last_exit_code(ServiceState state, const platform::U
     const auto status = static_cast<std::int64_t>(static_cast<std::uint32_t>(unit.exit_status));
     switch (unit.exit_kind) {
         case 0: return 0;  // it never ran
-        case CLD_KILLED:
+        // A stop the service manager asked for ends the process by a signal;
+        // obeying it is a clean stop, not a failure with code 143.
+        case CLD_KILLED: return unit.result == kCleanResult ? 0 : kSignalExitBase + status;
         case CLD_DUMPED: return kSignalExitBase + status;
         default: return status;
     }
@@ -78,14 +81,9 @@ ServiceStatus lost_status() { return ServiceStatus{false, ServiceState::Unknown}
 
 std::optional<std::string> utc_seconds_text(std::uint64_t micros) {
     if (micros == 0) return std::nullopt;
-    const auto seconds = micros / kMicrosPerSecond;
-    if (seconds > static_cast<std::uint64_t>(std::numeric_limits<std::time_t>::max())) return std::nullopt;
-    const auto t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    if (gmtime_r(&t, &tm) == nullptr || tm.tm_year + 1900 > kLastYear) return std::nullopt;
-    char text[32];
-    if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm) == 0) return std::nullopt;
-    return std::string(text);
+    const auto seconds = static_cast<std::int64_t>(micros / kMicrosPerSecond);
+    if (util::civil_from_days(seconds / util::kSecondsPerDay).year > kLastYear) return std::nullopt;
+    return util::format_rfc3339({seconds, 0}, util::Fraction::None, "Z");
 }
 
 ServiceStatus status_from_unit(const platform::UnitStatus& unit) {

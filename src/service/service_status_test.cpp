@@ -4,6 +4,11 @@
 #include "service/service_status.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "checks/judgements.h"
 
 #include "service/restart_count.h"
 #include "support/desktop_session.h"
@@ -51,6 +56,12 @@ TEST(ServiceStatus, RecordFromTheReportedUnit) {
          0},
         {"never ran", {"inactive", 0, 0, 0, 0}, "stopped", std::nullopt, std::nullopt, 0},
         {"killed by a signal", {"failed", 0, kKilled, 9, kStarted}, "stopped", std::nullopt, std::nullopt, 137},
+        {"a failure by signal", {"failed", 0, kKilled, 15, kStarted, "signal"}, "stopped", std::nullopt,
+         std::nullopt, 143},
+        {"stopped as asked", {"inactive", 0, kKilled, 15, kStarted, "success"}, "stopped", std::nullopt,
+         std::nullopt, 0},
+        {"a core dump is never clean", {"failed", 0, 3, 6, kStarted, "success"}, "stopped", std::nullopt,
+         std::nullopt, 134},
         {"status widened without sign", {"failed", 0, kExited, -1, 0}, "stopped", std::nullopt, std::nullopt,
          4294967295},
         {"odd state keeps its exit code", {"maintenance", 7, kExited, 2, kStarted}, "unknown", 7,
@@ -118,6 +129,14 @@ TEST_F(ServiceStatusRead, RunningServiceWithItsUnexpectedStops) {
               "MESSAGE_ID=d9b373ed55a64feb8242e02dbe79a49c\n");
 }
 
+TEST_F(ServiceStatusRead, StopAskedForAndObeyedReadsAsAPlainStop) {
+    // systemd's report after "systemctl stop": the process ended by SIGTERM, the run a success.
+    systemd.set_unit(FakeUnit{"inactive", 0, CLD_KILLED, SIGTERM, 1772368496789000, "success"});
+    const ServiceStatus status = read_service_status(platform);
+    EXPECT_EQ(status.last_exit_code, 0);
+    EXPECT_EQ(checks::judge_service(status, "https://example.test").at(1).detail, "Stopped.");
+}
+
 TEST_F(ServiceStatusRead, MissingServiceIsNotInstalledAndTheJournalIsNotAsked) {
     systemd.set_unit(std::nullopt);
     EXPECT_EQ(read_service_status(platform), not_installed_status());
@@ -148,6 +167,24 @@ TEST_F(ServiceStatusRead, FailingOrHungJournalToolLeavesOnlyTheCountEmpty) {
     const pid_t child = std::stoi(testing_support::read_file(dir / "child.pid"));
     EXPECT_TRUE(testing_support::wait_until([&] { return !testing_support::process_alive(child); },
                                             std::chrono::seconds(5)));
+}
+
+// The real journal tool, run as a user outside the journal's readers over a
+// journal that only they could read: the count is unknown, not 0.
+TEST_F(ServiceStatusRead, JournalTheUserMayNotReadGivesNoCount) {
+    if (geteuid() != 0 || std::system("command -v journalctl setpriv unshare >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs root, journalctl, setpriv and unshare";
+    // A private mount namespace holds the journal folder, so the machine's own is never touched.
+    testing_support::write_script(
+        dir / "journalctl-as-user",
+        "exec unshare -m sh -c '"
+        "mount -t tmpfs tmpfs /var/log && if [ -d /run/log ]; then mount -t tmpfs tmpfs /run/log; fi && "
+        "j=/var/log/journal/$(cat /etc/machine-id) && mkdir -p \"$j\" && chmod 755 /var/log/journal \"$j\" && "
+        "head -c 4096 /dev/zero > \"$j/system.journal\" && chmod 640 \"$j/system.journal\" && "
+        "exec setpriv --reuid=65534 --regid=65534 --clear-groups journalctl \"$@\"' sh \"$@\"");
+    platform.journalctl = (dir / "journalctl-as-user").string();
+    if (std::system(("unshare -m true 2>/dev/null")) != 0) GTEST_SKIP() << "no mount namespaces here";
+    EXPECT_EQ(read_restarts_24h(platform, std::chrono::seconds(60)), std::nullopt);
 }
 
 }  // namespace

@@ -119,6 +119,12 @@ TEST(SessionIsFresh, JudgesTheInstantWithAMinuteToSpare) {
         {"2030-01-01T00:01:01Z ", false},
         {"", false},
         {"2031-1-01T00:00:00Z", false},
+        // Far-off expiries stay fresh over every four-digit year.
+        {"2262-04-11T23:47:17Z", true},
+        {"2300-01-01T00:00:00Z", true},
+        {"9999-12-31T23:59:59.999999999Z", true},
+        {"0000-01-01T00:00:00Z", false},
+        {"1677-09-21T00:12:43Z", false},
     };
     for (const Case& c : cases) EXPECT_EQ(session_is_fresh(c.expires_at, now), c.fresh) << c.expires_at;
 }

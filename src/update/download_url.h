@@ -7,10 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "update/redirects.h"
+#include "net/redirects.h"
 #include "util/result.h"
 
 namespace update {
+
+// The redirect-following GET lives with the HTTP client; the update rules name its parts.
+using net::FetchFailure;
+using net::get_following;
+using net::RedirectRule;
 
 // An absolute address, in the parts the update rules look at.
 struct WebUrl {

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "update/redirects.h"
+#include "net/redirects.h"
 
 namespace update {
+
+using net::FetchFailure;
 
 // "error sending request for url ({url})", "error following redirect for
 // url ({url})" or "error decoding response body".

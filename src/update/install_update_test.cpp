@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
+#include "support/desktop_session.h"
 #include "support/fake_tools.h"
 #include "support/https_netns.h"
 #include "support/https_server.h"
@@ -47,12 +50,15 @@ protected:
         approve_with(0);
     }
 
-    // The stand-in records what it was asked to run and ends with `code`.
+    // The stand-in records what it was asked to run. Approving (code 0), it
+    // becomes the installer as the real tool does, letting go of every
+    // descriptor above 2; otherwise it ends with `code`.
     void approve_with(int code, const std::string& complaint = "") {
         const std::string asked = testing_support::shell_quoted((dir / "asked").string());
+        const std::string outcome = code == 0 ? "exec \"$1\" 3>&-\n" : "exit " + std::to_string(code) + "\n";
         testing_support::write_script(dir / "pkexec", "echo \"$@\" > " + asked + "\necho " +
-                                                          testing_support::shell_quoted(complaint) + " >&2\nexit " +
-                                                          std::to_string(code) + "\n");
+                                                          testing_support::shell_quoted(complaint) + " >&2\n" +
+                                                          outcome);
     }
 
     // What install_update answers against `site`: "null" or the sentence.
@@ -100,6 +106,24 @@ TEST_F(UpdateDownload, VerifiedInstallerIsStartedThroughApproval) {
     EXPECT_EQ(testing_support::read_file(dir / "asked"), saved.string() + "\n");
     EXPECT_EQ(fs::status(left[0]).permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(saved).permissions(), fs::perms::owner_all);
+}
+
+TEST_F(UpdateDownload, AnswersOnceApprovedWhileTheInstallerRunsAndIgnoresItsExitCode) {
+    const std::string pid_file = testing_support::shell_quoted((dir / "installer.pid").string());
+    // An installer still at work long after the answer, then one that ends
+    // with the approval tool's "declined" code on its own account.
+    const std::string lasting = "#!/bin/sh\necho $$ > " + pid_file + "\nexec sleep 600\n";
+    EXPECT_EQ(install(serving(lasting, sha256_hex(lasting))), "null");
+    ASSERT_TRUE(testing_support::wait_until([&] { return fs::exists(dir / "installer.pid"); }, std::chrono::seconds(60)));
+    int pid = 0;
+    ASSERT_TRUE(testing_support::wait_until(
+        [&] { return (pid = std::atoi(testing_support::read_file(dir / "installer.pid").c_str())) > 0; },
+        std::chrono::seconds(60)));
+    EXPECT_TRUE(testing_support::process_alive(pid));
+    kill(pid, SIGKILL);
+
+    const std::string failing = "#!/bin/sh\nexit 126\n";
+    EXPECT_EQ(install(serving(failing, sha256_hex(failing))), "null");
 }
 
 TEST_F(UpdateDownload, DeclinedApprovalKeepsTheInstallerAndTheNextTryStartsAfresh) {

@@ -8,10 +8,9 @@ namespace update {
 
 namespace {
 
-// The approval tool's own exit codes: the user dismissed the prompt, or
-// approval could not be had at all (not authorised, no agent to ask).
+// The approval tool's own exit code when the user dismissed the prompt.
+// Any other end before it starts the installer means approval could not be had.
 constexpr int kApprovalDeclined = 126;
-constexpr int kApprovalImpossible = 127;
 
 std::string first_line(const std::string& text) {
     std::size_t start = 0;
@@ -26,16 +25,20 @@ std::string first_line(const std::string& text) {
 }
 
 util::Result<void> launch_blocking(const platform::Platform& platform, const std::filesystem::path& installer) {
-    auto ran = platform::run_captured({platform.pkexec, installer.string()}, std::nullopt);
+    // Answered as soon as the approval tool hands over to the installer; the
+    // installer then runs on its own, and how it ends is never read as the
+    // approval's answer.
+    auto ran = platform::start_watched({platform.pkexec, installer.string()}, {std::nullopt, true});
     if (!ran) return util::fail("Couldn't start the installer: " + ran.error());
-    if (ran->how != platform::ProcessEnd::How::Exited) return {};
-    if (ran->code == kApprovalDeclined) return util::fail(elevate::kCancelled);
-    if (ran->code == kApprovalImpossible) {
-        std::string why = first_line(ran->err);
-        if (why.empty()) why = "the approval tool ended with code " + std::to_string(ran->code);
-        return util::fail("Couldn't start the installer: " + why);
-    }
-    return {};
+    if (!*ran) return {};
+    const platform::ProcessEnd& end = **ran;
+    if (end.how == platform::ProcessEnd::How::Exited && end.code == kApprovalDeclined) return util::fail(elevate::kCancelled);
+    std::string why = first_line(end.err);
+    if (why.empty())
+        why = end.how == platform::ProcessEnd::How::Exited
+                  ? "the approval tool ended with code " + std::to_string(end.code)
+                  : "the approval tool ended by signal " + std::to_string(end.code);
+    return util::fail("Couldn't start the installer: " + why);
 }
 
 }  // namespace

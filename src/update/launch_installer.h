@@ -8,9 +8,9 @@
 
 namespace update {
 
-// Runs `installer` through the platform's approval tool and waits until it
-// ends. "Cancelled." when the user declines; how the installer itself ends
-// is its own business.
+// Starts `installer` through the platform's approval tool and answers once
+// approval is given (the installer then runs on its own) or refused:
+// "Cancelled." when the user declines, else why it couldn't be started.
 util::Result<void> launch_installer(const platform::Platform& platform, const std::filesystem::path& installer);
 
 }  // namespace update

@@ -101,6 +101,12 @@ inline constexpr struct Defaulted {} kDefaulted{};
 class Writer {
 public:
     explicit Writer(bool pretty = false) : pretty_(pretty) {}
+    // A writer that builds a value tree instead of text (see to_value).
+    static Writer building_value() {
+        Writer w;
+        w.tree_ = true;
+        return w;
+    }
 
     void begin_object();
     void end_object();
@@ -117,10 +123,14 @@ public:
 
     const std::string& text() const { return out_; }
     std::string take() { return std::move(out_); }
+    Value take_value() { return std::move(root_); }
 
 private:
     void before_value();
     void newline_indent();
+    void place(Value v);
+    void open(Value container);
+    void close();
 
     struct Level {
         bool array;
@@ -130,6 +140,13 @@ private:
     std::vector<Level> levels_;
     bool pretty_;
     bool after_key_ = false;
+    // Building a value: the containers still open, the key each will go
+    // under in its parent, and the key the next value goes under.
+    bool tree_ = false;
+    std::vector<Value> open_;
+    std::vector<std::string> open_keys_;
+    std::string next_key_;
+    Value root_;
 };
 
 // Appends `s` as a JSON string literal.
@@ -504,6 +521,14 @@ std::string to_compact(const T& v) {
     Writer w(false);
     write(w, v);
     return w.take();
+}
+
+// The value tree of `v`, as its JSON text would read back, without the text.
+template <class T>
+Value to_value(const T& v) {
+    Writer w = Writer::building_value();
+    write(w, v);
+    return w.take_value();
 }
 
 template <class T>

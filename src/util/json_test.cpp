@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <ostream>
 #include <limits>
 
 namespace {
@@ -46,6 +48,26 @@ struct ErrorCase {
     const char* input;
     const char* error;
 };
+
+// Shown when a case fails, instead of the case's bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.input << "\" gives \"" << c.error << '"'; }
+
+// The case's expected error in camel case ("MissingFieldIdAtLine1Column22"),
+// after its place in the table, which keeps two alike errors apart.
+std::string error_case_name(const ::testing::TestParamInfo<ErrorCase>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    bool word_start = true;
+    for (const char* p = info.param.error; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (!std::isalnum(c)) {
+            word_start = true;
+            continue;
+        }
+        name += static_cast<char>(word_start ? std::toupper(c) : c);
+        word_start = false;
+    }
+    return name;
+}
 
 class OuterErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -99,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"{\"items\": [", "EOF while parsing a list at line 1 column 11"},
         ErrorCase{"{\"items\": []", "EOF while parsing an object at line 1 column 12"},
         ErrorCase{"{5: 1}", "key must be a string at line 1 column 2"},
-        ErrorCase{"{\"x\": \"\xff\"}", "invalid unicode code point at line 1 column 9"}));
+        ErrorCase{"{\"x\": \"\xff\"}", "invalid unicode code point at line 1 column 9"}),
+    error_case_name);
 
 TEST(Json, UnknownKeysAreSkippedAndOptionalFieldsMayBeMissing) {
     auto r = json::decode<Outer>(R"({"other": {"deep": [1, {"a": null}]}, "items": [{"id": "a", "port": 9997, "x": 1}]})");
@@ -181,6 +204,21 @@ TEST(Json, ValuesRoundTripThroughTheWriter) {
     json::Writer w;
     w.value(*v);
     EXPECT_EQ(w.text(), text);
+}
+
+}  // namespace
+
+namespace {
+
+// A value built directly is the one its text reads back as, shape for shape.
+TEST(Json, ToValueMatchesReadingTheWrittenText) {
+    const Outer outer{{{"a", 1, std::nullopt}, {"b\u00e9", 2, "n"}}, true};
+    EXPECT_EQ(json::to_value(outer), *json::parse(json::to_compact(outer)));
+    const std::map<std::string, std::vector<std::int64_t>> numbers{{"x", {-5, 0, 7}}, {"y", {}}};
+    EXPECT_EQ(json::to_value(numbers), *json::parse(json::to_compact(numbers)));
+    const std::vector<double> floats{1.5, -0.25, std::numeric_limits<double>::infinity()};
+    EXPECT_EQ(json::to_value(floats), *json::parse(json::to_compact(floats)));
+    EXPECT_EQ(json::to_value(std::string("plain")), json::Value::of("plain"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/opener.h"
+#include "util/tasks.h"
 #include "webview/bridge.h"
 #include "webview/downloads.h"
 #include "webview/private_scheme.h"
@@ -191,7 +192,10 @@ bool on_window_event(App& app, std::string_view label, WindowEvent event) {
     return true;
 }
 
-void open_external(const App& app, const std::string& url) { (void)platform::open_with(app.platform().opener, url); }
+void open_external(const App& app, const std::string& url) {
+    // The opener is waited for, so never on the UI thread; its failure is not shown here.
+    util::spawn_task([opener = app.platform().opener, url] { (void)platform::open_with(opener, url); });
+}
 
 bool on_navigation(const App& app, const std::string& url) {
     auto parsed = parse_url(url);

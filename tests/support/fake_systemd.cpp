@@ -30,6 +30,7 @@ constexpr char kIntrospection[] = R"(<node>
     <property name='ExecMainCode' type='i' access='read'/>
     <property name='ExecMainStatus' type='i' access='read'/>
     <property name='ExecMainStartTimestamp' type='t' access='read'/>
+    <property name='Result' type='s' access='read'/>
   </interface>
 </node>)";
 
@@ -127,12 +128,14 @@ GVariant* on_property(GDBusConnection*, const gchar*, const gchar* path, const g
         if (name == "ActiveState") return g_variant_new_string("inactive");
         if (name == "MainPID") return g_variant_new_uint32(0);
         if (name == "ExecMainStartTimestamp") return g_variant_new_uint64(0);
+        if (name == "Result") return g_variant_new_string("success");
         return g_variant_new_int32(0);
     }
     if (name == "ActiveState") return g_variant_new_string(s->read_active_state().c_str());
     if (name == "MainPID") return g_variant_new_uint32(s->unit->main_pid);
     if (name == "ExecMainCode") return g_variant_new_int32(s->unit->exec_main_code);
     if (name == "ExecMainStatus") return g_variant_new_int32(s->unit->exec_main_status);
+    if (name == "Result") return g_variant_new_string(s->unit->result.c_str());
     return g_variant_new_uint64(s->unit->exec_main_start_us);
 }
 

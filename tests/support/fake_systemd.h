@@ -32,6 +32,7 @@ struct FakeUnit {
     std::int32_t exec_main_code = 0;
     std::int32_t exec_main_status = 0;
     std::uint64_t exec_main_start_us = 0;
+    std::string result = "success";
 };
 
 class FakeSystemd {

@@ -1,12 +1,17 @@
 #include "support/fake_systemd_bus.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <stdexcept>
 
 namespace testing_support {
 
 namespace {
 
-constexpr std::chrono::seconds kStartLimit{10};  // a daemon not listening by then won't
+constexpr std::chrono::seconds kStartLimit{60};  // a daemon not listening by then won't, however busy the machine
 const std::vector<std::string> kEnv = {"PATH=/usr/bin:/bin"};
 
 // Everything allowed: the bus only ever carries the test's own traffic.
@@ -24,6 +29,19 @@ std::string bus_config(const std::string& listen) {
   </policy>
 </busconfig>
 )";
+}
+
+// The socket file shows up before the daemon listens on it: only a
+// connection that goes through says the bus is there.
+bool accepts_connections(const std::filesystem::path& socket_path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
 }
 
 }  // namespace
@@ -46,7 +64,7 @@ PrivateBus::PrivateBus(Where where) {
                               kEnv));
         socket = outside("/run/dbus/system_bus_socket");
     }
-    if (!wait_until([&] { return std::filesystem::exists(socket); }, kStartLimit))
+    if (!wait_until([&] { return accepts_connections(socket); }, kStartLimit))
         throw std::runtime_error("the private bus did not start");
     address_ = "unix:path=" + socket.string();
 }

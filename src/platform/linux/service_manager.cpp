@@ -99,6 +99,9 @@ public:
         auto started = number_property<guint64>(bus_, path_, kServiceIface, "ExecMainStartTimestamp", "t");
         if (!started) return std::move(started).take_error();
         s.started_us = *started;
+        auto result = text_property(bus_, path_, kServiceIface, "Result");
+        if (!result) return std::move(result).take_error();
+        s.result = std::move(*result);
         return s;
     }
 

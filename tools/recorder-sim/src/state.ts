@@ -3,8 +3,13 @@
 // reset. Route modules read and change it; nothing else keeps recorder data.
 import { seedCameras, type SimCamera } from './fixtures/cameras.js';
 import { seedEvents, seedRecorderAlerts, type RecorderAlert, type SimEvent } from './fixtures/events.js';
+import { seedFootage, type FootageSegment } from './fixtures/footage.js';
+import { seedMemory, type MemoryProfile } from './fixtures/memory.js';
 import { seedClips, type ClipsSide } from './fixtures/clips.js';
 import { seedSettings } from './fixtures/settings.js';
+import { seedRecorderInfo, type RecorderInfo } from './fixtures/recorder_info.js';
+import { seedNotifications, type NotificationsSide } from './fixtures/notifications.js';
+import { seedAudit, seedRemote, type AuditSide, type RemoteSide } from './fixtures/remote.js';
 import { seedRetentionSettings, seedStorageSide, type StorageSide } from './fixtures/storage_side.js';
 import { seedDevices, seedReleaseFeed, seedSetup, type SetupState, type SimDevice, type SimReleaseFeed } from './fixtures/setup.js';
 import { seedForecast, seedHealth, seedVolumes, type SimVolume } from './fixtures/storage.js';
@@ -35,6 +40,12 @@ export interface SimState {
   sessions: Sessions;
   cameras: SimCamera[];
   events: SimEvent[];
+  /** A recorder that does not know the events list's upper time bound ignores it. */
+  eventSwitches: { ignoreBefore: boolean };
+  footage: FootageSegment[];
+  memory: { people: MemoryProfile[]; vehicles: MemoryProfile[] };
+  /** How many picture adds to Memory fail from now on. */
+  memoryFailures: number;
   recorderAlerts: RecorderAlert[];
   volumes: SimVolume[];
   /** Camera assignments, footage moves, folders to add, usage, recording rules and camera streams. */
@@ -51,6 +62,14 @@ export interface SimState {
   /** What the ONVIF discovery probe finds. */
   devices: SimDevice[];
   releaseFeed: SimReleaseFeed;
+  /** Identity, network, updates and sign-in devices, as the settings pages read them. */
+  recorderInfo: RecorderInfo;
+  /** Notification destinations (secrets kept, never answered) and the daily summary. */
+  notifications: NotificationsSide;
+  /** The link to the maker's cloud service and its remote viewers. */
+  remote: RemoteSide;
+  /** Where the audit log is sent. */
+  audit: AuditSide;
   nextId: number;
 }
 
@@ -70,6 +89,10 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     sessions,
     cameras,
     events: seedEvents(now),
+    eventSwitches: { ignoreBefore: false },
+    footage: seedFootage(now),
+    memory: seedMemory(),
+    memoryFailures: 0,
     recorderAlerts: seedRecorderAlerts(now),
     volumes,
     storage: seedStorageSide(cameras.map((c) => c.id)),
@@ -83,6 +106,10 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     setup: seedSetup(),
     devices: seedDevices(),
     releaseFeed: seedReleaseFeed(),
+    recorderInfo: seedRecorderInfo(now, options.recorder_id, options.version),
+    notifications: seedNotifications(),
+    remote: seedRemote(),
+    audit: seedAudit(),
     nextId: 100,
   };
 }

@@ -74,6 +74,7 @@ export interface SimRequest {
   query: [string, string][];
   headers: [string, string][];
   body: string;
+  body_b64: string;
   json?: unknown;
 }
 

@@ -24,3 +24,6 @@ export { EventIcon, EventTrail, ConversationView, WhatSeenChips, CATEGORY_ICONS 
 export type { WhatSeenChipsProps } from './EventViews';
 export { CameraThumb } from './CameraThumb';
 export type { CameraThumbProps } from './CameraThumb';
+export { CopyBox } from './CopyBox';
+export type { CopyBoxProps } from './CopyBox';
+export { UnreadDot } from './UnreadDot';

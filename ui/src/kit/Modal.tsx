@@ -18,7 +18,7 @@ export interface ModalProps {
   title: ComponentChildren;
   description?: ComponentChildren;
   onClose: () => void;
-  size?: 'default' | 'wide' | 'extra-wide';
+  size?: 'default' | 'wide' | 'extra-wide' | 'full-screen';
   footer?: ComponentChildren;
   /** Makes the body and footer one form; submitting it calls this instead of navigating. */
   onSubmit?: () => void;
@@ -84,9 +84,11 @@ export interface SidePanelProps {
   pad?: boolean;
   /** The edge it slides from: the right, or the bottom (the phone layout's sheets). */
   edge?: 'side' | 'bottom';
+  /** The close button's name, when it says more than "Close". */
+  closeLabel?: string;
 }
 
-export function SidePanel({ title, onClose, wide, actions, footer, children, pad = true, edge = 'side' }: SidePanelProps) {
+export function SidePanel({ title, onClose, wide, actions, footer, children, pad = true, edge = 'side', closeLabel = 'Close' }: SidePanelProps) {
   const box = useRef<HTMLDivElement>(null);
   const titleId = useId();
   useEscapeKey(onClose);
@@ -106,7 +108,7 @@ export function SidePanel({ title, onClose, wide, actions, footer, children, pad
             {title}
           </h2>
           {actions}
-          <IconButton icon={X} label="Close" onClick={onClose} />
+          <IconButton icon={X} label={closeLabel} onClick={onClose} />
         </header>
         <div class={classes('side-body', pad && 'pad')}>{children}</div>
         {footer && <footer class="side-foot">{footer}</footer>}

@@ -6,6 +6,7 @@ import { useEffect, useMemo, useState } from 'preact/hooks';
 import { isTypingTarget, usePhoneLayout } from '../kit/keys';
 import type { RecorderBackend } from '../core/backend';
 import { useConsole } from '../core/state';
+import { AlertsDrawerSlot } from './AlertsDrawerSlot';
 import { ScreenErrorBoundary } from './ScreenErrorBoundary';
 import { SectionScreen } from './SectionScreen';
 import { sectionEntry, sectionForKey } from './sections';
@@ -104,6 +105,7 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
             onSignOut={onSignOut}
           />
         )}
+        {alertsOpen && <AlertsDrawerSlot />}
         <WhatsNewPanel />
         {passwordDialog}
       </div>
@@ -133,6 +135,7 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
         <main class="screen-area">{screen}</main>
         <StatusBar />
       </div>
+      {alertsOpen && <AlertsDrawerSlot />}
       <WhatsNewPanel />
       {dialog === 'shortcuts' && <ShortcutsDialog onClose={closeDialog} />}
       {passwordDialog}

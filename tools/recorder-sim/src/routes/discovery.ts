@@ -1,7 +1,8 @@
 // ONVIF cameras on the recorder's network: the probe, the cached answer of
 // the last one, and adopting a found device as a camera.
 import { failure, ok, type Router } from '../router.js';
-import { newId, type SimState } from '../state.js';
+import type { SimState } from '../state.js';
+import { addCamera } from './camera_changes.js';
 
 const NAME = /^[a-z0-9_-]+$/;
 
@@ -19,20 +20,7 @@ export default function discovery(r: Router): void {
     const name = typeof body?.name === 'string' ? body.name : '';
     if (!NAME.test(name)) return failure(400, 'the name may hold only lowercase letters, digits, dashes and underscores');
     if (state.cameras.some((c) => c.name === name)) return failure(409, `a camera named ${name} exists already`);
-    const id = newId(state, 'cam');
-    state.cameras.push({
-      id,
-      name,
-      display_name: null,
-      host: new URL(device.xaddr).hostname,
-      recording_policy_id: null,
-      event_channel: 'onvif',
-      available: true,
-      has_ptz: false,
-      has_audio: false,
-      sub_stream: true,
-      health: { rtsp_state: 'connected', recording_state: 'starting', last_error: '' },
-    });
+    const id = addCamera(state, name, new URL(device.xaddr).hostname, 'onvif');
     device.matched_camera_id = id;
     return ok({ id, name });
   }, 'camera.update');

@@ -1,7 +1,10 @@
 // Camera events: the list with its filters, acknowledging, and the event
 // stream. Tests push new events with POST /__sim/events
-// ({camera_id?, type_id?, severity?, label?}); each goes to the list and to
-// every open stream.
+// ({camera_id?, type_id?, severity?, label?, occurred_at?, recognised?,
+// best_snapshot_url?, count?, every_ms?}); each goes to the list, in time
+// order, and to every open stream. POST /__sim/events/switches
+// {ignore_before} makes the list ignore its upper time bound, as a recorder
+// that does not know the parameter would.
 import type { ServerResponse } from 'node:http';
 import { newEvent, type SimEvent } from '../fixtures/events.js';
 import { seesCamera, type SimUser } from '../fixtures/users.js';
@@ -10,13 +13,23 @@ import { newId, type SimState } from '../state.js';
 import { items } from './lists.js';
 
 const text = (value: unknown, fallback: string | null) => (typeof value === 'string' ? value : fallback);
+const plateText = (plate: unknown) => (typeof plate === 'string' ? plate.toUpperCase().replace(/[^A-Z0-9]/g, '') : '');
+
+function recognises(event: SimEvent, profileId: string | null, plate: string | null): boolean {
+  const faces = event.recognised?.faces ?? [];
+  const vehicle = event.recognised?.vehicle;
+  if (profileId && !faces.some((f) => f.profile_id === profileId) && vehicle?.profile_id !== profileId) return false;
+  return !plate || (vehicle != null && plateText(vehicle.plate) === plateText(plate));
+}
 
 function listed(state: SimState, user: SimUser, query: URLSearchParams): SimEvent[] {
   const limit = Math.min(500, Math.max(1, Number(query.get('items_per_page') ?? 50) || 50));
   const camera = query.get('camera_id');
   const from = query.has('from') ? Date.parse(query.get('from')!) : -Infinity;
-  const to = query.has('to') ? Date.parse(query.get('to')!) : Infinity;
+  const to = query.has('to') && !state.eventSwitches.ignoreBefore ? Date.parse(query.get('to')!) : Infinity;
   const alerts = query.get('alerts') === 'true';
+  const profileId = query.get('profile_id');
+  const plate = query.get('plate');
   return state.events
     .filter((e) => {
       const at = Date.parse(e.occurred_at);
@@ -25,7 +38,8 @@ function listed(state: SimState, user: SimUser, query: URLSearchParams): SimEven
         (!camera || e.camera_id === camera) &&
         at >= from &&
         at < to &&
-        (!alerts || e.severity === 'critical')
+        (!alerts || e.severity === 'critical') &&
+        recognises(e, profileId, plate)
       );
     })
     .slice(0, limit);
@@ -34,6 +48,12 @@ function listed(state: SimState, user: SimUser, query: URLSearchParams): SimEven
 function acknowledge(event: SimEvent, username: string): void {
   event.acknowledged_at ??= new Date().toISOString();
   event.acknowledged_by ??= username;
+}
+
+/** Adds events and keeps the list newest first, as the recorder answers it. */
+function add(state: SimState, made: SimEvent[]): void {
+  state.events.push(...made);
+  state.events.sort((a, b) => Date.parse(b.occurred_at) - Date.parse(a.occurred_at));
 }
 
 export default function events(r: Router): void {
@@ -66,18 +86,33 @@ export default function events(r: Router): void {
     res.on('error', close);
   });
 
+  // One event, or `count` of them `every_ms` apart going back from `occurred_at` (default now).
   r.control('POST', '/__sim/events', ({ state, body }) => {
     const fields = body ?? {};
-    const event = newEvent(newId(state, 'ev'), {
-      camera_id: text(fields.camera_id, state.cameras[0]?.id ?? 'cam')!,
-      type_id: text(fields.type_id, 'person')!,
-      severity: text(fields.severity, 'info')!,
-      label: text(fields.label, null),
-      occurred_at: new Date().toISOString(),
-    });
-    state.events.unshift(event);
-    const message = `data: ${JSON.stringify(event)}\n\n`;
+    const count = Math.max(1, Math.min(100_000, Number(fields.count ?? 1) || 1));
+    const every = Number(fields.every_ms ?? 1000) || 1000;
+    const newest = Date.parse(text(fields.occurred_at, '') ?? '') || Date.now();
+    const made: SimEvent[] = [];
+    for (let i = 0; i < count; i++) {
+      const event = newEvent(newId(state, 'ev'), {
+        camera_id: text(fields.camera_id, state.cameras[0]?.id ?? 'cam')!,
+        type_id: text(fields.type_id, 'person')!,
+        severity: text(fields.severity, 'info')!,
+        label: text(fields.label, null),
+        occurred_at: new Date(newest - i * every).toISOString(),
+        ...(fields.recognised !== undefined ? { recognised: fields.recognised as SimEvent['recognised'] } : {}),
+        ...(typeof fields.best_snapshot_url === 'string' ? { best_snapshot_url: fields.best_snapshot_url } : {}),
+      });
+      made.push(event);
+    }
+    add(state, made);
+    const message = `data: ${JSON.stringify(made[0])}\n\n`;
     for (const stream of streams) stream.write(message);
-    return ok({ event, streams: streams.size });
+    return ok({ event: made[0], count: made.length, streams: streams.size });
+  });
+
+  r.control('POST', '/__sim/events/switches', ({ state, body }) => {
+    state.eventSwitches.ignoreBefore = body?.ignore_before === true;
+    return ok(state.eventSwitches);
   });
 }

@@ -4,20 +4,29 @@ import type { Router } from '../router.js';
 import alerts from './alerts.js';
 import auth from './auth.js';
 import cameras from './cameras.js';
+import cameraChanges from './camera_changes.js';
+import cameraUpkeep from './camera_upkeep.js';
+import cameraZones from './camera_zones.js';
 import clips from './clips.js';
 import cameraState from './camera_state.js';
 import discovery from './discovery.js';
 import events from './events.js';
 import extensions from './extensions.js';
+import footage from './footage.js';
 import health from './health.js';
 import live from './live.js';
+import memory from './memory.js';
+import notifications from './notifications.js';
 import playback from './playback.js';
+import recorderInfo from './recorder_info.js';
 import recording from './recording.js';
 import release from './release.js';
+import remote from './remote.js';
 import settings from './settings.js';
 import setup from './setup.js';
 import storage from './storage.js';
 import storageMoves from './storage_moves.js';
+import streamAddresses from './stream_addresses.js';
 import system from './system.js';
 import tiles from './tiles.js';
 import users from './users.js';
@@ -28,6 +37,10 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   system,
   settings,
   cameras,
+  cameraChanges,
+  cameraUpkeep,
+  cameraZones,
+  streamAddresses,
   events,
   alerts,
   storage,
@@ -43,6 +56,11 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   live,
   playback,
   tiles,
+  recorderInfo,
+  notifications,
+  remote,
+  footage,
+  memory,
   users,
   devicesPairing,
 ];

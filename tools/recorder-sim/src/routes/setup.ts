@@ -77,11 +77,6 @@ export default function setup(r: Router): void {
     return ok({ enabled: state.setup.announce });
   });
 
-  // How the signed-in user may sign in: offline passwords matter only to account-linked recorders.
-  r.get('/v1/auth/devices', ({ state }) =>
-    ok({ devices: [], cloud_linked: state.paired, offline_password_can_set: state.paired, offline_password_set: false }),
-  );
-
   r.machine('pairing', (state, body) => {
     const pairing = state.setup.pairing;
     if (!pairing) return { pairing: null };

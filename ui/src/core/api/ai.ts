@@ -183,7 +183,9 @@ export function aiApi({ backend, get, post, put, patch, del, list }: Requests) {
     },
     uploadAIProfilePicture: (id: string, file: Blob) =>
       backend.upload(p`/v1/ai/memory/profiles/${id}/pictures`, file) as Promise<{ id: string }>,
-    addAIProfilePictureFromEvent: (id: string, body: Body) => post<{ id: string }>(p`/v1/ai/memory/profiles/${id}/pictures`, body),
+    /** `face` says whether the face is on file: "ok", "pending" until face recognition runs, or something else. */
+    addAIProfilePictureFromEvent: (id: string, body: Body) =>
+      post<{ id?: string; face?: string }>(p`/v1/ai/memory/profiles/${id}/pictures`, body),
     aiProfilePicture: (picture: string, width?: number) => backend.blob(p`/v1/ai/memory/pictures/${picture}` + query({ w: width })),
     deleteAIProfilePicture: (picture: string) => del(p`/v1/ai/memory/pictures/${picture}`),
     confirmAIProfile: async (id: string) => memoryProfile(await post(p`/v1/ai/memory/profiles/${id}/confirm`)),

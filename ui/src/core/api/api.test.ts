@@ -244,7 +244,12 @@ const CONSOLE: Row[] = [
   ['testNotificationTarget', (a) => a.api.testNotificationTarget('t'), 'POST /v1/notification-targets/t/test'],
   ['auditForwarding', (a) => a.api.auditForwarding(), 'GET /v1/audit/forwarding'],
   ['setAuditForwarding', (a) => a.api.setAuditForwarding({ on: true }), 'PUT /v1/audit/forwarding', { on: true }],
-  ['testAuditSyslog', (a) => a.api.testAuditSyslog({ host: 'h' }), 'POST /v1/audit/forwarding/test', { syslog: { host: 'h' } }],
+  [
+    'testAuditSyslog',
+    (a) => a.api.testAuditSyslog({ enabled: true, host: 'h', port: 514, protocol: 'udp' }),
+    'POST /v1/audit/forwarding/test',
+    { syslog: { enabled: true, host: 'h', port: 514, protocol: 'udp' } },
+  ],
 ];
 
 // prettier-ignore

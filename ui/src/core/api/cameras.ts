@@ -12,6 +12,8 @@ export interface CameraRecord {
   source_url?: string | null;
   recording_policy_id?: string | null;
   event_channel?: string | null;
+  /** Footage is timed by the camera's own clock. */
+  use_absolute_timestamp?: boolean;
   enabled?: boolean;
   runtime?: { available?: boolean | null } | null;
 }
@@ -92,7 +94,41 @@ export interface CameraUpkeep {
     ntp_from_dhcp: boolean;
     ntp_servers?: string[];
   };
-  firmware: { method: string; [detail: string]: unknown };
+  firmware: CameraFirmware;
+}
+
+export type FirmwareJobState =
+  | 'starting'
+  | 'uploading'
+  | 'restarting'
+  | 'succeeded'
+  | 'unchanged'
+  | 'failed'
+  | 'unknown'
+  | 'not_returned'
+  | 'interrupted';
+
+/** The last firmware update of a camera. */
+export interface FirmwareJob {
+  state: FirmwareJobState;
+  sent_bytes?: number;
+  file_size?: number;
+  expected_back_at?: string;
+  finished_at?: string;
+  version_before?: string;
+  version_after?: string;
+  detail?: string;
+}
+
+export interface CameraFirmware {
+  /** "http" (the recorder can update it), "mtom" (a way it does not use) or another value. */
+  method: string;
+  max_bytes: number;
+  /** An update is under way on the physical device this camera belongs to. */
+  device_busy: boolean;
+  device_busy_camera_id?: string;
+  device_busy_running?: boolean;
+  job?: FirmwareJob | null;
 }
 
 export type ZoneKind = 'include' | 'ignore' | 'privacy';

@@ -8,9 +8,17 @@ import type { RecorderHealth } from './system';
 import type { Me } from './users';
 
 export interface RecorderUpdates {
-  current_version?: string;
-  latest_version?: string;
+  /** How the recorder was installed: "windows", "macos", "docker" or another word. */
+  install?: string;
+  current?: string;
+  latest?: string;
+  checked_at?: string;
   available?: boolean;
+  notes_url?: string;
+  download_url?: string;
+  sha256_url?: string;
+  /** What to run to update an install the console cannot update itself. */
+  command?: string;
 }
 
 /** The recorder's own configuration file, as keys and values. */

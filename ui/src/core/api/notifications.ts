@@ -28,6 +28,13 @@ export interface NotificationTarget {
   rules?: DestinationRules;
 }
 
+/** A destination test's outcome: `status` is what the destination answered, when it answered. */
+export interface DestinationTest {
+  ok?: boolean;
+  error?: string;
+  status?: number;
+}
+
 export interface DigestSettings {
   /** "HH:MM" in the recorder's time zone. */
   time: string;
@@ -79,6 +86,6 @@ export function notificationsApi({ get, post, put, patch, del, list }: Requests)
     putDestinationRules: async (id: string, body: Body) =>
       notificationTarget(await put(p`/v1/notification-targets/${id}/rules`, body)),
     deleteNotificationTarget: (id: string) => del(p`/v1/notification-targets/${id}`),
-    testNotificationTarget: (id: string) => post<Done>(p`/v1/notification-targets/${id}/test`),
+    testNotificationTarget: (id: string) => post<DestinationTest | null>(p`/v1/notification-targets/${id}/test`),
   };
 }

@@ -32,9 +32,34 @@ export interface WallScreen {
   last_seen_at: string | null;
 }
 
+/** How one way of sending the audit log is doing. */
+export interface ForwardingStatus {
+  last_error?: string;
+  last_sent_at?: string;
+  last_entry_at?: string;
+  /** Entries sent since the recorder started. */
+  sent?: number;
+}
+
+export type SyslogProtocol = 'udp' | 'tcp' | 'tls';
+
+export interface SyslogSettings {
+  enabled: boolean;
+  host: string;
+  port: number;
+  protocol: SyslogProtocol;
+}
+
 export interface AuditForwarding {
-  enabled?: boolean;
-  syslog?: { host?: string; port?: number; protocol?: string } | null;
+  /** The recorder's audit log is on disk and can be sent. */
+  available: boolean;
+  syslog: SyslogSettings & { status?: ForwardingStatus };
+  cloud: { enabled: boolean; linked: boolean; status?: ForwardingStatus };
+}
+
+export interface SyslogTest {
+  ok?: boolean;
+  error?: string;
 }
 
 export function remoteApi({ get, post, put, patch, del, list }: Requests) {
@@ -51,6 +76,6 @@ export function remoteApi({ get, post, put, patch, del, list }: Requests) {
     removeScreen: (id: string) => del(p`/v1/screens/${id}`),
     auditForwarding: () => get<AuditForwarding>('/v1/audit/forwarding'),
     setAuditForwarding: (body: Body) => put<AuditForwarding>('/v1/audit/forwarding', body),
-    testAuditSyslog: (syslog: unknown) => post<Done>('/v1/audit/forwarding/test', { syslog }),
+    testAuditSyslog: (syslog: SyslogSettings) => post<SyslogTest | null>('/v1/audit/forwarding/test', { syslog }),
   };
 }

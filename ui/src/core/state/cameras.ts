@@ -19,6 +19,8 @@ const askAgain = (error: unknown) => errorStatus(error) !== 404;
 export interface CameraList {
   cameras: CameraView[];
   camerasLoaded: boolean;
+  /** The last failed read of the list, or null; the last known list stays. */
+  camerasError: unknown;
   camera: (id: string | null | undefined) => CameraView | undefined;
   refreshCameras: (ids?: string[]) => void;
 }
@@ -119,5 +121,9 @@ export function useCameraList(api: ConsoleApi, screen: boolean, policies: Record
   const camera = useCallback((id: string | null | undefined) => (id ? cameras.find((c) => c.id === id) : undefined), [cameras]);
   const camerasLoaded = list !== undefined;
 
-  return useMemo(() => ({ cameras, camerasLoaded, camera, refreshCameras }), [cameras, camerasLoaded, camera, refreshCameras]);
+  const camerasError = camerasLoad.error;
+  return useMemo(
+    () => ({ cameras, camerasLoaded, camerasError, camera, refreshCameras }),
+    [cameras, camerasLoaded, camerasError, camera, refreshCameras],
+  );
 }

@@ -1,10 +1,10 @@
-#include "update/redirects.h"
+#include "net/redirects.h"
 
 #include <curl/curl.h>
 
 #include <memory>
 
-namespace update {
+namespace net {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<FetchFailure> get_following(const net::Client& client, const std::
     }
 }
 
-}  // namespace update
+}  // namespace net

@@ -18,7 +18,7 @@
 #include "platform/platform.h"
 #include "util/result.h"
 
-namespace commands {
+namespace recorders {
 
 // A refusal as administrator-only blocks new sign-ins that nobody asked for
 // this long: the account won't change its mind every 30 s.
@@ -61,4 +61,4 @@ util::Result<std::string> recorder_get(RecorderAccess& access, const std::string
 // never contacts the recorder.
 util::Result<std::string> console_url(RecorderAccess& access, const std::string& id);
 
-}  // namespace commands
+}  // namespace recorders

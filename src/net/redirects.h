@@ -13,7 +13,7 @@
 #include "net/client.h"
 #include "util/result.h"
 
-namespace update {
+namespace net {
 
 // Given the address a redirect points to (already made absolute) and the
 // addresses requested so far in this request, the first one included:
@@ -39,12 +39,12 @@ struct FetchFailure {
 // redirect answers (301, 302, 303, 307, 308 with a usable Location) are not
 // handed over. With `head_by`, every request of the chain must be done by
 // then: meant for callers that stop at the head.
-std::optional<FetchFailure> get_following(const net::Client& client, const std::string& url, const RedirectRule& rule,
-                                          const net::HeadSink& on_head, const net::PieceSink& on_piece,
+std::optional<FetchFailure> get_following(const Client& client, const std::string& url, const RedirectRule& rule,
+                                          const HeadSink& on_head, const PieceSink& on_piece,
                                           std::optional<std::chrono::steady_clock::time_point> head_by = std::nullopt);
 
 // `reference` resolved against the absolute address `base`, or none when
 // it can't be.
 std::optional<std::string> resolve_address(const std::string& base, const std::string& reference);
 
-}  // namespace update
+}  // namespace net

@@ -1,12 +1,11 @@
-#include "commands/connection.h"
+#include "recorders/connection.h"
 
 #include "local/local_config.h"
 #include "local/sign_in.h"
 #include "store/sessions.h"
-#include "util/base64.h"
 #include "util/utf8.h"
 
-namespace commands {
+namespace recorders {
 
 namespace {
 
@@ -78,15 +77,23 @@ util::Result<Connection> local_connection(RecorderAccess& access, bool sign_in_i
     return Connection{net::base_url("http", "127.0.0.1", port), std::move(*client), std::move(token), true};
 }
 
-util::Result<net::RequestReply> send_once(RecorderAccess& access, const std::string& id, std::string_view method,
-                                          std::string_view path, const Headers& headers,
-                                          const std::optional<std::string>& body, bool sign_in_if_needed,
-                                          bool& local) {
+// One try: the answer or its sentence, whether the pin refused the
+// certificate, and whether it went to the local recorder.
+struct Attempt {
+    util::Result<net::RequestReply> reply;
+    bool pin_refused = false;
+    bool local = false;
+};
+
+Attempt send_once(RecorderAccess& access, const std::string& id, std::string_view method, std::string_view path,
+                  const Headers& headers, const std::optional<std::string>& body, bool sign_in_if_needed) {
     auto connection = recorder_connection(access, id, sign_in_if_needed);
-    if (!connection) return std::move(connection).take_error();
-    local = connection->local;
-    return net::send_request(connection->client, connection->base_url, method, path,
-                             with_bearer(headers, connection->token), body);
+    if (!connection) return {std::move(connection).take_error()};
+    auto sent = net::exchange(connection->client, connection->base_url, method, path,
+                              with_bearer(headers, connection->token), body);
+    if (auto* failure = std::get_if<net::RequestFailure>(&sent))
+        return {util::fail(std::move(failure->sentence)), failure->pin_refused, connection->local};
+    return {std::move(std::get<net::RequestReply>(sent)), false, connection->local};
 }
 
 }  // namespace
@@ -107,33 +114,31 @@ util::Result<net::RequestReply> send_to_recorder(RecorderAccess& access, const s
                                                  std::string_view path, const Headers& headers,
                                                  const std::optional<std::string>& body, bool sign_in_if_needed) {
     const bool callers_authorization = has_authorization(headers);
-    bool local = false;
-    auto first = send_once(access, id, method, path, headers, body, sign_in_if_needed, local);
-    if (!local) return first;
+    Attempt first = send_once(access, id, method, path, headers, body, sign_in_if_needed);
+    if (!first.local) return std::move(first.reply);
 
-    if (!first && first.error() == net::kChangedCertificate) {
+    if (first.pin_refused) {
         auto state = access.state.local.lock();
         state->session.reset();
         state->tls_fingerprint.reset();
-    } else if (first && first->status == 401 && !callers_authorization) {
+    } else if (first.reply && first.reply->status == 401 && !callers_authorization) {
         auto state = access.state.local.lock();
         state->session.reset();
     } else {
-        return first;
+        return std::move(first.reply);
     }
 
-    auto retry = send_once(access, id, method, path, headers, body, sign_in_if_needed, local);
-    if (!retry && retry.error() == net::kChangedCertificate) return util::fail(std::string(kLocalChangedCertificate));
-    return retry;
+    Attempt retry = send_once(access, id, method, path, headers, body, sign_in_if_needed);
+    if (retry.pin_refused) return util::fail(std::string(kLocalChangedCertificate));
+    return std::move(retry.reply);
 }
 
 util::Result<std::string> recorder_get(RecorderAccess& access, const std::string& id, std::string_view path,
                                        bool sign_in_if_needed) {
     auto reply = send_to_recorder(access, id, "GET", path, {}, std::nullopt, sign_in_if_needed);
     if (!reply) return std::move(reply).take_error();
-    auto body = util::base64_decode(reply->body_b64);
     const auto status = reply->status;
-    if (status >= 200 && status <= 299) return body ? std::move(*body) : std::string();
+    if (status >= 200 && status <= 299) return std::move(reply->body);
     switch (status) {
     case 401: return util::fail("Not signed in to this recorder.");
     case 403: return util::fail("This account isn't allowed to do that on the recorder.");
@@ -157,4 +162,4 @@ util::Result<std::string> console_url(RecorderAccess& access, const std::string&
     return net::base_url("https", found->address, found->port);
 }
 
-}  // namespace commands
+}  // namespace recorders

@@ -1,0 +1,251 @@
+// Writing: the compact and the pretty text, and value trees built the same way.
+#include "util/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "util/utf8.h"
+
+namespace json {
+
+void append_quoted(std::string& out, std::string_view s) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t run = 0;  // start of the characters that go out as they are
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(s.substr(run, i - run));
+        run = i + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    out.append(s.substr(run));
+    out += '"';
+}
+
+std::string format_double(double d) {
+    if (!std::isfinite(d)) return d != d ? "NaN" : (d < 0 ? "-inf" : "inf");
+    char buf[64];
+#if defined(__wasm__)
+    // libc++'s to_chars for doubles brings about 120 kB of tables into the core
+    // module. printf rounds exactly, so the first precision whose text reads
+    // back as `d` gives the same shortest digits (17 always do).
+    int written = 0;
+    for (int precision = 0; precision <= 16; ++precision) {
+        written = std::snprintf(buf, sizeof buf, "%.*e", precision, d);
+        if (std::strtod(buf, nullptr) == d) break;
+    }
+    if (written < 0 || written >= static_cast<int>(sizeof buf)) written = 0;
+    std::string_view sci(buf, static_cast<std::size_t>(written));
+#else
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+#endif
+    std::string out;
+    if (!sci.empty() && sci[0] == '-') {
+        out += '-';
+        sci.remove_prefix(1);
+    }
+    std::size_t e = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, e))
+        if (c != '.') digits += c;
+    int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+    // value = 0.digits x 10^kk, and the last digit stands for 10^k.
+    const int length = static_cast<int>(digits.size());
+    const int kk = exponent + 1;
+    const int k = kk - length;
+    if (k >= 0 && kk <= 16) {
+        out += digits;
+        out.append(static_cast<std::size_t>(k), '0');
+        out += ".0";
+    } else if (kk > 0 && kk <= 16) {
+        out += digits.substr(0, static_cast<std::size_t>(kk));
+        out += '.';
+        out += digits.substr(static_cast<std::size_t>(kk));
+    } else if (kk > -5 && kk <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-kk), '0');
+        out += digits;
+    } else {
+        out += digits[0];
+        if (length > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += 'e';
+        out += std::to_string(kk - 1);
+    }
+    return out;
+}
+
+void Writer::newline_indent() {
+    out_ += '\n';
+    out_.append(levels_.size() * 2, ' ');
+}
+
+void Writer::before_value() {
+    if (after_key_) {
+        after_key_ = false;
+        return;
+    }
+    if (levels_.empty()) return;
+    Level& level = levels_.back();
+    if (!level.empty) out_ += ',';
+    level.empty = false;
+    if (pretty_) newline_indent();
+}
+
+void Writer::place(Value v) {
+    if (open_.empty()) {
+        root_ = std::move(v);
+        return;
+    }
+    Value& parent = open_.back();
+    if (parent.kind == Value::Kind::Object)
+        parent.members.push_back(Member{std::move(next_key_), std::move(v)});
+    else
+        parent.items.push_back(std::move(v));
+}
+
+void Writer::open(Value container) {
+    open_keys_.push_back(std::move(next_key_));
+    open_.push_back(std::move(container));
+}
+
+void Writer::close() {
+    Value done = std::move(open_.back());
+    open_.pop_back();
+    next_key_ = std::move(open_keys_.back());
+    open_keys_.pop_back();
+    place(std::move(done));
+}
+
+void Writer::begin_object() {
+    if (tree_) return open(Value::object());
+    before_value();
+    out_ += '{';
+    levels_.push_back(Level{false});
+}
+
+void Writer::end_object() {
+    if (tree_) return close();
+    bool empty = levels_.back().empty;
+    levels_.pop_back();
+    if (pretty_ && !empty) newline_indent();
+    out_ += '}';
+}
+
+void Writer::begin_array() {
+    if (tree_) return open(Value::array());
+    before_value();
+    out_ += '[';
+    levels_.push_back(Level{true});
+}
+
+void Writer::end_array() {
+    if (tree_) return close();
+    bool empty = levels_.back().empty;
+    levels_.pop_back();
+    if (pretty_ && !empty) newline_indent();
+    out_ += ']';
+}
+
+void Writer::key(std::string_view k) {
+    if (tree_) {
+        next_key_ = std::string(k);
+        return;
+    }
+    before_value();
+    append_quoted(out_, k);
+    out_ += pretty_ ? ": " : ":";
+    after_key_ = true;
+}
+
+void Writer::string(std::string_view s) {
+    if (tree_) return place(Value::of(std::string(s)));
+    before_value();
+    append_quoted(out_, s);
+}
+
+void Writer::boolean(bool b) {
+    if (tree_) return place(Value::of(b));
+    before_value();
+    out_ += b ? "true" : "false";
+}
+
+void Writer::null() {
+    if (tree_) return place(Value::null());
+    before_value();
+    out_ += "null";
+}
+
+void Writer::unsigned_number(std::uint64_t n) {
+    if (tree_) return place(Value::of(Number::of_unsigned(n)));
+    before_value();
+    out_ += std::to_string(n);
+}
+
+void Writer::signed_number(std::int64_t n) {
+    // Text reads a non-negative number back as unsigned; the tree does the same.
+    if (tree_) return place(Value::of(n >= 0 ? Number::of_unsigned(static_cast<std::uint64_t>(n)) : Number::of_signed(n)));
+    before_value();
+    out_ += std::to_string(n);
+}
+
+void Writer::float_number(double d) {
+    if (tree_) return place(std::isfinite(d) ? Value::of(Number::of_float(d)) : Value::null());
+    before_value();
+    out_ += std::isfinite(d) ? format_double(d) : "null";
+}
+
+void Writer::value(const Value& v) {
+    switch (v.kind) {
+    case Value::Kind::Null: null(); break;
+    case Value::Kind::Bool: boolean(v.boolean); break;
+    case Value::Kind::String: string(v.string); break;
+    case Value::Kind::Number:
+        switch (v.number.kind) {
+        case Number::Kind::Unsigned: unsigned_number(v.number.u); break;
+        case Number::Kind::Signed: signed_number(v.number.i); break;
+        case Number::Kind::Float: float_number(v.number.f); break;
+        }
+        break;
+    case Value::Kind::Array:
+        begin_array();
+        for (const auto& item : v.items) value(item);
+        end_array();
+        break;
+    case Value::Kind::Object:
+        begin_object();
+        for (const auto& m : v.members) {
+            key(m.key);
+            value(m.value);
+        }
+        end_object();
+        break;
+    }
+}
+
+void write(Writer& w, const std::string& s) { w.string(s); }
+void write(Writer& w, std::string_view s) { w.string(s); }
+void write(Writer& w, const char* s) { w.string(s); }
+void write(Writer& w, bool b) { w.boolean(b); }
+void write(Writer& w, double d) { w.float_number(d); }
+void write(Writer& w, const Value& v) { w.value(v); }
+
+}  // namespace json

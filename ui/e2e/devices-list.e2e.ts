@@ -1,0 +1,36 @@
+// The devices list in Debian's Chromium against the recorder simulator:
+// filters with their counts, search, the grid kept as the user's choice,
+// and a failed read of the list shown with a way to try again.
+import { expect, test } from './support/test';
+
+test('cameras are filtered, searched and shown as a grid', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await page.goto('/#/devices');
+  await expect(page.getByText('4 cameras · 2 online · 2 need attention')).toBeVisible();
+  const filters = page.getByRole('group', { name: 'Filter cameras' });
+  await filters.getByRole('button', { name: 'Issues 2' }).click();
+  await expect(page.getByRole('row', { name: /Open details/ })).toHaveCount(2);
+  await page.getByLabel('Search cameras').fill('front');
+  await expect(page.getByText('No cameras match')).toBeVisible();
+  await page.getByRole('button', { name: 'Clear filters' }).click();
+  await expect(page.getByRole('row', { name: /Open details/ })).toHaveCount(4);
+
+  await page.getByRole('group', { name: 'View' }).getByRole('button', { name: 'Grid' }).click();
+  await expect(page.locator('.devices-tile')).toHaveCount(4);
+  const [prefs] = (await sim.requests('/v1/me/prefs')).filter((r) => r.method === 'PUT');
+  expect(prefs.json).toMatchObject({ 'devices.view': 'grid' });
+});
+
+test('a failed read of the list is shown with Try again', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await page.goto('/#/devices');
+  await expect(page.getByRole('row', { name: /Open details/ })).toHaveCount(4);
+  await sim.script({ path: '/v1/cameras', method: 'GET', status: 500, json: { error: 'database busy' }, times: 1 });
+  // Moving away and back opens the screen again, which reads the list afresh.
+  await page.goto('/#/storage');
+  await page.goto('/#/devices');
+  await expect(page.getByRole('button', { name: 'Try again' })).toBeVisible();
+  await expect(page.getByRole('row', { name: /Open details/ })).toHaveCount(4);
+  await page.getByRole('button', { name: 'Try again' }).click();
+  await expect(page.getByRole('button', { name: 'Try again' })).toHaveCount(0);
+});

@@ -1,0 +1,67 @@
+// The search screen in Debian's Chromium against the recorder simulator: a
+// feed paged back to its end, a recorder that ignores the "before" bound,
+// the query read into a person, and an event opened in playback.
+import type { Page } from '@playwright/test';
+import { expect, shot, test } from './support/test';
+
+const MINUTE = 60_000;
+
+async function scrollToEnd(page: Page, until: RegExp) {
+  const count = page.locator('.search-count');
+  await expect(async () => {
+    await page.locator('.load-more-sentinel').scrollIntoViewIfNeeded();
+    await expect(count).toHaveText(until, { timeout: 1000 });
+  }).toPass({ timeout: 60_000 });
+}
+
+const olderPages = async (sim: { requests: (path: string) => Promise<{ query: [string, string][] }[]> }) =>
+  (await sim.requests('/v1/events')).filter((r) => r.query.some(([k, v]) => k === 'items_per_page' && v === '200') && r.query.some(([k]) => k === 'to'));
+
+test('pages back through every event to the end of the feed', async ({ page, sim, signIn }) => {
+  // 450 events a minute apart, older than the fixtures' own three.
+  await sim.control('POST', '/__sim/events', { count: 450, every_ms: MINUTE, occurred_at: new Date(Date.now() - 200 * MINUTE).toISOString(), camera_id: 'cam-drive' });
+  await signIn(page);
+  await page.goto('/#/search');
+  await expect(page.locator('.search-count')).toHaveText('200+ events');
+  await shot(page, 'search-first-page');
+  await scrollToEnd(page, /^453 events$/);
+  await expect(page.locator('.event-card')).toHaveCount(453);
+  await expect(page.locator('.load-more-sentinel .spinner')).toHaveCount(0);
+  expect((await olderPages(sim)).length).toBe(2);
+});
+
+test('stops asking a recorder that ignores the bound, and ends the feed', async ({ page, sim, signIn }) => {
+  await sim.control('POST', '/__sim/events', { count: 300, every_ms: MINUTE, occurred_at: new Date(Date.now() - 200 * MINUTE).toISOString() });
+  await sim.control('POST', '/__sim/events/switches', { ignore_before: true });
+  await signIn(page);
+  await page.goto('/#/search');
+  await expect(page.locator('.search-count')).toHaveText('200+ events');
+  await scrollToEnd(page, /^200 events$/);
+  // The feed has ended: nothing is waiting at its end any more.
+  await expect(page.locator('.load-more-sentinel .spinner')).toHaveCount(0);
+  expect((await olderPages(sim)).length).toBe(20);
+});
+
+test('a profile in the query narrows the events, and an event opened plays from its time', async ({ page, sim, signIn }) => {
+  await sim.control('POST', '/__sim/events', {
+    camera_id: 'cam-front',
+    type_id: 'person',
+    occurred_at: new Date(Date.now() - 3 * MINUTE).toISOString(),
+    recognised: { faces: [{ box: [0.1, 0.1, 0.2, 0.3], match: 'sure', profile_id: 'p-ann', name: 'Ann', similarity: 0.93 }] },
+  });
+  await signIn(page);
+  await page.goto('/#/search');
+  await page.getByRole('searchbox', { name: 'Search' }).fill('Ann');
+  await expect(page.getByRole('button', { name: 'Ann' })).toBeVisible();
+  await expect(page.locator('.search-count')).toHaveText('1 event');
+  const asked = await sim.requests('/v1/events');
+  expect(asked.some((r) => r.query.some(([k, v]) => k === 'profile_id' && v === 'p-ann'))).toBe(true);
+
+  await page.locator('.event-card').first().click();
+  const panel = page.getByRole('dialog', { name: 'Event' });
+  await expect(panel.getByText('Face match: Ann, 93%')).toBeVisible();
+  await shot(page, 'event-panel');
+  await panel.getByRole('button', { name: 'Open in playback' }).click();
+  await expect(page).toHaveURL(/#\/playback$/);
+  await expect(page.locator('.topbar-title')).toHaveText('Playback');
+});

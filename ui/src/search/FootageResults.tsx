@@ -1,0 +1,100 @@
+// "Seen in footage": stretches of recordings the recorder's footage search
+// matched, under the event grid. Stretches that a listed event already covers
+// are not repeated; their descriptions go onto those events' cards.
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useConsole } from '../core/state';
+import type { ConsoleEvent } from '../core/wasm';
+import { iso } from '../core/api/request';
+import { Button, useErrorToast } from '../kit';
+import { appendPage, FOOTAGE_PAGE, splitFootage, type FootageMatch } from './footageRules';
+import { FootageRow } from './FootageRow';
+
+export interface FootageResultsProps {
+  q: string;
+  fromMs: number | null;
+  toMs: number | null;
+  cameraId: string;
+  kinds: readonly string[];
+  events: readonly ConsoleEvent[];
+  onNotes: (notes: Record<string, string>) => void;
+}
+
+interface Loaded {
+  items: FootageMatch[];
+  cursor: string;
+}
+
+const NOTHING: Loaded = { items: [], cursor: '' };
+
+export function FootageResults({ q, fromMs, toMs, cameraId, kinds, events, onNotes }: FootageResultsProps) {
+  const { api } = useConsole();
+  const errorToast = useErrorToast();
+  const [loaded, setLoaded] = useState<Loaded>(NOTHING);
+  const [busy, setBusy] = useState(false);
+  const sequence = useRef(0);
+  const kindsKey = kinds.join('\n');
+
+  const ask = (cursor: string) =>
+    api.footageSearch({
+      q,
+      camera_id: cameraId,
+      from: fromMs == null ? undefined : iso(fromMs),
+      to: toMs == null ? undefined : iso(toMs),
+      limit: FOOTAGE_PAGE,
+      cursor,
+      kind: [...kinds],
+    });
+
+  useEffect(() => {
+    const n = ++sequence.current;
+    setBusy(false);
+    ask('').then(
+      (answer) => {
+        if (n === sequence.current) setLoaded({ items: appendPage([], answer.items), cursor: answer.next_cursor ?? '' });
+      },
+      () => {
+        // The event grid above stands on its own; the footage list just stays away.
+        if (n === sequence.current) setLoaded(NOTHING);
+      },
+    );
+  }, [api, q, cameraId, fromMs, toMs, kindsKey]);
+
+  const loadMore = async () => {
+    if (busy || !loaded.cursor) return;
+    const n = sequence.current;
+    setBusy(true);
+    try {
+      const answer = await ask(loaded.cursor);
+      if (n !== sequence.current) return;
+      setLoaded((l) => ({ items: appendPage(l.items, answer.items), cursor: answer.next_cursor ?? '' }));
+    } catch (error) {
+      // The cursor stays, so "Load more" can be tried again.
+      if (n === sequence.current) errorToast(error);
+    } finally {
+      if (n === sequence.current) setBusy(false);
+    }
+  };
+
+  const split = useMemo(() => splitFootage(loaded.items, events), [loaded.items, events]);
+  const notesKey = JSON.stringify(split.notes);
+  useEffect(() => onNotes(split.notes), [notesKey]);
+
+  if (split.listed.length === 0 && !loaded.cursor) return null;
+  return (
+    <section class="footage-results" aria-label="Seen in footage">
+      <h3 class="search-heading">Seen in footage</h3>
+      <ul class="footage-list">
+        {split.listed.map((item) => (
+          <FootageRow key={item.segment_id} item={item} />
+        ))}
+      </ul>
+      {loaded.cursor && (
+        <div class="footage-more">
+          <Button busy={busy} onClick={loadMore}>
+            Load more
+          </Button>
+        </div>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,60 @@
+// Remote access's texts: the pairing countdown, the connection paths and
+// sentences made of the recorder's own error texts.
+import type { RemoteAccessStatus } from '../core/api';
+import { CLOUD_APP_URL } from '../core/settings';
+
+export const REMOTE_STATE_BADGES: Record<RemoteAccessStatus['state'], { label: string; tone: 'neutral' | 'warn' | 'ok' | 'danger' }> = {
+  off: { label: 'Off', tone: 'neutral' },
+  pairing: { label: 'Waiting for the code', tone: 'warn' },
+  connecting: { label: 'Connecting', tone: 'warn' },
+  connected: { label: 'Connected', tone: 'ok' },
+  update_required: { label: 'Update needed', tone: 'danger' },
+};
+
+/** Time left as m:ss, whole seconds rounded, never below 0. */
+export function countdownText(msLeft: number): string {
+  const seconds = Math.max(0, Math.round(msLeft / 1000));
+  return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+}
+
+/** A recorder's error text as a sentence: a capital first letter and a full stop. */
+export function asSentence(text: string): string {
+  const trimmed = text.trim();
+  if (!trimmed) return '';
+  const capital = trimmed.charAt(0).toUpperCase() + trimmed.slice(1);
+  return /[.!?]$/.test(capital) ? capital : `${capital}.`;
+}
+
+/** The pairing while its code is still good, else null. */
+export function livePairing(status: RemoteAccessStatus, now: number) {
+  const pairing = status.pairing;
+  if (!pairing?.code) return null;
+  const expires = Date.parse(pairing.expiresAt);
+  return Number.isNaN(expires) || expires <= now ? null : { ...pairing, expires };
+}
+
+/** The claim address as a link (https only), and the host its text shows. */
+export function claimLink(claimUrl: string): { href: string | undefined; host: string } {
+  try {
+    const url = new URL(claimUrl);
+    return { href: url.protocol === 'https:' ? claimUrl : undefined, host: url.host };
+  } catch {
+    return { href: undefined, host: new URL(CLOUD_APP_URL).host };
+  }
+}
+
+export function accountText(account: RemoteAccessStatus['account']): string {
+  if (!account) return '—';
+  const { name, email } = account;
+  if (name && name !== email) return email ? `${name} (${email})` : name;
+  return email || '—';
+}
+
+const PATHS: Record<string, { label: string; tip?: string }> = {
+  direct: { label: 'Same network', tip: 'The viewer is on the recorder’s own network.' },
+  p2p: { label: 'Direct', tip: 'Video goes straight between the viewer and the recorder across the internet.' },
+  relay: { label: 'Relayed', tip: 'A direct connection was not possible, so video passes through Torvena’s relay.' },
+  '': { label: 'Connecting' },
+};
+
+export const pathLabel = (path: string) => PATHS[path] ?? { label: path };
