@@ -108,6 +108,7 @@ const started = Date.now();
 for (let t = 0; t < RUN_MS; t += STEP_MS) {
   await page.clock.runFor(STEP_MS);
   await new Promise((r) => setTimeout(r, SETTLE_MS));
+  if ((t + STEP_MS) % (4 * 3_600_000) === 0) console.log(`${(t + STEP_MS) / 3_600_000} h of page time`, await page.evaluate(() => window.__soak()));
 }
 await new Promise((r) => setTimeout(r, 1_000));
 const after = await measure();
