@@ -16,7 +16,8 @@ const root = new URL('..', import.meta.url).pathname;
 const require = createRequire(join(root, 'ui', 'package.json'));
 const { chromium } = require('playwright-core');
 const STEP_MS = 30_000;
-const RUN_MS = (24 * 60 - 1) * 60_000;
+// SOAK_HOURS shortens the run for a quick look; the full run is just under a day.
+const RUN_MS = process.env.SOAK_HOURS ? Number(process.env.SOAK_HOURS) * 3_600_000 : (24 * 60 - 1) * 60_000;
 // A little real time after each step, for the tiles' requests to be answered.
 const SETTLE_MS = Number(process.env.SOAK_SETTLE_MS ?? 40);
 
@@ -108,7 +109,7 @@ const started = Date.now();
 for (let t = 0; t < RUN_MS; t += STEP_MS) {
   await page.clock.runFor(STEP_MS);
   await new Promise((r) => setTimeout(r, SETTLE_MS));
-  if ((t + STEP_MS) % (4 * 3_600_000) === 0) console.log(`${(t + STEP_MS) / 3_600_000} h of page time`, await page.evaluate(() => window.__soak()));
+  if ((t + STEP_MS) % 3_600_000 === 0) console.log(`${(t + STEP_MS) / 3_600_000} h of page time`, await page.evaluate(() => window.__soak()));
 }
 await new Promise((r) => setTimeout(r, 1_000));
 const after = await measure();
