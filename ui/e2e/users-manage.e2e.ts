@@ -63,7 +63,7 @@ test('the audit log names actors, filters failures and says how far it looked', 
     resource_id: 'cam-front',
     outcome: 'success',
   }));
-  await sim.control('POST', '/__sim/audit', { items });
+  await sim.control('POST', '/__sim/audit-log', { items });
   await signIn(page);
   await page.goto('/#/users');
   await page.getByRole('tab', { name: 'Audit log' }).click();

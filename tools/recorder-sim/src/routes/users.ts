@@ -1,6 +1,6 @@
 // The recorder's users and its audit log: listing, adding, changing and
 // removing users, each change written to the log. Tests may replace the log
-// with `/__sim/audit`.
+// with `/__sim/audit-log`.
 import { permissionsFor, wireUser, type SimUser } from '../fixtures/users.js';
 import { rfc3339, type Json } from '../http.js';
 import { failure, ok, type Router, type SignedInContext } from '../router.js';
@@ -129,7 +129,7 @@ export default function users(r: Router): void {
   r.get('/v1/audit', ({ req }) => ok(paged(audit, req.query, 50)));
 
   // {items}: the whole log, newest first, as the next answers give it.
-  r.control('POST', '/__sim/audit', ({ body }) => {
+  r.control('POST', '/__sim/audit-log', ({ body }) => {
     if (!Array.isArray(body?.items)) return failure(400, 'items must be a list');
     audit = body.items as unknown as AuditEntry[];
     return ok({ count: audit.length });
