@@ -1,7 +1,55 @@
-// The wall-screen application, loaded only for the #/kiosk address: the
-// full-screen stage its pairing and wall are drawn on.
+// The wall-screen application, loaded only for the #/kiosk address: it pairs
+// the screen with the recorder, signs in with the screen's own key and then
+// shows the wall.
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { ScreenKeyStore } from './keyStore';
+import { ScreenLinkApi } from './link';
+import { runKioskLoop, type KioskState } from './loop';
+import { screenDeviceName } from './pairing';
+import { KioskScreen } from './screens';
 import './Kiosk.css';
 
+const supported = () => typeof indexedDB !== 'undefined' && !!globalThis.crypto?.subtle && window.isSecureContext;
+
 export function Kiosk() {
-  return <main class="kiosk" aria-label="Wall screen" />;
+  const [state, setState] = useState<KioskState>({ kind: 'start' });
+  // Each start of the loop gets a new number; an older loop then stops.
+  const generation = useRef(0);
+
+  const start = (from: KioskState) => {
+    const mine = ++generation.current;
+    setState(from);
+    const current = () => generation.current === mine;
+    void runKioskLoop({
+      link: ScreenLinkApi,
+      store: ScreenKeyStore,
+      name: screenDeviceName(navigator.userAgent, navigator.maxTouchPoints),
+      now: Date.now,
+      sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
+      set: (next) => current() && setState(next),
+      current,
+    });
+  };
+
+  useEffect(() => {
+    document.title = 'Torvena screen';
+    if (!supported()) setState({ kind: 'unsupported' });
+    else start({ kind: 'start' });
+    return () => {
+      generation.current++;
+    };
+  }, []);
+
+  return (
+    <main class="kiosk" aria-label="Wall screen">
+      <KioskScreen
+        state={state}
+        onSessionLost={() => start({ kind: 'signing', retryAt: null, error: null })}
+        onUnpair={async () => {
+          await ScreenKeyStore.forget().catch(() => {});
+          start({ kind: 'start' });
+        }}
+      />
+    </main>
+  );
 }

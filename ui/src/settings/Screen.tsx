@@ -15,6 +15,7 @@ import { NotificationSettings } from './NotificationSettings';
 import { RemoteAccessSettings } from './RemoteAccessSettings';
 import { SignInSettings } from './SignInSettings';
 import { UpdatesSettings } from './UpdatesSettings';
+import { ScreensSettings } from '../users/ScreensSettings';
 import { SETTINGS_SECTIONS, initialSection, readStoredSection, sectionFromHash, storeSection } from './sections';
 import './settings.css';
 
@@ -28,6 +29,7 @@ const SECTION_VIEWS: Partial<Record<string, ComponentType<SectionViewProps>>> = 
   notifications: NotificationSettings,
   network: NetworkSettings,
   remote: RemoteAccessSettings,
+  screens: () => <ScreensSettings />,
   audit: AuditForwardingSettings,
   updates: () => <UpdatesSettings />,
   backup: BackupSettings,

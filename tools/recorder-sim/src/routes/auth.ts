@@ -26,8 +26,9 @@ export default function auth(r: Router): void {
   r.anonymous('POST', '/v1/recorder/login', ({ state, body }) => {
     if (!body || typeof body.username !== 'string' || typeof body.password !== 'string')
       return failure(400, 'username and password are required');
-    const user = state.users.find((u) => u.username === body.username && u.password === body.password);
+    const user = state.users.find((u) => u.username === body.username && u.password === body.password && u.is_active);
     if (!user) return failure(401, 'incorrect username or password');
+    user.last_login_at = rfc3339(Date.now());
     return ok(signedInAnswer(state, user));
   });
 

@@ -36,6 +36,8 @@ import streamAddresses from './stream_addresses.js';
 import system from './system.js';
 import talk from './talk.js';
 import tiles from './tiles.js';
+import users from './users.js';
+import devicesPairing from './devices_pairing.js';
 
 export const ROUTE_MODULES: ((r: Router) => void)[] = [
   aiChat,
@@ -73,4 +75,6 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   footage,
   memory,
   backup,
+  users,
+  devicesPairing,
 ];
