@@ -5,6 +5,7 @@ import { rfc3339 } from '../http.js';
 import { failure, ok, type Router, type SignedInContext } from '../router.js';
 import { newId, type SimState } from '../state.js';
 import { items } from './lists.js';
+import { shareToken } from './shared_media.js';
 
 const DAY = 86_400_000;
 const EXPIRY: Record<string, number | null> = { '1d': DAY, '7d': 7 * DAY, '30d': 30 * DAY, never: null };
@@ -106,7 +107,7 @@ export default function clips(r: Router): void {
       note: typeof ctx.body?.note === 'string' ? ctx.body.note : null,
     };
     ctx.state.clips.shares.push(share);
-    const token = 'S'.repeat(43);
+    const token = shareToken(share.id);
     const address = `https://${ctx.req.headers.host ?? '127.0.0.1'}`;
     return ok({ url: `${address}/#/shared/${token}`, address, address_source: 'request', share: { id: share.id, expires_at: share.expires_at } });
   }, 'clip.share');

@@ -25,6 +25,7 @@ import recording from './recording.js';
 import release from './release.js';
 import remote from './remote.js';
 import settings from './settings.js';
+import sharedMedia from './shared_media.js';
 import setup from './setup.js';
 import storage from './storage.js';
 import storageMoves from './storage_moves.js';
@@ -63,4 +64,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   footage,
   memory,
   backup,
+  sharedMedia,
 ];
