@@ -90,3 +90,10 @@ export function watchInvestigationAddress(): () => void {
   window.addEventListener('hashchange', onChange);
   return () => window.removeEventListener('hashchange', onChange);
 }
+
+/** Names the open one in the address in place of the current history entry. */
+export function nameInAddress(id: string): void {
+  if (investigationIdFromHash(location.hash) === id) return;
+  history.replaceState(history.state, '', investigationHash(id));
+  lastHash = location.hash;
+}

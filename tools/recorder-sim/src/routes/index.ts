@@ -11,6 +11,7 @@ import cameraUpkeep from './camera_upkeep.js';
 import cameraZones from './camera_zones.js';
 import clips from './clips.js';
 import cameraState from './camera_state.js';
+import cases from './cases.js';
 import discovery from './discovery.js';
 import events from './events.js';
 import extensions from './extensions.js';
@@ -65,4 +66,5 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   memory,
   backup,
   sharedMedia,
+  cases,
 ];
