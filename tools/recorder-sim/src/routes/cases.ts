@@ -15,6 +15,7 @@ interface SimCaseItem {
   from?: string;
   to?: string;
   text: string;
+  caption?: string;
   event?: { id: string; message?: string };
   has_footage?: boolean;
   held_bytes: number;
@@ -174,6 +175,45 @@ export default function casesRoutes(r: Router): void {
     if (at < 0) return failure(404, 'no such case');
     list.splice(at, 1);
     return ok({});
+  }, WRITE);
+
+  r.post('/v1/cases/:id/items', ({ state, params, body, user }) => {
+    const c = cases(state).find((x) => x.id === params.id);
+    if (!c) return failure(404, 'no such case');
+    const kind = typeof body?.kind === 'string' ? body.kind : '';
+    if (!['clip', 'snapshot', 'event', 'note'].includes(kind)) return failure(400, 'kind must be clip, snapshot, event or note');
+    const text = (key: string) => (typeof body?.[key] === 'string' ? (body[key] as string) : undefined);
+    const now = Date.now();
+    for (const key of ['from', 'to']) {
+      const at = text(key);
+      if (at !== undefined && Number.isNaN(Date.parse(at))) return failure(400, `${key} is not a time`);
+      if (at !== undefined && Date.parse(at) > now) return failure(400, `${key} lies in the future`);
+    }
+    const item: SimCaseItem = {
+      id: newId(state, 'item'),
+      kind,
+      camera_id: text('camera_id'),
+      from: text('from'),
+      to: text('to'),
+      text: text('text') ?? '',
+      caption: text('caption'),
+      event: text('event_id') ? { id: text('event_id')! } : undefined,
+      has_footage: kind === 'clip' || kind === 'snapshot',
+      held_bytes: 0,
+      added_by: { kind: 'user', name: user.display_name, id: user.username },
+      created_at: rfc3339(now),
+    };
+    c.items.push(item);
+    if (item.camera_id && !c.camera_ids.includes(item.camera_id)) c.camera_ids.push(item.camera_id);
+    c.updated_at = rfc3339(now);
+    return ok(item);
+  }, WRITE);
+
+  r.patch('/v1/cases/:id/items/:item', ({ state, params, body }) => {
+    const item = cases(state).find((x) => x.id === params.id)?.items.find((i) => i.id === params.item);
+    if (!item) return failure(404, 'no such item');
+    if (typeof body?.caption === 'string') item.caption = body.caption;
+    return ok(item);
   }, WRITE);
 
   r.post('/v1/cases/:id/review', ({ state, params, body, user }) => {
