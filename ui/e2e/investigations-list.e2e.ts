@@ -48,3 +48,16 @@ test('an address that does not decode names nothing, and a row is confirmed with
   await expect(page.getByRole('button', { name: 'Confirm Person at the gate after dark' })).toHaveCount(0);
   expect((await sim.requests('/v1/cases/case-auto/review')).map((r) => r.json)).toEqual([{ decision: 'confirm' }]);
 });
+
+test('a new investigation made from a name opens at once', async ({ page, signIn, sim }) => {
+  await signIn(page);
+  await page.goto('/#/investigations');
+  await page.getByRole('button', { name: 'New investigation' }).click();
+  const dialog = page.getByRole('dialog', { name: 'New investigation' });
+  await expect(dialog.getByRole('button', { name: 'Create' })).toBeDisabled();
+  await dialog.getByLabel('Name').fill('  Broken window  ');
+  await dialog.getByRole('button', { name: 'Create' }).click();
+  await expect(page.getByRole('heading', { name: 'Broken window' })).toBeVisible();
+  await expect(page).toHaveURL(/#\/investigations\/case-\d+$/);
+  expect((await sim.requests('/v1/cases')).filter((r) => r.method === 'POST').map((r) => r.json)).toEqual([{ title: 'Broken window' }]);
+});
