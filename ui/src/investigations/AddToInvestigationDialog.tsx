@@ -10,7 +10,8 @@ import { formatSpan } from '../core/wasm';
 import { Button, ErrorNotice, Field, Modal, Notice, Spinner, dayLabel, timeLabel, useToast, whenLabel } from '../kit';
 import { addCaseItemWithRetry, itemBody, type PendingAddition } from './addCaseItem';
 import { setOpenInvestigation } from './openInvestigation';
-import { TITLE_LIMIT, countLabel } from './texts';
+import { NameField } from './NameField';
+import { countLabel } from './texts';
 
 export const CAPTION_LIMIT = 500;
 
@@ -128,19 +129,7 @@ export function AddToInvestigationDialog({ addition, onClose }: { addition: Pend
           )}
         </fieldset>
         {choice === NEW && (
-          <Field label="Name of the new investigation">
-            {(id) => (
-              <input
-                id={id}
-                ref={nameInput}
-                required
-                maxLength={TITLE_LIMIT}
-                placeholder="What happened, in a few words"
-                value={name}
-                onInput={(e) => setName(e.currentTarget.value)}
-              />
-            )}
-          </Field>
+          <NameField label="Name of the new investigation" value={name} onInput={setName} inputRef={nameInput} />
         )}
         <Field label="Caption" hint="Optional. What this shows and why it matters.">
           {(id) => <textarea id={id} rows={2} maxLength={CAPTION_LIMIT} value={caption} onInput={(e) => setCaption(e.currentTarget.value)} />}

@@ -6,7 +6,7 @@ import { useConsoleAccess, useConsoleCameras, useConsoleEvents } from '../core/s
 import { useNow } from '../core/loaders';
 import { Button, Field, Modal, Notice, whenLabel } from '../kit';
 import { openInvestigation } from './openInvestigation';
-import { TITLE_LIMIT } from './texts';
+import { NameField } from './NameField';
 
 const EVENT_CHOICES = 40;
 
@@ -50,18 +50,7 @@ export function NewInvestigationDialog({ onClose }: { onClose: () => void }) {
       }
     >
       {error && <Notice tone="danger">{error}</Notice>}
-      <Field label="Name">
-        {(id) => (
-          <input
-            id={id}
-            required
-            maxLength={TITLE_LIMIT}
-            placeholder="What happened, in a few words"
-            value={title}
-            onInput={(e) => setTitle(e.currentTarget.value)}
-          />
-        )}
-      </Field>
+      <NameField label="Name" value={title} onInput={setTitle} />
       <Field label="Start from an event" hint="Optional. The event goes into the folder and the player opens two minutes before it.">
         {(id) => (
           <select id={id} value={eventId} onChange={(e) => setEventId(e.currentTarget.value)}>
