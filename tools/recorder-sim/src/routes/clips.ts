@@ -49,6 +49,36 @@ export default function clips(r: Router): void {
     });
   }, 'clip.list');
 
+  // A new clip is made in the background: the "clips" machine finishes it.
+  r.post('/v1/clips', ({ state, body }) => {
+    const cameraId = typeof body?.camera_id === 'string' ? body.camera_id : '';
+    const start = typeof body?.range_started_at === 'string' ? Date.parse(body.range_started_at) : NaN;
+    const end = typeof body?.range_ended_at === 'string' ? Date.parse(body.range_ended_at) : NaN;
+    if (!state.cameras.some((c) => c.id === cameraId)) return failure(404, `no such camera: ${cameraId}`);
+    if (!(end > start)) return failure(400, 'range_ended_at must be after range_started_at');
+    const now = Date.now();
+    const clip: SimClip = {
+      id: newId(state, 'clip'),
+      label: typeof body?.label === 'string' ? body.label : '',
+      camera_id: cameraId,
+      kind: 'clip',
+      state: 'preparing',
+      stage: 'Cutting',
+      progress: 0,
+      kept: false,
+      kept_by_name: null,
+      size_bytes: null,
+      range_started_at: rfc3339(start),
+      range_ended_at: rfc3339(end),
+      expires_at: rfc3339(now + 7 * DAY),
+      share_count: 0,
+      failure_reason: null,
+      timelapse: null,
+    };
+    state.clips.clips.push(clip);
+    return ok(withCount(state, clip));
+  }, 'clip.create');
+
   r.get('/v1/clips/:id', (ctx) => {
     const clip = clipOf(ctx);
     return clip ? ok(withCount(ctx.state, clip)) : failure(404, 'clip not found');
