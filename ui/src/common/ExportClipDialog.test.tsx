@@ -26,7 +26,7 @@ describe('ExportClipDialog', () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'Date'] });
     fireEvent.input(screen.getByLabelText('After the playhead: 30s'), { target: { value: '45' } });
     fireEvent.click(screen.getByRole('button', { name: 'Export' }));
-    for (let waited = 0; waited <= 302_000; waited += 1_000) await act(() => vi.advanceTimersByTimeAsync(1_000));
+    for (let waited = 0; waited <= 302_000; waited += 1_000) await act(async () => void (await vi.advanceTimersByTimeAsync(1_000)));
     expect(screen.getByText(/This is taking longer than usual\./)).toBeTruthy();
     expect(sent()[0].body).toMatchObject({ camera_id: 'cam-1', range_started_at: '2026-03-03T11:59:30.000Z', range_ended_at: '2026-03-03T12:00:45.000Z' });
     expect(screen.getByRole('button', { name: 'Check again' })).toBeTruthy();
