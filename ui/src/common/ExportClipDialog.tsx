@@ -7,8 +7,8 @@ import { useConsoleAccess } from '../core/state';
 import { errorMessage } from '../core/errors';
 import { formatSpan } from '../core/wasm';
 import { Button, KeyValueList, Modal, Notice, Spinner, Switch, dayLabel, timeLabel } from '../kit';
-import { ClipLinkDialog } from '../storage/ClipLinkDialog';
-import { clipFileName, downloadClip, isSafeAddress } from '../storage/clipFiles';
+import { ClipLinkDialog } from './ClipLinkDialog';
+import { clipFileName, downloadClip, isSafeAddress } from './clipFiles';
 import { clipErrorText, clipLabel, nextFollowDelay } from './clipExport';
 
 export type ClipSource =

@@ -2,9 +2,9 @@
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, Segmented, dateTimeLabel } from '../kit';
 import { useConsoleAccess } from '../core/state';
-import { codePoints } from './volumes';
-import { clipName } from './clips';
-import { useDialogAction } from './useDialogAction';
+import { codePoints } from '../storage/volumes';
+import { clipName } from '../storage/clips';
+import { useDialogAction } from '../storage/useDialogAction';
 
 const EXPIRIES = [
   { value: '1d', label: '1 day' },
