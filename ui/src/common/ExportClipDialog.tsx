@@ -10,6 +10,7 @@ import { Button, KeyValueList, Modal, Notice, Spinner, Switch, dayLabel, timeLab
 import { ClipLinkDialog } from './ClipLinkDialog';
 import { clipFileName, downloadClip, isSafeAddress } from './clipFiles';
 import { clipErrorText, clipLabel, nextFollowDelay } from './clipExport';
+import { PrivacyClipNote } from './PrivacyClipNote';
 
 export type ClipSource =
   | { kind: 'event'; cam: CameraView; eventId: string; atMs: number; label: string }
@@ -121,7 +122,7 @@ export function ExportClipDialog({ source, onClose }: { source: ClipSource; onCl
   if (linking && clip)
     return (
       <ClipLinkDialog
-        clip={clip}
+        clip={{ ...clip, camera_id: clip.camera_id || source.cam?.id }}
         onClose={() => setLinking(false)}
         onChanged={() => void refresh()}
       />
@@ -179,6 +180,7 @@ export function ExportClipDialog({ source, onClose }: { source: ClipSource; onCl
         </>
       )}
       {source.kind === 'event' && stage === 'idle' && <p class="muted">The clip covers the moments before and after the event.</p>}
+      <PrivacyClipNote cameraId={source.cam?.id} />
       {stage === 'working' && (
         <p>
           <Spinner /> Preparing the clip
@@ -191,7 +193,7 @@ export function ExportClipDialog({ source, onClose }: { source: ClipSource; onCl
       {error && <Notice tone="danger">{error}</Notice>}
       {clip?.kind && stage !== 'failed' && can('clip.create') && (
         <KeepSwitch
-          clip={clip}
+          clip={{ ...clip, camera_id: clip.camera_id || source.cam?.id }}
           onKept={(answer) => {
             keepChangedAt.current = Date.now();
             setClip((shown) => ({ ...answer, download_url: answer.download_url ?? shown?.download_url }));
