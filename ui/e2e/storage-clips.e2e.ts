@@ -29,7 +29,7 @@ test('a link is created for a clip, listed, and turned off', async ({ page, sim,
   await dialog.getByLabel('Note (not shown to whoever opens the link)').fill('  For the neighbour  ');
   await dialog.getByRole('button', { name: 'Create link' }).click();
   const created = page.getByRole('dialog', { name: 'Link created' });
-  await expect(created.getByLabel('Link to the clip')).toHaveValue(/\/#\/shared\/S{43}$/);
+  await expect(created.getByLabel('Link to the clip')).toHaveValue(/\/#\/shared\/[A-Za-z0-9_-]{43}$/);
   const [sent] = (await sim.requests('/v1/clips/clip-kept/shares')).filter((r) => r.method === 'POST');
   expect(sent.json).toEqual({ expires_in: '1d', note: 'For the neighbour' });
 

@@ -5,7 +5,7 @@ import { Badge, Button, DropdownMenu, IconButton, Meter, Spinner, dateTimeLabel,
 import { formatBytes, formatSpan } from '../core/wasm';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { clipActions, clipIsGone, clipIsWorking, clipName, rangeOf, removalText, timelapsePlaysMs, type ClipAction, type ClipPermissions } from './clips';
-import { downloadClip } from './clipFiles';
+import { downloadClip } from '../common/clipFiles';
 import { limitPoints, num } from './counts';
 import type { Clip } from './types';
 

@@ -6,7 +6,7 @@ import { formatBytes } from '../core/wasm';
 import { isMissingEndpoint, errorMessage } from '../core/errors';
 import { usePhoneLayout } from '../kit';
 import { useConsoleAccess } from '../core/state';
-import { ClipLinkDialog } from './ClipLinkDialog';
+import { ClipLinkDialog } from '../common/ClipLinkDialog';
 import { ClipLinksTab, type LinkFilter } from './ClipLinksTab';
 import { ClipRow, type ClipAsk } from './ClipRow';
 import { CANCEL_OLDER_SOFTWARE, clipIsWorking, keptCount, shownTab, type ClipPermissions, type ClipTab } from './clips';

@@ -5,7 +5,7 @@ import { Button, Card, ConfirmDialog, IconButton, Notice, Spinner, useErrorToast
 import { useConsoleAccess } from '../core/state';
 import { ClipFacts } from './ClipRow';
 import { clipIsWorking, clipName, type ClipPermissions } from './clips';
-import { downloadClip } from './clipFiles';
+import { downloadClip } from '../common/clipFiles';
 import type { Clip } from './types';
 
 export interface ReducedClipsProps {

@@ -5,6 +5,7 @@ import { rfc3339 } from '../http.js';
 import { failure, ok, type Router, type SignedInContext } from '../router.js';
 import { newId, type SimState } from '../state.js';
 import { items } from './lists.js';
+import { shareToken } from './shared_media.js';
 
 const DAY = 86_400_000;
 const EXPIRY: Record<string, number | null> = { '1d': DAY, '7d': 7 * DAY, '30d': 30 * DAY, never: null };
@@ -31,6 +32,29 @@ function wireShare(state: SimState, share: SimShare) {
 const shareCount = (state: SimState, clip: SimClip) =>
   state.clips.shares.filter((s) => s.clip_id === clip.id && s.state === 'active').length;
 
+function newClip(state: SimState, cameraId: string, start: number, end: number, label: string): SimClip {
+  const clip: SimClip = {
+    id: newId(state, 'clip'),
+    label,
+    camera_id: cameraId,
+    kind: 'clip',
+    state: 'preparing',
+    stage: 'Cutting',
+    progress: 0,
+    kept: false,
+    kept_by_name: null,
+    size_bytes: null,
+    range_started_at: rfc3339(start),
+    range_ended_at: rfc3339(end),
+    expires_at: rfc3339(Date.now() + 7 * DAY),
+    share_count: 0,
+    failure_reason: null,
+    timelapse: null,
+  };
+  state.clips.clips.push(clip);
+  return clip;
+}
+
 export default function clips(r: Router): void {
   const clipOf = ({ state, params }: SignedInContext) => state.clips.clips.find((c) => c.id === params.id && c.state !== 'deleted');
   const withCount = (state: SimState, c: SimClip) => ({ ...c, share_count: shareCount(state, c) });
@@ -47,6 +71,26 @@ export default function clips(r: Router): void {
       kept_count: kept.length,
     });
   }, 'clip.list');
+
+  // A new clip is made in the background: the "clips" machine finishes it.
+  r.post('/v1/clips', ({ state, body }) => {
+    const cameraId = typeof body?.camera_id === 'string' ? body.camera_id : '';
+    const start = typeof body?.range_started_at === 'string' ? Date.parse(body.range_started_at) : NaN;
+    const end = typeof body?.range_ended_at === 'string' ? Date.parse(body.range_ended_at) : NaN;
+    if (!state.cameras.some((c) => c.id === cameraId)) return failure(404, `no such camera: ${cameraId}`);
+    if (!(end > start)) return failure(400, 'range_ended_at must be after range_started_at');
+    const clip = newClip(state, cameraId, start, end, typeof body?.label === 'string' ? body.label : '');
+    return ok(withCount(state, clip));
+  }, 'clip.create');
+
+  // An event's clip covers the moments around it; it is made like any other.
+  r.post('/v1/events/:id/clip', ({ state, params }) => {
+    const event = state.events.find((e) => e.id === params.id);
+    if (!event) return failure(404, `no such event: ${params.id}`);
+    const at = Date.parse(event.occurred_at);
+    const clip = newClip(state, event.camera_id, at - 10_000, at + 20_000, '');
+    return ok({ clip: withCount(state, clip) });
+  }, 'clip.create');
 
   r.get('/v1/clips/:id', (ctx) => {
     const clip = clipOf(ctx);
@@ -106,7 +150,7 @@ export default function clips(r: Router): void {
       note: typeof ctx.body?.note === 'string' ? ctx.body.note : null,
     };
     ctx.state.clips.shares.push(share);
-    const token = 'S'.repeat(43);
+    const token = shareToken(share.id);
     const address = `https://${ctx.req.headers.host ?? '127.0.0.1'}`;
     return ok({ url: `${address}/#/shared/${token}`, address, address_source: 'request', share: { id: share.id, expires_at: share.expires_at } });
   }, 'clip.share');

@@ -12,6 +12,7 @@ import cameraUpkeep from './camera_upkeep.js';
 import cameraZones from './camera_zones.js';
 import clips from './clips.js';
 import cameraState from './camera_state.js';
+import cases from './cases.js';
 import discovery from './discovery.js';
 import doorbell from './doorbell.js';
 import events from './events.js';
@@ -29,6 +30,7 @@ import recording from './recording.js';
 import release from './release.js';
 import remote from './remote.js';
 import settings from './settings.js';
+import sharedMedia from './shared_media.js';
 import setup from './setup.js';
 import storage from './storage.js';
 import storageMoves from './storage_moves.js';
@@ -77,4 +79,6 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   backup,
   users,
   devicesPairing,
+  sharedMedia,
+  cases,
 ];

@@ -2,9 +2,10 @@
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, Segmented, dateTimeLabel } from '../kit';
 import { useConsoleAccess } from '../core/state';
-import { codePoints } from './volumes';
-import { clipName } from './clips';
-import { useDialogAction } from './useDialogAction';
+import { codePoints } from '../storage/volumes';
+import { clipName } from '../storage/clips';
+import { useDialogAction } from '../storage/useDialogAction';
+import { PrivacyClipNote } from './PrivacyClipNote';
 
 const EXPIRIES = [
   { value: '1d', label: '1 day' },
@@ -47,7 +48,7 @@ export function isPrivateHost(host: string): boolean {
 const SETTING = '"Address of this recorder"';
 
 export interface ClipLinkDialogProps {
-  clip: { id: string; label?: string | null };
+  clip: { id: string; label?: string | null; camera_id?: string | null };
   onClose: () => void;
   onChanged?: () => void;
   onSeeAll?: () => void;
@@ -109,6 +110,7 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
         >
           {(id) => <input id={id} value={note} onInput={(e) => setNote(e.currentTarget.value)} />}
         </Field>
+        <PrivacyClipNote cameraId={clip.camera_id} />
         {action.failed && <ErrorNotice error={action.error} />}
       </Modal>
     );
