@@ -76,7 +76,7 @@ test('each camera opened from Live gets its own tab, and coming back opens none 
   await expect(tabs(page).nth(1)).toHaveAttribute('aria-selected', 'true');
 });
 
-test('marking the end before the start keeps only the end; a 12-minute clip is refused', async ({ page, signIn, request }) => {
+test('marking the end before the start keeps only the end; a 12-minute clip is refused and a 2-minute one opens the export', async ({ page, signIn, request }) => {
   const { base } = await footage(request);
   await signIn(page);
   await page.addInitScript(() => {
@@ -102,6 +102,13 @@ test('marking the end before the start keeps only the end; a 12-minute clip is r
   await expect(page.getByText(/^Clip 12/)).toBeVisible();
   await page.getByRole('button', { name: 'Export clip' }).click();
   await expect(page.getByText('A clip can be at most 10m long. Move the start or end mark.')).toBeVisible();
+
+  // Within the limit the marks open the export dialog for that range.
+  await goTo(page, base + 60_000 + 2 * 60_000);
+  await pause(page);
+  await page.keyboard.press('o');
+  await page.getByRole('button', { name: 'Export clip' }).click();
+  await expect(page.getByRole('dialog', { name: 'Export clip' })).toBeVisible();
 });
 
 test('"]" with no later event in the loaded window pages the recorder and plays the earliest after the playhead', async ({ page, sim, signIn, request }) => {
