@@ -12,7 +12,7 @@ import { readPanelOpen, writePanelOpen } from './layoutStore';
 import { LiveGrid } from './LiveGrid';
 import { LiveMenus } from './LiveMenus';
 import { LiveTile } from './LiveTile';
-import { NoCamerasState } from './NoCamerasState';
+import { NoCamerasState } from '../common/NoCamerasState';
 import { PhoneCards } from './PhoneCards';
 import { useLiveLayout } from './useLiveLayout';
 import { useMonitors, useTour, useViews } from './views/hooks';

@@ -10,7 +10,7 @@ import { Button, DropdownMenu, IconButton, Tabs, useEscapeKey, usePhoneLayout, u
 import { ScreenFrame } from '../kit/ScreenFrame';
 import { FloorPlanView } from './FloorPlanView';
 import { MapHints } from './MapHints';
-import { NoCameras } from './NoCameras';
+import { NoCamerasState } from '../common/NoCamerasState';
 import { PlacementPanel } from './PlacementPanel';
 import { AddFloorPlanDialog, DeletePlanDialog, RenamePlanDialog } from './PlanDialogs';
 import {
@@ -140,7 +140,7 @@ export function MapScreen({ label }: SectionScreenProps) {
       </div>
       <div class="map-body">
         {camerasLoaded && total === 0 ? (
-          <NoCameras text="Add cameras in Devices, then place them on the map here." />
+          <NoCamerasState text="Add cameras in Devices, then place them on the map here." />
         ) : plan ? (
           <FloorPlanView key={plan.id} plan={plan} image={planImage(prefs, plan.id, addedImages)} {...common} />
         ) : (

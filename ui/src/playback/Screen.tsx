@@ -8,7 +8,7 @@ import { useConsoleCameras, useConsoleNavigation } from '../core/state';
 import { Button, EmptyState, SidePanel, StatusDot, usePhoneLayout } from '../kit';
 import { CameraListPanel } from '../live/CameraListPanel';
 import { readPanelOpen, writePanelOpen } from '../live/layoutStore';
-import { NoCamerasState } from '../live/NoCamerasState';
+import { NoCamerasState } from '../common/NoCamerasState';
 import { PlaybackStage } from './PlaybackStage';
 import { PlaybackTabs } from './PlaybackTabs';
 import { activeTab, closeTab, driverOf, emptyTab, addTab, renameTab, replaceActive, shownCameras, tabTitle, toggleCamera, updateActive } from './tabs';
