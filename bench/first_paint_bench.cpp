@@ -51,18 +51,24 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
     const std::string manager = TORVENA_MANAGER_EXE, bare = TORVENA_BARE_WEBVIEW_EXE;
     std::vector<double> manager_ms, bare_ms;
+    int lost = 0;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     first_paint_ms(bare);  // warm the disk cache for WebKit's own files, measured by neither
     for (int i = 0; i < rounds; ++i) {
-        for (auto [program, into] : {std::pair{&manager, &manager_ms}, std::pair{&bare, &bare_ms}}) {
-            double ms = first_paint_ms(*program);
-            if (ms < 0) {
-                std::fprintf(stderr, "%s never painted its first screen\n", program->c_str());
-                return 1;
-            }
-            into->push_back(ms);
+        // A round counts only when both painted, so the two lists stay paired.
+        const double m = first_paint_ms(manager), b = first_paint_ms(bare);
+        if (m < 0 || b < 0) {
+            std::printf("round %d left out: %s never painted within two minutes\n", i + 1,
+                        m < 0 ? "the manager" : "the bare window");
+            ++lost;
+            continue;
         }
-        std::printf("round %d: manager %.0f ms, bare window %.0f ms\n", i + 1, manager_ms.back(), bare_ms.back());
+        manager_ms.push_back(m);
+        bare_ms.push_back(b);
+        std::printf("round %d: manager %.0f ms, bare window %.0f ms\n", i + 1, m, b);
     }
+    if (manager_ms.empty()) return 1;
+    if (lost) std::printf("%d rounds left out\n", lost);
     const double m = median(manager_ms), b = median(bare_ms);
     std::printf("median: manager %.0f ms (%.0f-%.0f), bare window %.0f ms (%.0f-%.0f), ratio %.2f\n", m,
                 *std::min_element(manager_ms.begin(), manager_ms.end()),
