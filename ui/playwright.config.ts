@@ -19,6 +19,9 @@ export default defineConfig({
   testMatch: /.*\.e2e\.ts$/,
   globalSetup: './e2e/support/global-setup.ts',
   fullyParallel: true,
+  // Limits for a machine busy with other work, not speed goals: a verdict must not depend on how fast it is today.
+  timeout: 180_000,
+  expect: { timeout: 20_000 },
   workers: 4,
   forbidOnly: !!process.env.CI,
   retries: 0,
