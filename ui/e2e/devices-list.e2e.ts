@@ -24,13 +24,25 @@ test('cameras are filtered, searched and shown as a grid', async ({ page, sim, s
 test('a failed read of the list is shown with Try again', async ({ page, sim, signIn }) => {
   await signIn(page);
   await page.goto('/#/devices');
-  await expect(page.getByRole('row', { name: /Open details/ })).toHaveCount(4);
-  await sim.script({ path: '/v1/cameras', method: 'GET', status: 500, json: { error: 'database busy' }, times: 1 });
+  const rows = page.getByRole('row', { name: /Open details/ });
+  await expect(rows).toHaveCount(4);
+  // The failure lasts until the test ends it, so the console's own 10 s poll can't mend it first.
+  await sim.script({ path: '/v1/cameras', method: 'GET', status: 500, json: { error: 'database busy' } });
   // Moving away and back opens the screen again, which reads the list afresh.
   await page.goto('/#/storage');
   await page.goto('/#/devices');
-  await expect(page.getByRole('button', { name: 'Try again' })).toBeVisible();
-  await expect(page.getByRole('row', { name: /Open details/ })).toHaveCount(4);
-  await page.getByRole('button', { name: 'Try again' }).click();
-  await expect(page.getByRole('button', { name: 'Try again' })).toHaveCount(0);
+  const again = page.getByRole('button', { name: 'Try again' });
+  await expect(again).toBeVisible();
+  await expect(rows).toHaveCount(4);
+  const asked = (await sim.requests('/v1/cameras')).length;
+  await again.click();
+  await expect.poll(async () => (await sim.requests('/v1/cameras')).length).toBeGreaterThan(asked);
+  await expect(again).toBeVisible();
+
+  await sim.control('DELETE', '/__sim/script');
+  await expect(async () => {
+    if (await again.count()) await again.click({ timeout: 2_000 });
+    await expect(again).toHaveCount(0, { timeout: 2_000 });
+  }).toPass();
+  await expect(rows).toHaveCount(4);
 });
