@@ -90,10 +90,11 @@ test('a long press opens the menu, and leaving the kiosk leaves no session behin
 
   await menu.getByRole('button', { name: 'Exit kiosk' }).click();
   await expect(page).toHaveURL(/#\/$/);
-  // Whoever walks up to the screen finds the sign-in, not a signed-in console.
+  // Whoever walks up to the screen finds the sign-in, not a signed-in console. Leaving the kiosk reloads
+  // the page, so storage is read once the console's sign-in is there.
+  await expect(page.getByLabel('Username')).toBeVisible();
   const stored = await page.evaluate(() => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }));
   expect(stored).not.toMatch(/token/i);
-  await expect(page.getByLabel('Username')).toBeVisible();
 });
 
 test('the wall reloads once for a new recorder version', async ({ page, sim }) => {
