@@ -15,8 +15,8 @@ echo "== native tests"
 (cd build && timeout 2400 ctest --output-on-failure --timeout 900 -j "$(nproc)") 2>&1 | tee "$log/native"
 echo "== native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/sanitized-tests.sh 2>&1 | tee "$log/sanitized"
-echo "== fuzzers: each replays its corpus, then explores for a few seconds"
-fuzz/run.sh 10 2>&1 | tee "$log/fuzz"
+echo "== fuzzers: each replays its corpus, then tries 20,000 inputs from a fixed seed"
+FUZZ_RUNS=20000 fuzz/run.sh 60 2>&1 | tee "$log/fuzz"
 echo "== console unit tests"
 typecheck_failed=0
 npm run typecheck --workspace ui --silent 2>&1 | tee "$log/typecheck" || typecheck_failed=1

@@ -8,6 +8,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+# FUZZ_RUNS=N: a fixed number of inputs from a fixed seed instead of a time, so that a run (the test
+# command's) gives the same verdict on every machine however fast it is.
+if [[ -n ${FUZZ_RUNS:-} ]]; then budget=(-runs="$FUZZ_RUNS" -seed=1); else budget=(-max_total_time="$seconds"); fi
 shift || true
 
 build=build-fuzz
@@ -28,7 +31,7 @@ for h in "${harnesses[@]}"; do
   mkdir -p "$out/$h/corpus" "$out/$h/crashes"
   (
     cd "$out/$h" &&
-    nice timeout $((seconds + 120)) "../../fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
+    nice timeout $((seconds + 120)) "../../fuzz/fuzz_$h" "${budget[@]}" -timeout=10 -rss_limit_mb=1024 \
       -print_final_stats=1 -artifact_prefix=crashes/ corpus "../../../fuzz/corpus/$h" >log 2>&1
     echo $? >rc
   ) &
