@@ -204,6 +204,8 @@ public:
 
 private:
     bool skip_ws_peek(char& c);  // false at the end of the text
+    // The step to a container's next member: 1 with `c` at it, 0 at `close`, -1 on an error.
+    int step_to_member(char close, const char* eof, const char* expected, char& c);
     bool at_end() const { return i_ >= s_.size(); }
     void error_at(std::size_t index, std::string message);
     void error_here(std::string message) { error_at(i_, std::move(message)); }

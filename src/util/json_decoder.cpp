@@ -504,14 +504,13 @@ bool Decoder::open_map(std::string_view expected) {
     return !failed_;
 }
 
-int Decoder::next_element() {
+int Decoder::step_to_member(char close, const char* eof, const char* expected, char& c) {
     if (failed_) return -1;
-    char c = 0;
     if (!skip_ws_peek(c)) {
-        peek_error(kEofList);
+        peek_error(eof);
         return -1;
     }
-    if (c == ']') return 0;
+    if (c == close) return 0;
     if (c == ',' && !first_.back()) {
         ++i_;
         if (!skip_ws_peek(c)) {
@@ -521,40 +520,24 @@ int Decoder::next_element() {
     } else if (first_.back()) {
         first_.back() = false;
     } else {
-        peek_error("expected `,` or `]`");
+        peek_error(expected);
         return -1;
     }
-    if (c == ']') {
+    if (c == close) {
         peek_error(kTrailingComma);
         return -1;
     }
     return 1;
 }
 
-int Decoder::next_key(std::string& key) {
-    if (failed_) return -1;
+int Decoder::next_element() {
     char c = 0;
-    if (!skip_ws_peek(c)) {
-        peek_error(kEofObject);
-        return -1;
-    }
-    if (c == '}') return 0;
-    if (c == ',' && !first_.back()) {
-        ++i_;
-        if (!skip_ws_peek(c)) {
-            peek_error(kEofValue);
-            return -1;
-        }
-    } else if (first_.back()) {
-        first_.back() = false;
-    } else {
-        peek_error("expected `,` or `}`");
-        return -1;
-    }
-    if (c == '}') {
-        peek_error(kTrailingComma);
-        return -1;
-    }
+    return step_to_member(']', kEofList, "expected `,` or `]`", c);
+}
+
+int Decoder::next_key(std::string& key) {
+    char c = 0;
+    if (int step = step_to_member('}', kEofObject, "expected `,` or `}`", c); step != 1) return step;
     if (c != '"') {
         peek_error("key must be a string");
         return -1;
