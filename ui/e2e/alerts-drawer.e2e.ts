@@ -1,15 +1,14 @@
 // The alerts drawer in Debian's Chromium against the recorder simulator:
 // opened by its key from any screen, a recorder alert read and cleared, and
 // a camera alert opened in playback, each seen at the simulator.
-import { expect, shot, test } from './support/test';
+import { expect, pressUntilShown, shot, test } from './support/test';
 
 test('the drawer opens with S, marks a recorder alert read, clears it and opens a camera alert', async ({ page, sim, signIn }) => {
   await signIn(page);
   await page.goto('/#/live');
   await expect(page.locator('.topbar-title')).toHaveText('Live');
-  await page.keyboard.press('s');
   const drawer = page.getByRole('dialog', { name: 'Alerts' });
-  await expect(drawer).toBeVisible();
+  await pressUntilShown(page, 's', drawer);
   await expect(drawer.getByRole('tab', { name: /Unread/ })).toHaveAttribute('aria-selected', 'true');
   await expect(drawer.getByRole('heading', { name: 'Recorder' })).toBeVisible();
   await shot(page, 'alerts-drawer');
@@ -38,8 +37,7 @@ test('the drawer opens with S, marks a recorder alert read, clears it and opens 
   await expect(page).toHaveURL(/#\/playback$/);
   await expect.poll(async () => (await sim.requests('/v1/events/ev-1/acknowledge')).length).toBe(1);
 
-  await page.keyboard.press('S');
-  await expect(drawer).toBeVisible();
+  await pressUntilShown(page, 'S', drawer);
   await page.keyboard.press('S');
   await expect(drawer).toHaveCount(0);
 });

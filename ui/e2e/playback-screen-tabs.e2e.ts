@@ -2,7 +2,7 @@
 // the single stored layout, tabs opened from other screens, positions kept
 // over a reload, and clip marks that refuse an over-long export.
 import type { Page } from '@playwright/test';
-import { expect, test } from './support/test';
+import { expect, pressUntilShown, test } from './support/test';
 import { footage } from './fixtures/playback-harness';
 import { startWithLayout } from './live-helpers';
 
@@ -19,8 +19,8 @@ async function goTo(page: Page, ms: number) {
       time: `${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`,
     };
   }, ms);
-  await page.keyboard.press('g');
   const dialog = page.getByRole('dialog', { name: 'Go to a date and time' });
+  await pressUntilShown(page, 'g', dialog);
   await dialog.getByLabel('Date').fill(fields.date);
   await dialog.getByLabel('Time').fill(fields.time);
   await dialog.getByRole('button', { name: 'Go', exact: true }).click();

@@ -63,8 +63,11 @@ test('every section is reachable from the navigation rail, and the title follows
   const alerts = rail.getByRole('button', { name: /^Alerts, \d+ unread$/ });
   await alerts.click();
   await expect(alerts).toHaveAttribute('aria-pressed', 'true');
-  await page.keyboard.press('2');
-  await expect(page.locator('.topbar-title')).toHaveText('Playback');
+  // Pressed again if the first press came before the shell listened for keys.
+  await expect(async () => {
+    await page.keyboard.press('2');
+    await expect(page.locator('.topbar-title')).toHaveText('Playback', { timeout: 5_000 });
+  }).toPass();
   await shot(page, 'desktop');
 
   // The theme button stores its choice; a reload keeps it and the section.

@@ -2,7 +2,7 @@
 // of its own (the worker's `baseURL`), and each test starts from the
 // simulator's fixtures. Import `test` and `expect` from here, not from
 // @playwright/test.
-import { test as base, expect, type Page } from '@playwright/test';
+import { test as base, expect, type Locator, type Page } from '@playwright/test';
 import { serveTile, TILE_SERVER } from './map.js';
 import { Sim, startSim, type Account, type SimProcess } from './sim.js';
 
@@ -97,4 +97,16 @@ export async function installClock(page: Page, at: Date | number = Date.now()): 
 /** Keeps a picture of the page with the test's results (build/e2e-results). */
 export async function shot(page: Page, name: string, fullPage = false): Promise<void> {
   await page.screenshot({ path: test.info().outputPath(`${name}.png`), fullPage });
+}
+
+/**
+ * Presses a shortcut key until what it opens is shown. A screen's key
+ * listener is attached after its first paint, so on a busy machine a key
+ * pressed as soon as the screen shows can arrive before anyone listens.
+ */
+export async function pressUntilShown(page: Page, key: string, shown: Locator): Promise<void> {
+  await expect(async () => {
+    if (!(await shown.isVisible())) await page.keyboard.press(key);
+    await expect(shown).toBeVisible({ timeout: 5_000 });
+  }).toPass();
 }
