@@ -66,6 +66,7 @@ SEEDS = {
         b"https://download.example.com/r/Setup.run", b"HTTPS://DOWNLOAD.Example.COM:443/r/Setup.run",
         b"  https://download.example.com/a\tb/x.run?v=1#frag \n", b"https:\\\\download.example.com\\r\\x.run",
         b"https://me@download.example.com:8443/x.run", b"mailto:someone@example.com",
+        b"https://download.example.com%25.evil/x.run", b"httP://down%%6666loads.example.com/x.run",
     ],
     "mdns_answers": [
         b"Front\\.Desk._torvena-nvr._tcp.local.\x00\x20\xfd\x02" + bytes(32) + b"\x02" + b"id\x01abc",

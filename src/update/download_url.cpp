@@ -49,6 +49,20 @@ std::string cleaned(std::string_view text) {
     return out;
 }
 
+// A host name after its escapes are decoded may not hold these, as browsers
+// read web addresses; a "%" left in it would be decoded again on the next
+// reading, so the address would not read back as itself.
+bool forbidden_in_host(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7f || std::string_view("#%/:<>?@[\\]^|").find(c) != std::string_view::npos;
+}
+
+bool valid_host(std::string_view host) {
+    // An IPv6 literal comes back in its brackets, already checked by the parser.
+    if (host.starts_with('[')) return true;
+    return std::none_of(host.begin(), host.end(), forbidden_in_host);
+}
+
 std::optional<std::string> part(CURLU* u, CURLUPart which) {
     char* value = nullptr;
     if (curl_url_get(u, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
@@ -116,6 +130,7 @@ util::Result<WebUrl> parse_web_url(std::string_view raw) {
     auto host = part(u.get(), CURLUPART_HOST);
     if (host && !host->empty()) url.host = web ? util::ascii_lowercase(*host) : *host;
     if (web && !url.host) return util::fail("empty host");
+    if (url.host && web && !valid_host(*url.host)) return util::fail("a character a host name may not hold");
     if (auto port = part(u.get(), CURLUPART_PORT)) {
         std::uint16_t number = 0;
         std::from_chars(port->data(), port->data() + port->size(), number);

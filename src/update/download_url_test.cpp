@@ -43,6 +43,9 @@ TEST(DownloadUrl, OnlyPlainHttpsOnTheDownloadHost) {
         {"https://", "That download address isn't valid."},
         {"https://downloads.example.test:99999/x.run", "That download address isn't valid."},
         {"https://downloads example.test/x.run", "That download address isn't valid."},
+        // A "%" left in a host would be decoded again on the next reading: another host.
+        {"https://downloads.example.test%25.evil/x.run", "That download address isn't valid."},
+        {"https://down%%6666loads.example.test/x.run", "That download address isn't valid."},
         // Cut at the NUL, this would fetch a different file than the one named.
         {std::string("https://downloads.example.test/x.run\0.evil", 42), "That download address isn't valid."},
     };
