@@ -22,6 +22,7 @@ import health from './health.js';
 import healthHistory from './health_history.js';
 import live from './live.js';
 import memory from './memory.js';
+import memoryPictures from './memory_pictures.js';
 import notifications from './notifications.js';
 import playback from './playback.js';
 import ptz from './ptz.js';
@@ -76,6 +77,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   remote,
   footage,
   memory,
+  memoryPictures,
   backup,
   users,
   devicesPairing,

@@ -380,7 +380,7 @@ describe('answers', () => {
     ['notificationTargets', (a: Apis) => a.api.notificationTargets(), () => json(200, { items: [{ id: 't', rules: {} }, { id: 'u' }] }), [{ id: 't', rules: { event_types: [], camera_ids: [], quiet_hours: null } }, { id: 'u' }]],
     ['aiMemory', (a: Apis) => a.api.aiMemory(), () => json(200, { people: [{ id: 'p', trust: 'guess' }], instructions: [{}] }), {
       notes: [],
-      people: [{ id: 'p', trust: 'guess', pictures: [], faces: 0, seen_count: 0, seen_days: 0 }],
+      people: [{ kind: 'person', id: 'p', trust: 'guess', pictures: [], faces: 0, seen_count: 0, seen_days: 0 }],
       vehicles: [],
       instructions: [{ profile_ids: [], camera_ids: [] }],
       face: { state: 'not_installed' },
