@@ -23,6 +23,7 @@ import healthHistory from './health_history.js';
 import live from './live.js';
 import memory from './memory.js';
 import memoryPictures from './memory_pictures.js';
+import mqtt from './mqtt.js';
 import notifications from './notifications.js';
 import playback from './playback.js';
 import ptz from './ptz.js';
@@ -78,6 +79,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   footage,
   memory,
   memoryPictures,
+  mqtt,
   backup,
   users,
   devicesPairing,
