@@ -96,7 +96,7 @@ export function ProfileCard({ profile, vehicles, mergeable, mayChange, onDialog,
       <p class="profile-facts">{person ? personFacts(profile, vehicles) : vehicleFacts(profile)}</p>
       {seen && <p class="profile-facts">{seen}</p>}
       {profile.description && <p class="profile-description">{profile.description}</p>}
-      {profile.notes && <p class="profile-notes muted">{profile.notes}</p>}
+      {profile.notes && <p class="profile-notes">{profile.notes}</p>}
       <div class="profile-pictures">
         {profile.pictures.map((picture) => {
           const label = person ? faceLabel(picture) : null;
@@ -105,13 +105,15 @@ export function ProfileCard({ profile, vehicles, mergeable, mayChange, onDialog,
               <ProfilePicture picture={picture} alt={`${name}, picture added ${dateTimeLabel(picture.created_at)}`} />
               {label && <figcaption class={picture.face === 'ok' ? 'face-label' : 'face-label dim'}>{label}</figcaption>}
               {mayChange && (
-                <DropdownMenu
-                  trigger={(props) => <IconButton icon={MoreHorizontal} small label="More for this picture" {...props} />}
-                  items={[
-                    { label: 'Move to…', onSelect: () => onDialog({ kind: 'move', profile, picture }) },
-                    { label: 'Remove', danger: true, onSelect: () => setRemoving(picture) },
-                  ]}
-                />
+                <span class="picture-menu">
+                  <DropdownMenu
+                    trigger={(props) => <IconButton icon={MoreHorizontal} small label="More for this picture" {...props} />}
+                    items={[
+                      { label: 'Move to…', onSelect: () => onDialog({ kind: 'move', profile, picture }) },
+                      { label: 'Remove', danger: true, onSelect: () => setRemoving(picture) },
+                    ]}
+                  />
+                </span>
               )}
             </figure>
           );

@@ -62,7 +62,7 @@ export function ProfileList({ kind, memory, mayChange, onAdd, onDialog, onChange
       {suggested.length > 0 && (
         <section class="memory-noticed" aria-label="Noticed by the assistant">
           <h3>Noticed by the assistant</h3>
-          <p class="muted">
+          <p>
             {texts.plural} the assistant keeps seeing and made a profile for by itself. Until you confirm one it is only the assistant's own note:
             nobody is greeted, named aloud or trusted because of it. One it stops seeing is removed after a while.
           </p>
