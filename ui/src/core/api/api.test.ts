@@ -367,6 +367,8 @@ describe('answers', () => {
     ['backupStatus without a schema', (a: Apis) => a.api.backupStatus(), () => json(200, { schema_version: '1' }), null],
     ['backupStatus', (a: Apis) => a.api.backupStatus(), () => json(200, { schema_version: 2 }), { schema_version: 2 }],
     ['mqttStatus missing', (a: Apis) => a.api.mqttStatus(), missing, null],
+    ['mqttStatus unreadable', (a: Apis) => a.api.mqttStatus(), () => json(200, ['connected']), null],
+    ['testMqtt without a verdict', (a: Apis) => a.api.testMqtt(), () => json(200, { error: 'refused' }), { ok: false, error: 'refused' }],
     ['prefs when empty', (a: Apis) => a.api.prefs(), () => new Response(''), {}],
     ['cameras without items', (a: Apis) => a.api.cameras(), () => json(200, {}), []],
     ['settings', (a: Apis) => a.api.settings(), () => json(200, { settings: { a: 'true' } }), { a: 'true' }],
