@@ -89,6 +89,20 @@ describe('SmartHomePanel', () => {
     expect(screen.queryByLabelText('Broker password')).toBeNull();
   });
 
+  it('counts a failed test request as a failed result, and forgets the result when the settings change', async () => {
+    api.testMqtt.mockRejectedValueOnce({ kind: 'network', message: 'socket closed' });
+    const panel = (e: Extension) => (
+      <ToastProvider>
+        <SmartHomePanel ext={e} unsaved={false} mayChange />
+      </ToastProvider>
+    );
+    const { rerender } = render(panel(ext({ host: 'broker' })));
+    fireEvent.click(await screen.findByRole('button', { name: 'Test connection' }));
+    expect(await screen.findByText('Cannot reach the recorder.')).toBeTruthy();
+    rerender(panel(ext({ host: 'broker.lan' })));
+    await waitFor(() => expect(screen.queryByText('Cannot reach the recorder.')).toBeNull());
+  });
+
   it('holds the test back while edits are unsaved', async () => {
     show(ext({ host: 'broker' }), true);
     expect(await screen.findByText('Save your changes first: the test uses what is saved.')).toBeTruthy();
