@@ -6,6 +6,7 @@ import { expect, test } from './support/test';
 test('a note is added about one camera and listed under it', async ({ page, signIn }) => {
   await signIn(page, 'admin');
   await page.goto('/#/assistant/memory');
+  await page.getByRole('tab', { name: /Notes/ }).click();
   await expect(page.getByText('No notes yet')).toBeVisible();
   await page.getByRole('button', { name: 'Add note' }).click();
   const dialog = page.getByRole('dialog', { name: 'Add note' });

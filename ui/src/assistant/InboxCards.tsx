@@ -8,29 +8,13 @@ import { useSnapshot } from '../core/snapshots';
 import { useConsoleAccess, useConsoleCameras, useConsoleNavigation } from '../core/state';
 import { formatBytes } from '../core/wasm/display';
 import { Badge, Button, Meter, Notice, dateTimeLabel, useErrorToast } from '../kit';
+import { useProfilePictureUrl } from './ProfilePicture';
 import { approvalFacts, approvalKind, approvalOutcome, approvalQuestion, closedQuestionLine, downloaded, workingBadge } from './inboxTexts';
 
 export const APPROVAL_POLL_MS = 2_000;
 
 function ProfilePicture({ id, name }: { id: string; name?: string }) {
-  const { api } = useConsoleAccess();
-  const [url, setUrl] = useState<string | null | false>(null);
-  useEffect(() => {
-    let made: string | null = null;
-    let gone = false;
-    api.aiProfilePicture(id, 256).then(
-      (blob) => {
-        if (gone) return;
-        made = URL.createObjectURL(blob);
-        setUrl(made);
-      },
-      () => !gone && setUrl(false),
-    );
-    return () => {
-      gone = true;
-      if (made) URL.revokeObjectURL(made);
-    };
-  }, [api, id]);
+  const url = useProfilePictureUrl(id);
   if (url === false) return <span class="muted small">Could not be loaded</span>;
   const title = name ? `A picture of ${name}` : 'A picture the assistant kept';
   return url ? <img class="about-picture" src={url} alt={title} title={title} /> : null;

@@ -5,6 +5,8 @@ import type { AIMemory, MemoryInstruction, MemoryProfile } from '../core/api/ai'
 import { useConsoleAccess } from '../core/state';
 import { Button, ErrorNotice, Field, Modal, useToast } from '../kit';
 import { charactersLeft, FREQUENCIES, frequencyOf, INSTRUCTION_LIMIT, REMOVED_CAMERA, sameSet } from './memoryTexts';
+import { isSuggested } from './profileRules';
+import { useDialogAction } from './useDialogAction';
 
 export interface InstructionDialogProps {
   instruction: MemoryInstruction | null;
@@ -39,19 +41,14 @@ export function InstructionDialog({ instruction, memory, cameras, onClose, onDon
   const [repeat, setRepeat] = useState(instruction?.repeat ?? 'daily');
   const [profiles, setProfiles] = useState<string[]>(instruction?.profile_ids ?? []);
   const [cameraIds, setCameraIds] = useState<string[]>(instruction?.camera_ids ?? []);
-  const [busy, setBusy] = useState(false);
-  const [failure, setFailure] = useState<{ error: unknown } | null>(null);
-  const people = memory.people.filter((p) => p.trust === 'confirmed');
-  const vehicles = memory.vehicles.filter((v) => v.trust === 'confirmed');
+  const people = memory.people.filter((p) => !isSuggested(p));
+  const vehicles = memory.vehicles.filter((v) => !isSuggested(v));
   const removed = (instruction?.camera_ids ?? []).filter((id) => !cameras.some((c) => c.id === id));
   const places = [...cameras, ...removed.map((id) => ({ id, name: REMOVED_CAMERA }))];
   const ready = text.trim() !== '';
 
-  const save = async () => {
-    if (!ready || busy) return;
-    setBusy(true);
-    setFailure(null);
-    try {
+  const { busy, failure, submit } = useDialogAction(
+    async () => {
       if (instruction) {
         const change: Record<string, unknown> = {};
         if (text.trim() !== (instruction.text ?? '')) change.text = text.trim();
@@ -64,14 +61,11 @@ export function InstructionDialog({ instruction, memory, cameras, onClose, onDon
         await api.createAIInstruction({ text: text.trim(), repeat, profile_ids: profiles, camera_ids: cameraIds });
         toast('Instruction added');
       }
-    } catch (error) {
-      setFailure({ error });
-      setBusy(false);
-      return;
-    }
-    onDone();
-    onClose();
-  };
+    },
+    onDone,
+    onClose,
+  );
+  const save = () => ready && submit();
 
   const ticks = (legend: string, items: readonly { id: string; name?: string }[], chosen: string[], set: (next: string[]) => void) => (
     <fieldset class="memory-ticks">

@@ -1,51 +1,87 @@
-// The assistant's memory: the notes it keeps and the standing instructions it
-// carries out by itself, each with its dialog.
+// The assistant's memory in four tabs: the people and vehicles it knows,
+// the notes it keeps and the standing instructions it carries out by itself.
 import { Plus } from 'lucide-preact';
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import type { MemoryInstruction, MemoryNote } from '../core/api/ai';
 import { useLoader } from '../core/loaders';
 import { useConsole } from '../core/state';
 import { Button, ErrorNotice, Spinner, Tabs } from '../kit';
+import { FaceStatusLine } from './FaceStatusLine';
 import { InstructionDialog } from './InstructionDialog';
 import { InstructionsList } from './InstructionsList';
 import { REMOVED_CAMERA } from './memoryTexts';
 import { NoteDialog } from './NoteDialog';
 import { NotesList } from './NotesList';
+import type { ProfileDialogRequest } from './profileDialogs';
+import { ProfileDialogs } from './ProfileDialogs';
+import { ProfileList } from './ProfileList';
+import { isSuggested, memoryPollMs } from './profileRules';
 
-type Tab = 'notes' | 'instructions';
-type Editing = { tab: 'notes'; note: MemoryNote | null } | { tab: 'instructions'; instruction: MemoryInstruction | null };
+type Tab = 'people' | 'vehicles' | 'notes' | 'instructions';
+type Editing =
+  | { tab: 'notes'; note: MemoryNote | null }
+  | { tab: 'instructions'; instruction: MemoryInstruction | null }
+  | { tab: 'profiles'; dialog: ProfileDialogRequest };
+
+const ADD_LABELS: Record<Tab, string> = { people: 'Add person', vehicles: 'Add vehicle', notes: 'Add note', instructions: 'Add instruction' };
 
 export function MemoryPanel() {
   const { api, can, cameras } = useConsole();
-  const memory = useLoader(() => api.aiMemory(), [api]);
-  const [tab, setTab] = useState<Tab>('notes');
+  const [pollMs, setPollMs] = useState(memoryPollMs(undefined));
+  const memory = useLoader(() => api.aiMemory(), [api], pollMs);
+  useEffect(() => setPollMs(memoryPollMs(memory.data)), [memory.data]);
+  const [tab, setTab] = useState<Tab>('people');
   const [editing, setEditing] = useState<Editing | null>(null);
   const mayChange = can('system.settings.write');
   const cameraName = (id: string) => cameras.find((c) => c.id === id)?.name ?? REMOVED_CAMERA;
   const places = cameras.map((c) => ({ id: c.id, name: c.name })).sort((a, b) => a.name.localeCompare(b.name));
   const data = memory.data;
-  const add = () => setEditing(tab === 'notes' ? { tab, note: null } : { tab, instruction: null });
-  const listed = tab === 'notes' ? data?.notes.length : data?.instructions.length;
+  const add = () => {
+    if (tab === 'notes') setEditing({ tab, note: null });
+    else if (tab === 'instructions') setEditing({ tab, instruction: null });
+    else setEditing({ tab: 'profiles', dialog: { kind: 'add', profileKind: tab === 'people' ? 'person' : 'vehicle' } });
+  };
+  const openDialog = (dialog: ProfileDialogRequest) => setEditing({ tab: 'profiles', dialog });
+  const close = () => setEditing(null);
+  // The empty state of a list has its own add button; the head's would be a second one.
+  const listed = data && { people: data.people.some((p) => !isSuggested(p)), vehicles: data.vehicles.some((v) => !isSuggested(v)), notes: data.notes.length > 0, instructions: data.instructions.length > 0 }[tab];
 
   return (
     <div class="memory-panel">
       <div class="memory-head">
-        <Tabs
-          value={tab}
-          onChange={setTab}
-          tabs={[
-            { value: 'notes', label: 'Notes', count: data?.notes.length ?? null },
-            { value: 'instructions', label: 'Instructions', count: data?.instructions.length ?? null },
-          ]}
-        />
-        {mayChange && !!listed && (
-          <Button small icon={Plus} onClick={add}>
-            {tab === 'notes' ? 'Add note' : 'Add instruction'}
+        <p class="memory-intro">
+          What the assistant remembers: the people and vehicles it should know, notes about this site, and what you asked it to do. You can read and
+          change all of it.
+        </p>
+        {mayChange && listed && (
+          <Button variant="primary" small icon={Plus} onClick={add}>
+            {ADD_LABELS[tab]}
           </Button>
         )}
       </div>
       {memory.error != null && <ErrorNotice error={memory.error} onRetry={memory.reload} />}
+      {data && <FaceStatusLine face={data.face} confirmedPeople={data.people.filter((p) => !isSuggested(p)).length} />}
+      <Tabs
+        value={tab}
+        onChange={setTab}
+        tabs={[
+          { value: 'people', label: 'People', count: data?.people.length ?? null },
+          { value: 'vehicles', label: 'Vehicles', count: data?.vehicles.length ?? null },
+          { value: 'notes', label: 'Notes', count: data?.notes.length ?? null },
+          { value: 'instructions', label: 'Instructions', count: data?.instructions.length ?? null },
+        ]}
+      />
       {!data && memory.error == null && <Spinner />}
+      {data && (tab === 'people' || tab === 'vehicles') && (
+        <ProfileList
+          kind={tab === 'people' ? 'person' : 'vehicle'}
+          memory={data}
+          mayChange={mayChange}
+          onAdd={add}
+          onDialog={openDialog}
+          onChange={memory.reload}
+        />
+      )}
       {data && tab === 'notes' && (
         <NotesList
           notes={data.notes}
@@ -66,15 +102,10 @@ export function MemoryPanel() {
           onChanged={memory.reload}
         />
       )}
-      {editing?.tab === 'notes' && <NoteDialog note={editing.note} cameras={places} onClose={() => setEditing(null)} onDone={memory.reload} />}
+      {editing?.tab === 'profiles' && data && <ProfileDialogs dialog={editing.dialog} memory={data} onClose={close} onDone={memory.reload} />}
+      {editing?.tab === 'notes' && <NoteDialog note={editing.note} cameras={places} onClose={close} onDone={memory.reload} />}
       {editing?.tab === 'instructions' && data && (
-        <InstructionDialog
-          instruction={editing.instruction}
-          memory={data}
-          cameras={places}
-          onClose={() => setEditing(null)}
-          onDone={memory.reload}
-        />
+        <InstructionDialog instruction={editing.instruction} memory={data} cameras={places} onClose={close} onDone={memory.reload} />
       )}
     </div>
   );

@@ -4,6 +4,7 @@ import { useState } from 'preact/hooks';
 import type { MemoryNote } from '../core/api/ai';
 import { useConsoleAccess } from '../core/state';
 import { Button, ErrorNotice, Field, Modal, useToast } from '../kit';
+import { useDialogAction } from './useDialogAction';
 import { charactersLeft, NOTE_LIMIT, REMOVED_CAMERA } from './memoryTexts';
 
 export interface NoteDialogProps {
@@ -18,16 +19,11 @@ export function NoteDialog({ note, cameras, onClose, onDone }: NoteDialogProps) 
   const toast = useToast();
   const [text, setText] = useState(note?.text ?? '');
   const [cameraId, setCameraId] = useState(note?.camera_id ?? '');
-  const [busy, setBusy] = useState(false);
-  const [failure, setFailure] = useState<{ error: unknown } | null>(null);
   const removed = cameraId !== '' && !cameras.some((c) => c.id === cameraId);
   const ready = text.trim() !== '';
 
-  const save = async () => {
-    if (!ready || busy) return;
-    setBusy(true);
-    setFailure(null);
-    try {
+  const { busy, failure, submit } = useDialogAction(
+    async () => {
       if (note) {
         const change: Record<string, string> = {};
         if (text.trim() !== (note.text ?? '')) change.text = text.trim();
@@ -38,14 +34,11 @@ export function NoteDialog({ note, cameras, onClose, onDone }: NoteDialogProps) 
         await api.createAINote(cameraId ? { text: text.trim(), camera_id: cameraId } : { text: text.trim() });
         toast('Note added');
       }
-    } catch (error) {
-      setFailure({ error });
-      setBusy(false);
-      return;
-    }
-    onDone();
-    onClose();
-  };
+    },
+    onDone,
+    onClose,
+  );
+  const save = () => ready && submit();
 
   return (
     <Modal

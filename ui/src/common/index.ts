@@ -27,3 +27,4 @@ export type { CameraThumbProps } from './CameraThumb';
 export { CopyBox } from './CopyBox';
 export type { CopyBoxProps } from './CopyBox';
 export { UnreadDot } from './UnreadDot';
+export { smartHomeDocsLink } from './smartHomeDocs';

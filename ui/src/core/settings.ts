@@ -24,6 +24,9 @@ export const CHANGELOG_URL = 'https://torvena.com/changelog';
 /** The documentation. */
 export const DOCS_URL = 'https://docs.torvena.com';
 
+/** The smart-home integration's page of the documentation; a section's anchor is added. */
+export const SMART_HOME_DOCS_URL = `${DOCS_URL}/smart-home`;
+
 /** OpenStreetMap raster tiles for the map. */
 export const MAP_TILE_URL = 'https://tile.openstreetmap.org/{z}/{x}/{y}.png';
 

@@ -1,15 +1,12 @@
 // "Use in other apps": the recorder's own RTSP addresses of one camera, to
 // copy into another player. Hidden where the recorder offers none or the
 // user may not see them.
-import { CopyBox } from '../common';
+import { CopyBox, smartHomeDocsLink } from '../common';
 import { errorStatus } from '../core/errors';
 import { useLoader } from '../core/loaders';
-import { DOCS_URL } from '../core/settings';
 import { useConsoleAccess, type CameraView } from '../core/state';
 import { ErrorNotice, KeyValueList } from '../kit';
 import { otherHostsText, streamHostPart } from './drawerRules';
-
-const BRIDGING = `${DOCS_URL}/smart-home#6-bridging-to-apple-home-google-home-alexa-and-others`;
 
 export function StreamAddressesPanel({ camera }: { camera: CameraView }) {
   const { api } = useConsoleAccess();
@@ -62,7 +59,7 @@ export function StreamAddressesPanel({ camera }: { camera: CameraView }) {
       )}
       <p class="drawer-text">
         These work on your home network only, not away from home.{' '}
-        <a href={BRIDGING} target="_blank" rel="noopener noreferrer">
+        <a href={smartHomeDocsLink('bridging')} target="_blank" rel="noopener noreferrer">
           Connect to Home Assistant, HomeKit and others
         </a>
       </p>

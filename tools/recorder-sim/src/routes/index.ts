@@ -22,6 +22,8 @@ import health from './health.js';
 import healthHistory from './health_history.js';
 import live from './live.js';
 import memory from './memory.js';
+import memoryPictures from './memory_pictures.js';
+import mqtt from './mqtt.js';
 import notifications from './notifications.js';
 import playback from './playback.js';
 import ptz from './ptz.js';
@@ -76,6 +78,8 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   remote,
   footage,
   memory,
+  memoryPictures,
+  mqtt,
   backup,
   users,
   devicesPairing,

@@ -118,15 +118,31 @@ export interface CursorList<T> {
   next_before: string | null;
 }
 
+export interface MemoryPicture {
+  id: string;
+  created_at?: string;
+  /** People only: "ok" (face on file), "no_face", "pending", or empty. */
+  face?: string;
+}
+
 export interface MemoryProfile {
   id: string;
-  name?: string;
+  /** "person" or "vehicle". */
   kind?: string;
-  pictures: { id: string }[];
-  faces: number;
+  name?: string;
+  description?: string;
+  notes?: string;
+  plate?: string;
+  owner_id?: string;
+  owner_name?: string;
+  /** "suggested" for a profile the assistant made by itself; anything else is confirmed. */
   trust: string;
+  pictures: MemoryPicture[];
+  faces: number;
   seen_count: number;
   seen_days: number;
+  last_seen_at?: string;
+  last_seen_camera_id?: string;
 }
 
 export interface MemoryInstruction {
@@ -157,7 +173,7 @@ export interface AIMemory {
   people: MemoryProfile[];
   vehicles: MemoryProfile[];
   instructions: MemoryInstruction[];
-  face: { state: string };
+  face: { state: string; detail?: string };
 }
 
 export const assistantApproval = (a: unknown): AssistantApproval => {
@@ -238,8 +254,9 @@ export function aiApi({ backend, get, post, put, patch, del, list }: Requests) {
       const m = isObject(a) ? a : {};
       return {
         notes: listOf(m.notes) as MemoryNote[],
-        people: listOf(m.people).map(memoryProfile),
-        vehicles: listOf(m.vehicles).map(memoryProfile),
+        // Each list says what its profiles are, whether or not they say it themselves.
+        people: listOf(m.people).map((x) => ({ kind: 'person', ...memoryProfile(x) })),
+        vehicles: listOf(m.vehicles).map((x) => ({ kind: 'vehicle', ...memoryProfile(x) })),
         instructions: listOf(m.instructions).map(memoryInstruction),
         face: isObject(m.face) ? (m.face as AIMemory['face']) : { state: 'not_installed' },
       };
@@ -253,8 +270,8 @@ export function aiApi({ backend, get, post, put, patch, del, list }: Requests) {
       const a = await del<unknown>(p`/v1/ai/memory/profiles/${id}`);
       return { deleted_instructions: isObject(a) && Array.isArray(a.deleted_instructions) ? (a.deleted_instructions as string[]) : [] };
     },
-    uploadAIProfilePicture: (id: string, file: Blob) =>
-      backend.upload(p`/v1/ai/memory/profiles/${id}/pictures`, file) as Promise<{ id: string }>,
+    /** Answers the new picture; its `face` says whether the face is on file. */
+    uploadAIProfilePicture: async (id: string, file: Blob) => fill<MemoryPicture>(await backend.upload(p`/v1/ai/memory/profiles/${id}/pictures`, file), {}),
     /** `face` says whether the face is on file: "ok", "pending" until face recognition runs, or something else. */
     addAIProfilePictureFromEvent: (id: string, body: Body) =>
       post<{ id?: string; face?: string }>(p`/v1/ai/memory/profiles/${id}/pictures`, body),

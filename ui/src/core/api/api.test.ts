@@ -367,6 +367,8 @@ describe('answers', () => {
     ['backupStatus without a schema', (a: Apis) => a.api.backupStatus(), () => json(200, { schema_version: '1' }), null],
     ['backupStatus', (a: Apis) => a.api.backupStatus(), () => json(200, { schema_version: 2 }), { schema_version: 2 }],
     ['mqttStatus missing', (a: Apis) => a.api.mqttStatus(), missing, null],
+    ['mqttStatus unreadable', (a: Apis) => a.api.mqttStatus(), () => json(200, ['connected']), null],
+    ['testMqtt without a verdict', (a: Apis) => a.api.testMqtt(), () => json(200, { error: 'refused' }), { ok: false, error: 'refused' }],
     ['prefs when empty', (a: Apis) => a.api.prefs(), () => new Response(''), {}],
     ['cameras without items', (a: Apis) => a.api.cameras(), () => json(200, {}), []],
     ['settings', (a: Apis) => a.api.settings(), () => json(200, { settings: { a: 'true' } }), { a: 'true' }],
@@ -380,7 +382,7 @@ describe('answers', () => {
     ['notificationTargets', (a: Apis) => a.api.notificationTargets(), () => json(200, { items: [{ id: 't', rules: {} }, { id: 'u' }] }), [{ id: 't', rules: { event_types: [], camera_ids: [], quiet_hours: null } }, { id: 'u' }]],
     ['aiMemory', (a: Apis) => a.api.aiMemory(), () => json(200, { people: [{ id: 'p', trust: 'guess' }], instructions: [{}] }), {
       notes: [],
-      people: [{ id: 'p', trust: 'guess', pictures: [], faces: 0, seen_count: 0, seen_days: 0 }],
+      people: [{ kind: 'person', id: 'p', trust: 'guess', pictures: [], faces: 0, seen_count: 0, seen_days: 0 }],
       vehicles: [],
       instructions: [{ profile_ids: [], camera_ids: [] }],
       face: { state: 'not_installed' },

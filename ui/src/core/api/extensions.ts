@@ -1,5 +1,5 @@
 // Extensions, the smart-home link and the model library.
-import { absent, fill, p, type Body, type Done, type Requests } from './request';
+import { absent, fill, isObject, p, type Body, type Done, type Requests } from './request';
 
 export interface PropertySchema {
   type?: string;
@@ -29,8 +29,20 @@ export interface Extension {
 }
 
 export interface MqttStatus {
-  cameras: { camera_id?: string; [detail: string]: unknown }[];
-  [detail: string]: unknown;
+  /** "connected", "connecting", "error", or another state with nothing to say. */
+  state?: string;
+  /** When the connection was made, while connected. */
+  since?: string;
+  detail?: string;
+  password_set?: boolean;
+  /** The recorder's own topic. */
+  status_topic?: string;
+  cameras: { camera_id?: string; name?: string; topic?: string }[];
+}
+
+export interface MqttTestResult {
+  ok: boolean;
+  error?: string;
 }
 
 export interface Model {
@@ -44,11 +56,19 @@ export function extensionsApi({ get, post, put, patch, del, list }: Requests) {
   return {
     extensions: () => list<Extension>('/v1/extensions'),
     patchExtension: (id: string, body: Body) => patch<Extension>(p`/v1/extensions/${id}`, body),
-    mqttStatus: () => absent(get<unknown>('/v1/integrations/mqtt').then((a) => fill<MqttStatus>(a, { cameras: [] })), null),
+    /** Null when the recorder has no such integration (a missing endpoint, or an answer that is not a status). */
+    mqttStatus: () =>
+      absent(
+        get<unknown>('/v1/integrations/mqtt').then((a) => (isObject(a) ? fill<MqttStatus>(a, { cameras: [] }) : null)),
+        null,
+      ),
     setMqttPassword: async (password: string): Promise<void> => {
       await put('/v1/integrations/mqtt/password', { password });
     },
-    testMqtt: () => post<Done>('/v1/integrations/mqtt/test'),
+    testMqtt: async (): Promise<MqttTestResult> => {
+      const a = fill<MqttTestResult>(await post('/v1/integrations/mqtt/test'), {});
+      return { ok: a.ok === true, error: typeof a.error === 'string' ? a.error : undefined };
+    },
     models: () => list<Model>('/v1/models'),
     installModel: (id: string) => post<Model>(p`/v1/models/${id}/install`),
     removeModel: (id: string) => del(p`/v1/models/${id}`),
