@@ -4,7 +4,7 @@
 // whenever the tab or its driver changes.
 import type { ComponentChildren } from 'preact';
 import { useCallback, useMemo, useState } from 'preact/hooks';
-import { Eye, EyeOff, FolderPlus, MoreHorizontal, Scissors } from 'lucide-preact';
+import { Eye, EyeOff, FolderPlus, MoreHorizontal, Scissors, Timer } from 'lucide-preact';
 import { playFrom } from '../core/eventTexts';
 import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
 import { dateLabel, formatSpan, playbackSpeeds } from '../core/wasm';
@@ -138,6 +138,14 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
     else setDialog({ kind: 'add', addition: check.open });
   };
 
+  const timelapseOf = (cam: CameraView) =>
+    setDialog({
+      kind: 'timelapse',
+      cam,
+      range: bothMarks(marks) ? { fromMs: marks.inMs, toMs: marks.outMs } : null,
+      positionMs: live ? null : controller.positionNow(),
+    });
+
   const zoom = (dir: 1 | -1) => setSpanMs((s) => (dir > 0 ? zoomIn(s) : zoomOut(s)));
   const actions = {
     previous: () => findEvent('previous'),
@@ -223,6 +231,7 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
               { label: 'Previous event', onSelect: actions.previous },
               { label: 'Next event', onSelect: actions.next, disabled: live },
               ...(cam ? [{ label: 'Export a clip from here', onSelect: () => exportFrom(cam) }] : []),
+              ...(cam && can('clip.create') ? [{ label: 'Make a time-lapse', onSelect: () => timelapseOf(cam) }] : []),
               ...(cam && can('case.write') ? [{ label: 'Add this frame to an investigation', onSelect: () => addFrom(cam) }] : []),
             ]}
             trigger={(props) => <IconButton icon={MoreHorizontal} label="More" {...props} />}
@@ -300,6 +309,16 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
             </span>
           )}
           <PerCameraButton cameras={cameras} icon={Scissors} label="Export clip" header="Export a clip from" onPick={exportFrom} />
+          {can('clip.create') && (
+            <PerCameraButton
+              cameras={cameras}
+              icon={Timer}
+              label="Time-lapse"
+              title="Make a time-lapse of this camera's recording"
+              header="Make a time-lapse of"
+              onPick={timelapseOf}
+            />
+          )}
           {can('case.write') && (
             <PerCameraButton
               cameras={cameras}

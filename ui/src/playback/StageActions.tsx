@@ -7,6 +7,7 @@ import type { CameraView } from '../core/state';
 import { AddToInvestigationDialog } from '../investigations/AddToInvestigationDialog';
 import type { PendingAddition } from '../investigations/addCaseItem';
 import { Button, DropdownMenu, type Icon } from '../kit';
+import { TimelapseDialog, type MarkedRange } from './timelapse/TimelapseDialog';
 
 export type { ClipSource };
 
@@ -14,6 +15,7 @@ export type StageDialog =
   | { kind: 'goto' }
   | { kind: 'export'; source: ClipSource }
   | { kind: 'add'; addition: PendingAddition }
+  | { kind: 'timelapse'; cam: CameraView; range: MarkedRange | null; positionMs: number | null }
   | null;
 
 export interface PerCameraButtonProps {
@@ -47,13 +49,15 @@ export function PerCameraButton({ cameras, icon, label, title, header, onPick }:
   );
 }
 
-/** The open export or investigation dialog; "Go to a date and time" is the stage's own. */
+/** The open export, investigation or time-lapse dialog; "Go to a date and time" is the stage's own. */
 export function StageDialogView({ dialog, onClose }: { dialog: StageDialog; onClose: () => void }): ComponentChildren {
   switch (dialog?.kind) {
     case 'export':
       return <ExportClipDialog source={dialog.source} onClose={onClose} />;
     case 'add':
       return <AddToInvestigationDialog addition={dialog.addition} onClose={onClose} />;
+    case 'timelapse':
+      return <TimelapseDialog cam={dialog.cam} range={dialog.range} positionMs={dialog.positionMs} onClose={onClose} />;
     default:
       return null;
   }

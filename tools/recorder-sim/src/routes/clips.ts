@@ -6,6 +6,7 @@ import { failure, ok, type Router, type SignedInContext } from '../router.js';
 import { newId, type SimState } from '../state.js';
 import { items } from './lists.js';
 import { shareToken } from './shared_media.js';
+import { timelapseVideo } from './timelapse.js';
 
 const DAY = 86_400_000;
 const EXPIRY: Record<string, number | null> = { '1d': DAY, '7d': 7 * DAY, '30d': 30 * DAY, never: null };
@@ -100,7 +101,7 @@ export default function clips(r: Router): void {
   r.get('/v1/clips/:id/download', (ctx) => {
     const clip = clipOf(ctx);
     if (!clip || clip.state !== 'ready') return failure(404, 'clip not found');
-    return { body: Buffer.from('simulated clip'), headers: { 'content-type': 'video/mp4', 'content-disposition': `attachment; filename="${clip.id}.mp4"` } };
+    return { body: timelapseVideo(clip) ?? Buffer.from('simulated clip'), headers: { 'content-type': 'video/mp4', 'content-disposition': `attachment; filename="${clip.id}.mp4"` } };
   }, 'clip.download');
 
   r.patch('/v1/clips/:id', (ctx) => {
