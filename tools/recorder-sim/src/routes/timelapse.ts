@@ -7,21 +7,20 @@
 // `{skipped, codec}` set what the ready one reports. A ready time-lapse's
 // download is a real MP4 made by ffmpeg, with the frames it reports.
 // A recorder without time-lapses, or other failures, come from scripted rules.
-import { spawnSync } from 'node:child_process';
 import type { SimClip } from '../fixtures/clips.js';
-import { rfc3339, type Json } from '../http.js';
+import { TIMELAPSE_FPS, timelapseVideo } from '../media/timelapse-video.js';
+import type { Json } from '../http.js';
 import { failure, ok, type Router } from '../router.js';
-import { newId, type SimState } from '../state.js';
+import type { SimState } from '../state.js';
 import { visibleCamera } from './cameras.js';
+import { newClip } from './clips.js';
 
 const MINUTE = 60_000;
-const DAY = 86_400_000;
 const SHORTEST_MS = 10 * MINUTE;
 const LONGEST_MS = 24 * 60 * MINUTE;
 const TARGETS = [30, 60, 120];
 /** The simulated cameras send a key frame every two seconds: a short period gives fewer frames than asked. */
 const KEY_FRAME_EVERY_S = 2;
-const FPS = 30;
 
 const STEPS = [
   { state: 'requested', stage: 'Waiting its turn', progress: 0 },
@@ -41,44 +40,21 @@ function jobsOf(state: SimState): Map<string, Job> {
   return jobs;
 }
 
-// The same number of frames always makes the same video: made once per run.
-const videos = new Map<number, Buffer>();
-function video(frames: number): Buffer {
-  let made = videos.get(frames);
-  if (made) return made;
-  const run = spawnSync(
-    'ffmpeg',
-    ['-v', 'error', '-nostdin', '-f', 'lavfi', '-i', `testsrc2=size=160x90:rate=${FPS}`, '-frames:v', String(frames),
-      '-c:v', 'libx264', '-preset', 'ultrafast', '-pix_fmt', 'yuv420p', '-an',
-      '-movflags', 'frag_keyframe+empty_moov', '-f', 'mp4', 'pipe:1'],
-    { maxBuffer: 256 * 1024 * 1024 },
-  );
-  if (run.status !== 0) throw new Error(`ffmpeg could not make the time-lapse: ${run.stderr.toString()}`);
-  made = run.stdout;
-  videos.set(frames, made);
-  return made;
-}
-
-/** The video of a ready time-lapse, for the clip download; null for any other clip. */
-export function timelapseVideo(clip: SimClip): Buffer | null {
-  return clip.kind === 'timelapse' && clip.state === 'ready' && clip.timelapse ? video(clip.timelapse.frames) : null;
-}
-
 const beingMade = (c: SimClip) => c.state === 'requested' || c.state === 'preparing';
 
 function finish(clip: SimClip, job: Job, body: Json): void {
   const periodS = (Date.parse(clip.range_ended_at) - Date.parse(clip.range_started_at)) / 1000;
-  const frames = Math.max(1, Math.min(job.targetSeconds * FPS, Math.floor(periodS / KEY_FRAME_EVERY_S)));
+  const frames = Math.max(1, Math.min(job.targetSeconds * TIMELAPSE_FPS, Math.floor(periodS / KEY_FRAME_EVERY_S)));
   clip.timelapse = {
     frames,
-    fps: FPS,
+    fps: TIMELAPSE_FPS,
     source: 'low',
     step_seconds: periodS / frames,
     skipped_segments: typeof body.skipped === 'number' ? body.skipped : 0,
     codec: typeof body.codec === 'string' ? body.codec : 'h264',
   };
   Object.assign(clip, { state: 'ready', stage: null, progress: null });
-  clip.size_bytes = video(frames).length;
+  clip.size_bytes = timelapseVideo(frames).length;
 }
 
 export default function timelapse(r: Router): void {
@@ -93,23 +69,8 @@ export default function timelapse(r: Router): void {
     if (end - start < SHORTEST_MS || end - start > LONGEST_MS) return failure(400, 'the range must be 10 minutes to 24 hours long');
     if (end > Date.now() + MINUTE) return failure(400, 'the range ends in the future');
     if (typeof target !== 'number' || !TARGETS.includes(target)) return failure(400, 'target_seconds must be 30, 60 or 120');
-    const clip: SimClip = {
-      id: newId(state, 'clip'),
-      label: `Time-lapse of ${camera.display_name ?? camera.name}`,
-      camera_id: camera.id,
-      kind: 'timelapse',
-      ...STEPS[0],
-      kept: false,
-      kept_by_name: null,
-      size_bytes: null,
-      range_started_at: rfc3339(start),
-      range_ended_at: rfc3339(end),
-      expires_at: rfc3339(Date.now() + 7 * DAY),
-      share_count: 0,
-      failure_reason: null,
-      timelapse: null,
-    };
-    state.clips.clips.push(clip);
+    const clip = newClip(state, camera.id, start, end, `Time-lapse of ${camera.display_name ?? camera.name}`);
+    Object.assign(clip, { kind: 'timelapse', ...STEPS[0] });
     jobsOf(state).set(clip.id, { step: 0, targetSeconds: target });
     return ok(clip);
   }, 'clip.create');
