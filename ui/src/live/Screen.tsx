@@ -64,6 +64,11 @@ export function LiveScreen() {
   );
   const focused = camera(liveFocus);
 
+  // A request to talk belongs to the camera it was made for: leaving that camera drops it, so a later visit never starts talking.
+  useEffect(() => {
+    if (autoTalk && liveFocus !== autoTalk) setAutoTalk(null);
+  }, [liveFocus]);
+
   // A focused camera that no longer exists is let go.
   useEffect(() => {
     if (camerasLoaded && liveFocus && !focused) setLiveFocus(null);
