@@ -2,36 +2,13 @@
 // the single stored layout, tabs opened from other screens, positions kept
 // over a reload, and clip marks that refuse an over-long export.
 import type { Page } from '@playwright/test';
-import { expect, pressUntilShown, test } from './support/test';
+import { expect, test } from './support/test';
 import { footage } from './fixtures/playback-harness';
 import { startWithLayout } from './live-helpers';
+import { goTo, pause } from './playback-helpers';
 
 const tabs = (page: Page) => page.getByRole('tablist', { name: 'Playback tabs' }).getByRole('tab');
 const stored = (page: Page) => page.evaluate(() => JSON.parse(localStorage.getItem('torvena.playback.tabs') ?? 'null'));
-
-/** Goes to a moment through "Go to a date and time", typed in the page's own time zone. */
-async function goTo(page: Page, ms: number) {
-  const fields = await page.evaluate((at) => {
-    const d = new Date(at);
-    const pad = (n: number) => String(n).padStart(2, '0');
-    return {
-      date: `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`,
-      time: `${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`,
-    };
-  }, ms);
-  const dialog = page.getByRole('dialog', { name: 'Go to a date and time' });
-  await pressUntilShown(page, 'g', dialog);
-  await dialog.getByLabel('Date').fill(fields.date);
-  await dialog.getByLabel('Time').fill(fields.time);
-  await dialog.getByRole('button', { name: 'Go', exact: true }).click();
-  await expect(dialog).toBeHidden();
-}
-
-async function pause(page: Page) {
-  const button = page.getByRole('button', { name: 'Pause (Space)' });
-  if (await button.isVisible()) await button.click();
-  await expect(page.getByRole('button', { name: 'Play (Space)' })).toBeVisible();
-}
 
 test('the first visit takes the old layout; a reload keeps the tab and its position', async ({ page, signIn, request }) => {
   const { base } = await footage(request);

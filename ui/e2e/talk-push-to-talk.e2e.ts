@@ -1,34 +1,11 @@
 // Push-to-talk with Chromium's fake microphone playing a tone: the simulator
 // gets 16-bit samples at the 8,000 Hz it asked for, and stopping closes the
 // socket normally; a socket dropped before "ready" gives its own message.
-import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { expect, test } from './support/test.js';
 import { startWithLayout } from './live-helpers.js';
+import { withFakeMicrophone, type TalkRecord } from './talk-helpers.js';
 
-const TONE = fileURLToPath(new URL('../../build/talk-tone.wav', import.meta.url));
-mkdirSync(fileURLToPath(new URL('../../build/', import.meta.url)), { recursive: true });
-execFileSync('ffmpeg', ['-y', '-loglevel', 'error', '-f', 'lavfi', '-i', 'sine=frequency=440:duration=10', '-ac', '1', '-ar', '48000', TONE]);
-
-test.use({
-  permissions: ['microphone'],
-  launchOptions: {
-    executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream',
-      `--use-file-for-fake-audio-capture=${TONE}`, '--autoplay-policy=no-user-gesture-required'],
-  },
-});
-
-interface TalkRecord {
-  camera: string;
-  sample_rate: number;
-  bytes: number;
-  frames: number;
-  odd_frames: number;
-  close_code: number | null;
-}
+test.use(withFakeMicrophone());
 
 test('talking sends 8,000 Hz samples and stopping closes with 1000', async ({ page, sim, signIn }) => {
   const sessions = () => sim.control<TalkRecord[]>('GET', '/__sim/talk');

@@ -220,7 +220,7 @@ function Slider({ label, value, onChange }: { label: string; value: number; onCh
   );
 }
 
-function KeepSwitch({ clip, onKept }: { clip: Clip; onKept: (clip: Clip) => void }) {
+export function KeepSwitch({ clip, onKept }: { clip: Clip; onKept: (clip: Clip) => void }) {
   const { api } = useConsoleAccess();
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);

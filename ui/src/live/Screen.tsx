@@ -1,9 +1,11 @@
 // The Live screen: the camera list, the grid of live pictures with its bar
 // and menus, views, tours and monitor windows; camera cards on a phone.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { Eraser, History, LayoutGrid, Maximize } from 'lucide-preact';
+import { Eraser, LayoutGrid, Maximize } from 'lucide-preact';
 import { isTypingTarget, usePhoneLayout } from '../kit/keys';
-import { useConsoleNavigation, useConsoleCameras } from '../core/state';
+import { useConsoleNavigation, useConsoleCameras, type CameraView } from '../core/state';
+import { AddToInvestigationDialog } from '../investigations/AddToInvestigationDialog';
+import type { PendingAddition } from '../investigations/addCaseItem';
 import { Badge, Button, EmptyState, IconButton, useToast } from '../kit';
 import { CameraListPanel } from './CameraListPanel';
 import { CameraFocus } from './focus/CameraFocus';
@@ -14,6 +16,7 @@ import { LiveMenus } from './LiveMenus';
 import { LiveTile } from './LiveTile';
 import { NoCamerasState } from '../common/NoCamerasState';
 import { PhoneCards } from './PhoneCards';
+import { TileActions } from './TileActions';
 import { useLiveLayout } from './useLiveLayout';
 import { useMonitors, useTour, useViews } from './views/hooks';
 import { count } from './views/model';
@@ -23,7 +26,7 @@ import { ViewsToursDialog, type ViewsToursTab } from './views/ViewsToursDialog';
 import { toggleFullScreen } from './fullScreen';
 import './live.css';
 
-type Dialog = { kind: 'save' } | { kind: 'manage'; tab: ViewsToursTab } | null;
+type Dialog = { kind: 'save' } | { kind: 'manage'; tab: ViewsToursTab } | { kind: 'add'; addition: PendingAddition } | null;
 
 const sameList = (a: readonly string[], b: readonly string[]) => a.length === b.length && a.every((x, i) => x === b[i]);
 
@@ -39,6 +42,8 @@ export function LiveScreen() {
   const [activeViewId, setActiveViewId] = useState<string | null>(null);
   const [tourId, setTourId] = useState<string | null>(null);
   const [dialog, setDialog] = useState<Dialog>(null);
+  // The camera where talking starts by itself once its view opens.
+  const [autoTalk, setAutoTalk] = useState<string | null>(null);
   const gridBox = useRef<HTMLDivElement>(null);
 
   const tour = useTour(tourId);
@@ -58,6 +63,11 @@ export function LiveScreen() {
     [touring, tour?.tour.id, shown.join('\n'), activeView?.name],
   );
   const focused = camera(liveFocus);
+
+  // A request to talk belongs to the camera it was made for: leaving that camera drops it, so a later visit never starts talking.
+  useEffect(() => {
+    if (autoTalk && liveFocus !== autoTalk) setAutoTalk(null);
+  }, [liveFocus]);
 
   // A focused camera that no longer exists is let go.
   useEffect(() => {
@@ -84,8 +94,22 @@ export function LiveScreen() {
     const next = stepCamera(focused.id, shown, cameras.map((c) => c.id), step);
     if (next) setLiveFocus(next);
   }
+  const addMoment = (cam: CameraView, atMs: number) => setDialog({ kind: 'add', addition: { kind: 'snapshot', cam, atMs } });
+  const talkThrough = (cam: CameraView) => {
+    setAutoTalk(cam.id);
+    setLiveFocus(cam.id);
+  };
   const focusView = (cam: NonNullable<typeof focused>) => (
-    <CameraFocus key={cam.id} cam={cam} phone={phone} onBack={() => setLiveFocus(null)} onStep={cameras.length > 1 ? stepFocus : undefined} />
+    <CameraFocus
+      key={cam.id}
+      cam={cam}
+      phone={phone}
+      onBack={() => setLiveFocus(null)}
+      onStep={cameras.length > 1 ? stepFocus : undefined}
+      autoTalk={autoTalk === cam.id}
+      onAutoTalkUsed={() => setAutoTalk(null)}
+      onAdd={addMoment}
+    />
   );
 
   const chooseView = (viewId: string, ids: string[]) => {
@@ -176,7 +200,7 @@ export function LiveScreen() {
                 onOpen={(cam) => setLiveFocus(cam.id)}
                 render={(cam, small) => <LiveTile cam={cam} small={small} cover={small} />}
                 actions={(cam) => (
-                  <IconButton icon={History} small label="Open in playback" onClick={() => openPlayback(cam.id, Date.now())} />
+                  <TileActions cam={cam} onTalk={talkThrough} onPlayback={(c) => openPlayback(c.id, Date.now())} onAdd={addMoment} />
                 )}
                 empty={
                   camerasLoaded && (
@@ -203,6 +227,7 @@ export function LiveScreen() {
         />
       )}
       {dialog?.kind === 'manage' && <ViewsToursDialog tab={dialog.tab} store={store} onClose={() => setDialog(null)} />}
+      {dialog?.kind === 'add' && <AddToInvestigationDialog addition={dialog.addition} onClose={() => setDialog(null)} />}
     </div>
   );
 }

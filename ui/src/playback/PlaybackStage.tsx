@@ -4,11 +4,12 @@
 // whenever the tab or its driver changes.
 import type { ComponentChildren } from 'preact';
 import { useCallback, useMemo, useState } from 'preact/hooks';
-import { Eye, EyeOff, MoreHorizontal, Scissors } from 'lucide-preact';
+import { Eye, EyeOff, FolderPlus, MoreHorizontal, Scissors, Timer } from 'lucide-preact';
 import { playFrom } from '../core/eventTexts';
 import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
 import { dateLabel, formatSpan, playbackSpeeds } from '../core/wasm';
 import { Badge, Button, DropdownMenu, IconButton, dayLabel, shortTime, timeLabel, useToast } from '../kit';
+import type { PendingAddition } from '../investigations/addCaseItem';
 import { useEventFeed } from '../search/useEventFeed';
 import { GoToTimeDialog } from './GoToTimeDialog';
 import { PlaybackKeys } from './PlaybackKeys';
@@ -19,6 +20,7 @@ import {
   EXPORT_MAX_MS,
   gapMarkers,
   INITIAL_SPAN_MS,
+  INVESTIGATION_MAX_MS,
   markClip,
   nextEvent,
   nextMark,
@@ -36,11 +38,7 @@ import { usePlaybackController } from './usePlaybackController';
 import { useStageEvents } from './useStageEvents';
 import { usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
 import { KEY_STEP_MS } from './PlaybackKeys';
-
-/** What an export starts from: a marked range, or the moment on screen. */
-export type ClipSource = { kind: 'range'; cameraId: string; startMs: number; endMs: number } | { kind: 'around'; cameraId: string; atMs: number };
-
-type Dialog = { kind: 'goto' } | { kind: 'export'; source: ClipSource } | null;
+import { PerCameraButton, StageDialogView, type ClipSource, type StageDialog } from './StageActions';
 
 export interface PlaybackStageProps {
   cameras: readonly CameraView[];
@@ -53,14 +51,12 @@ export interface PlaybackStageProps {
   onPosition: (ms: number | null) => void;
   onDriver: (id: string | null) => void;
   onReorder: (ids: string[]) => void;
-  /** The clip export dialog, where the console has one. */
-  exportDialog?: (source: ClipSource, onClose: () => void) => ComponentChildren;
 }
 
 const sameDay = (a: number, b: number) => dateLabel(a) === dateLabel(b);
 
-export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head, onPosition, onDriver, onReorder, exportDialog }: PlaybackStageProps) {
-  const { backend, api } = useConsoleAccess();
+export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head, onPosition, onDriver, onReorder }: PlaybackStageProps) {
+  const { backend, api, can } = useConsoleAccess();
   const { camera } = useConsoleCameras();
   const toast = useToast();
   const covers = usePrivacyCovers();
@@ -70,7 +66,7 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
   const [spanMs, setSpanMs] = useState(INITIAL_SPAN_MS);
   const [eventsShown, setEventsShown] = useState(true);
   const [marks, setMarks] = useState<ClipMarks>(NO_MARKS);
-  const [dialog, setDialog] = useState<Dialog>(null);
+  const [dialog, setDialog] = useState<StageDialog>(null);
   const [reloadSeq, setReloadSeq] = useState(0);
   const live = controller.mode === 'live';
   const pos = controller.pos;
@@ -123,12 +119,32 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
       maxMs: EXPORT_MAX_MS,
       tooLong: `A clip can be at most ${formatSpan(EXPORT_MAX_MS)} long. Move the start or end mark.`,
       whileLive: 'Move the playhead to recorded footage to export a clip',
-      range: (startMs, endMs) => ({ kind: 'range', cameraId: cam.id, startMs, endMs }),
-      moment: (atMs) => ({ kind: 'around', cameraId: cam.id, atMs }),
+      range: (startMs, endMs) => ({ kind: 'range', cam, startMs, endMs }),
+      moment: (atMs) => ({ kind: 'around', cam, atMs }),
     });
     if ('notice' in check) toast(check.notice, bothMarks(marks) ? 'error' : 'ok');
     else setDialog({ kind: 'export', source: check.open });
   };
+
+  const addFrom = (cam: CameraView) => {
+    const check = clipAction<PendingAddition>(marks, live, controller.positionNow(), {
+      maxMs: INVESTIGATION_MAX_MS,
+      tooLong: `A clip in an investigation can be at most ${formatSpan(INVESTIGATION_MAX_MS)} long. Move the start or end mark.`,
+      whileLive: 'Move the playhead to recorded footage to add it to an investigation',
+      range: (fromMs, toMs) => ({ kind: 'clip', cam, fromMs, toMs }),
+      moment: (atMs) => ({ kind: 'snapshot', cam, atMs }),
+    });
+    if ('notice' in check) toast(check.notice, bothMarks(marks) ? 'error' : 'ok');
+    else setDialog({ kind: 'add', addition: check.open });
+  };
+
+  const timelapseOf = (cam: CameraView) =>
+    setDialog({
+      kind: 'timelapse',
+      cam,
+      range: bothMarks(marks) ? { fromMs: marks.inMs, toMs: marks.outMs } : null,
+      positionMs: live ? null : controller.positionNow(),
+    });
 
   const zoom = (dir: 1 | -1) => setSpanMs((s) => (dir > 0 ? zoomIn(s) : zoomOut(s)));
   const actions = {
@@ -198,7 +214,7 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
     <>
       <PlaybackKeys controller={controller} dialogOpen={dialog !== null} extra={extraKey} />
       {dialog?.kind === 'goto' && <GoToTimeDialog positionMs={controller.positionNow()} onGo={controller.seek} onClose={() => setDialog(null)} />}
-      {dialog?.kind === 'export' && exportDialog?.(dialog.source, closeExport)}
+      {dialog?.kind !== 'goto' && <StageDialogView dialog={dialog} onClose={dialog?.kind === 'export' ? closeExport : () => setDialog(null)} />}
     </>
   );
 
@@ -215,6 +231,8 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
               { label: 'Previous event', onSelect: actions.previous },
               { label: 'Next event', onSelect: actions.next, disabled: live },
               ...(cam ? [{ label: 'Export a clip from here', onSelect: () => exportFrom(cam) }] : []),
+              ...(cam && can('clip.create') ? [{ label: 'Make a time-lapse', onSelect: () => timelapseOf(cam) }] : []),
+              ...(cam && can('case.write') ? [{ label: 'Add this frame to an investigation', onSelect: () => addFrom(cam) }] : []),
             ]}
             trigger={(props) => <IconButton icon={MoreHorizontal} label="More" {...props} />}
           />
@@ -290,7 +308,31 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
               </Button>
             </span>
           )}
-          <ExportButton cameras={cameras} onPick={exportFrom} />
+          <PerCameraButton cameras={cameras} icon={Scissors} label="Export clip" header="Export a clip from" onPick={exportFrom} />
+          {can('clip.create') && (
+            <PerCameraButton
+              cameras={cameras}
+              icon={Timer}
+              label="Time-lapse"
+              title="Make a time-lapse of this camera's recording"
+              header="Make a time-lapse of"
+              onPick={timelapseOf}
+            />
+          )}
+          {can('case.write') && (
+            <PerCameraButton
+              cameras={cameras}
+              icon={FolderPlus}
+              label="Add to investigation"
+              title={
+                bothMarks(marks)
+                  ? 'Add the marked clip to an investigation'
+                  : 'Add the frame on screen to an investigation. Mark a start and an end to add a clip.'
+              }
+              header={bothMarks(marks) ? 'Add the marked clip from' : 'Add the frame on screen from'}
+              onPick={addFrom}
+            />
+          )}
           <Button small icon={eventsShown ? EyeOff : Eye} onClick={() => setEventsShown(!eventsShown)}>
             {eventsShown ? 'Hide events' : 'Show events'}
           </Button>
@@ -306,25 +348,5 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
       </div>
       {dialogs}
     </div>
-  );
-}
-
-function ExportButton({ cameras, onPick }: { cameras: readonly CameraView[]; onPick: (cam: CameraView) => void }) {
-  if (cameras.length === 1)
-    return (
-      <Button small icon={Scissors} onClick={() => onPick(cameras[0])}>
-        Export clip
-      </Button>
-    );
-  return (
-    <DropdownMenu
-      header="Export a clip from"
-      items={cameras.map((c) => ({ label: c.name, onSelect: () => onPick(c) }))}
-      trigger={(props) => (
-        <Button small icon={Scissors} {...props}>
-          Export clip
-        </Button>
-      )}
-    />
   );
 }

@@ -3,6 +3,7 @@
 import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { Spinner } from '../kit';
+import { ZoomStage } from '../live/ZoomStage';
 import type { CoverageTimeline, TransportView } from '../core/wasm';
 import { tileDrifted, tileHasFootage, type TileFollow, type TileState } from './controllerRules';
 import { RecordedPlayer } from './RecordedPlayer';
@@ -99,8 +100,10 @@ export function RecordedTile({ camera, view, seekSeq, small, coverage, source, o
 
   return (
     <div class={small ? 'recorded-tile small' : 'recorded-tile'}>
-      <video ref={videoRef} class="rt-video" muted playsInline hidden={!footage} />
-      {footage && covers}
+      <ZoomStage>
+        <video ref={videoRef} class="rt-video" muted playsInline hidden={!footage} />
+        {footage && covers}
+      </ZoomStage>
       {live_ && live}
       {note}
     </div>

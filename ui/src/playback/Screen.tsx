@@ -3,7 +3,6 @@
 import { useRef, useState } from 'preact/hooks';
 import { ChevronDown } from 'lucide-preact';
 import { CameraThumb } from '../common';
-import { ExportClipDialog } from '../common/ExportClipDialog';
 import { useConsoleCameras, useConsoleNavigation } from '../core/state';
 import { Button, EmptyState, SidePanel, StatusDot, usePhoneLayout } from '../kit';
 import { CameraListPanel } from '../live/CameraListPanel';
@@ -84,15 +83,6 @@ export function PlaybackScreen() {
       }}
       onDriver={setDriver}
       onReorder={(ids) => edit((l) => updateActive(l, (t) => ({ ...t, cameras: ids })))}
-      exportDialog={(source, onClose) => {
-        const cam = camera(source.cameraId);
-        if (!cam) return null;
-        return source.kind === 'range' ? (
-          <ExportClipDialog source={{ kind: 'range', cam, startMs: source.startMs, endMs: source.endMs }} onClose={onClose} />
-        ) : (
-          <ExportClipDialog source={{ kind: 'around', cam, atMs: source.atMs }} onClose={onClose} />
-        );
-      }}
     />
   );
 

@@ -9,15 +9,24 @@ import { ToastProvider } from '../kit';
 
 const EVERYTHING = ['storage.manage', 'clip.list', 'clip.create', 'clip.download', 'clip.delete', 'clip.share', 'camera.update'];
 
-/** Answers by path; anything not listed answers `{}`. */
+/**
+ * Answers by path; anything not listed answers `{}`. An answer that is a
+ * function is called for each request and gives a JSON value or a whole
+ * response (a failure, or one held back until the test lets it go).
+ */
 export type Answers = Record<string, unknown>;
+
+function answerWith(value: unknown, request: TransportRequest): Response | Promise<Response> {
+  if (typeof value !== 'function') return json(200, value);
+  return Promise.resolve((value as (r: TransportRequest) => unknown)(request)).then((v) => (v instanceof Response ? v : json(200, v)));
+}
 
 export async function renderWithConsole(ui: ComponentChildren, answers: Answers = {}) {
   const rec = recording((r: TransportRequest) => {
     const path = r.path.split('?')[0];
     if (path === '/v1/auth/me') return json(200, { user: { camera_scope: 'all' }, permissions: EVERYTHING });
-    if (Object.hasOwn(answers, `${r.method} ${path}`)) return json(200, answers[`${r.method} ${path}`]);
-    if (Object.hasOwn(answers, path)) return json(200, answers[path]);
+    if (Object.hasOwn(answers, `${r.method} ${path}`)) return answerWith(answers[`${r.method} ${path}`], r);
+    if (Object.hasOwn(answers, path)) return answerWith(answers[path], r);
     if (path === '/v1/cameras' || path === '/v1/events' || path === '/v1/recording-policies') return json(200, { items: [] });
     return json(200, {});
   });

@@ -6,6 +6,7 @@ import { failure, ok, type Router, type SignedInContext } from '../router.js';
 import { newId, type SimState } from '../state.js';
 import { items } from './lists.js';
 import { shareToken } from './shared_media.js';
+import { timelapseVideo } from '../media/timelapse-video.js';
 
 const DAY = 86_400_000;
 const EXPIRY: Record<string, number | null> = { '1d': DAY, '7d': 7 * DAY, '30d': 30 * DAY, never: null };
@@ -32,7 +33,7 @@ function wireShare(state: SimState, share: SimShare) {
 const shareCount = (state: SimState, clip: SimClip) =>
   state.clips.shares.filter((s) => s.clip_id === clip.id && s.state === 'active').length;
 
-function newClip(state: SimState, cameraId: string, start: number, end: number, label: string): SimClip {
+export function newClip(state: SimState, cameraId: string, start: number, end: number, label: string): SimClip {
   const clip: SimClip = {
     id: newId(state, 'clip'),
     label,
@@ -100,7 +101,8 @@ export default function clips(r: Router): void {
   r.get('/v1/clips/:id/download', (ctx) => {
     const clip = clipOf(ctx);
     if (!clip || clip.state !== 'ready') return failure(404, 'clip not found');
-    return { body: Buffer.from('simulated clip'), headers: { 'content-type': 'video/mp4', 'content-disposition': `attachment; filename="${clip.id}.mp4"` } };
+    const video = clip.kind === 'timelapse' && clip.timelapse ? timelapseVideo(clip.timelapse.frames) : Buffer.from('simulated clip');
+    return { body: video, headers: { 'content-type': 'video/mp4', 'content-disposition': `attachment; filename="${clip.id}.mp4"` } };
   }, 'clip.download');
 
   r.patch('/v1/clips/:id', (ctx) => {

@@ -40,6 +40,7 @@ import streamAddresses from './stream_addresses.js';
 import system from './system.js';
 import talk from './talk.js';
 import tiles from './tiles.js';
+import timelapse from './timelapse.js';
 import users from './users.js';
 import devicesPairing from './devices_pairing.js';
 
@@ -60,6 +61,7 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   storageMoves,
   recording,
   clips,
+  timelapse,
   extensions,
   health,
   healthHistory,

@@ -21,7 +21,15 @@ export interface Clip {
   expires_at?: string;
   share_count?: number;
   failure_reason?: string;
-  timelapse?: { frames: number; fps: number };
+  timelapse?: {
+    frames: number;
+    fps: number;
+    /** "low" when made from the low-quality recording. */
+    source?: string;
+    step_seconds?: number;
+    skipped_segments?: number;
+    codec?: string;
+  };
   download_url?: string;
 }
 

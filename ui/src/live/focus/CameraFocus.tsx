@@ -3,7 +3,7 @@
 // way to its playback, its recent events and its details.
 import { useRef, useState } from 'preact/hooks';
 import { ArrowLeft, Camera, ChevronLeft, ChevronRight, History, Maximize, PanelRight } from 'lucide-preact';
-import { useConsoleNavigation, type CameraView } from '../../core/state';
+import { useConsoleAccess, useConsoleNavigation, type CameraView } from '../../core/state';
 import { Button, IconButton, SidePanel, StatusBadge, StatusDot, statusText, useErrorToast, useToast } from '../../kit';
 import { usePrivacyCovers } from '../covers/PrivacyCoverLayer';
 import { toggleFullScreen } from '../fullScreen';
@@ -16,6 +16,7 @@ import { useTalkInfo } from '../talk/talkSupport';
 import { ConversationSection, DoorbellButton } from '../doorbell/DoorbellButton';
 import { useDoorbell } from '../doorbell/useDoorbell';
 import { RecentEvents } from './RecentEvents';
+import { AddMomentButton } from '../TileActions';
 import { saveStill } from './saveStill';
 import './focus.css';
 
@@ -25,10 +26,16 @@ export interface CameraFocusProps {
   onBack: () => void;
   /** Absent when there is no other camera to step to. */
   onStep?: (step: 1 | -1) => void;
+  /** Start talking at once (the tile's "Talk through this camera"). */
+  autoTalk?: boolean;
+  onAutoTalkUsed?: () => void;
+  /** Opens adding a moment of this camera to an investigation. */
+  onAdd?: (cam: CameraView, atMs: number) => void;
 }
 
-export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
+export function CameraFocus({ cam, phone, onBack, onStep, autoTalk, onAutoTalkUsed, onAdd }: CameraFocusProps) {
   const { openPlayback } = useConsoleNavigation();
+  const { can } = useConsoleAccess();
   const toast = useToast();
   const covers = usePrivacyCovers();
   const [detailsShown, setDetailsShown] = useState(true);
@@ -42,7 +49,7 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
   const speak = (
     <>
       <DoorbellButton cam={cam} doorbell={doorbell} talkSupported={!!talkInfo?.supported} />
-      <TalkButton cam={cam} />
+      <TalkButton cam={cam} auto={autoTalk} onAutoUsed={onAutoTalkUsed} />
     </>
   );
   const ptz = cam.hasPtz && !offline && <PtzPad cameraId={cam.id} phone={phone} />;
@@ -122,6 +129,7 @@ export function CameraFocus({ cam, phone, onBack, onStep }: CameraFocusProps) {
           {onStep && <IconButton icon={ChevronRight} label="Next camera (→)" onClick={() => onStep(1)} />}
           <IconButton icon={Camera} label="Save a still image" disabled={offline} onClick={still} />
           <IconButton icon={History} label="Open in playback" onClick={playback} />
+          {onAdd && can('case.write') && <AddMomentButton cam={cam} onAdd={onAdd} small={false} />}
           <IconButton icon={Maximize} label="Full screen" onClick={full} />
           <Button small icon={PanelRight} aria-pressed={detailsShown} onClick={() => setDetailsShown(!detailsShown)}>
             {detailsShown ? 'Hide details' : 'Show details'}

@@ -11,7 +11,14 @@ import './talk.css';
 
 type TalkState = 'idle' | 'starting' | 'live';
 
-export function TalkButton({ cam }: { cam: CameraView }) {
+export interface TalkButtonProps {
+  cam: CameraView;
+  /** Start at once, as soon as the camera's support is known (chosen from a tile). */
+  auto?: boolean;
+  onAutoUsed?: () => void;
+}
+
+export function TalkButton({ cam, auto, onAutoUsed }: TalkButtonProps) {
   const { backend } = useConsoleAccess();
   const toast = useToast();
   const info = useTalkInfo(cam);
@@ -59,6 +66,12 @@ export function TalkButton({ cam }: { cam: CameraView }) {
       },
     );
   };
+
+  useEffect(() => {
+    if (!auto || !info) return;
+    onAutoUsed?.();
+    if (info.supported && state === 'idle') start();
+  }, [auto, info]);
 
   if (!info?.supported) return null;
   if (state === 'live') {
