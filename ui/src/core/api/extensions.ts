@@ -15,6 +15,17 @@ export interface PropertySchema {
   'x-unit'?: string;
 }
 
+export interface SettingsSchema {
+  properties: Record<string, PropertySchema>;
+  /** The order of the fields; without it, the properties' own. */
+  'x-order'?: string[];
+}
+
+export interface ExtensionMetric {
+  label: string;
+  value: string;
+}
+
 export interface Extension {
   id: string;
   name: string;
@@ -23,9 +34,10 @@ export interface Extension {
   enabled: boolean;
   /** Current values, keyed as the extension's own schema names them. */
   settings: Record<string, unknown>;
-  settings_schema?: { properties: Record<string, PropertySchema>; 'x-order'?: string[] };
+  settings_schema?: SettingsSchema;
   requirements: { label: string; met: boolean; detail?: string }[];
-  status: { state: 'off' | 'running' | 'needs_setup' | 'error'; detail?: string; metrics?: { label: string; value: string }[] };
+  /** `state` is "off", "running", "needs_setup" or "error"; anything else reads as off. */
+  status: { state: string; detail?: string; metrics?: ExtensionMetric[] };
 }
 
 export interface MqttStatus {
@@ -36,9 +48,25 @@ export interface MqttStatus {
 export interface Model {
   id: string;
   name?: string;
+  summary?: string;
+  size_bytes?: number;
+  total_bytes?: number;
+  done_bytes?: number;
+  /** Where it is downloaded from: an address, or a plain text. */
+  source?: string;
+  license?: string;
+  /** False: it does not run on this recorder. */
+  supported?: boolean;
+  /** "available", "installing", "installed" or "failed". */
   state?: string;
-  size_mb?: number;
+  error?: string;
+  /** The features that use it. */
+  used_by: string[];
+  /** For example "speech" or "sound". */
+  kind?: string;
 }
+
+export const model = (a: unknown): Model => fill<Model>(a, { used_by: [] });
 
 export function extensionsApi({ get, post, put, patch, del, list }: Requests) {
   return {
@@ -49,8 +77,8 @@ export function extensionsApi({ get, post, put, patch, del, list }: Requests) {
       await put('/v1/integrations/mqtt/password', { password });
     },
     testMqtt: () => post<Done>('/v1/integrations/mqtt/test'),
-    models: () => list<Model>('/v1/models'),
-    installModel: (id: string) => post<Model>(p`/v1/models/${id}/install`),
+    models: async () => (await list<unknown>('/v1/models')).map(model),
+    installModel: async (id: string) => model(await post(p`/v1/models/${id}/install`)),
     removeModel: (id: string) => del(p`/v1/models/${id}`),
   };
 }
