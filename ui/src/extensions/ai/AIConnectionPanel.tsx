@@ -2,12 +2,12 @@
 // an address where it needs one and an API key; then the connection with the
 // last four characters of its key, and a new key or its removal. Typed keys
 // live only in this panel's state and are cleared once sent.
-import { Check } from 'lucide-preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { AIConnection, AIProvider } from '../../core/api/ai';
 import { useLoader } from '../../core/loaders';
 import { useConsoleAccess } from '../../core/state';
 import { Button, ConfirmDialog, ErrorNotice, Field, Spinner, useToast } from '../../kit';
+import { ConnectedRow, KeyForm, SECRET_INPUT } from './KeyForm';
 
 export interface AIConnectionPanelProps {
   connection: AIConnection | undefined;
@@ -24,9 +24,6 @@ export function mayConnect(provider: AIProvider | undefined, key: string, addres
   if (!provider) return false;
   return (key.trim() !== '' || !!provider.key_optional) && (address.trim() !== '' || !provider.needs_address);
 }
-
-// A key field that no browser fills in, remembers or checks the spelling of.
-const SECRET = { type: 'password', autocomplete: 'new-password', spellcheck: false, autoCapitalize: 'off' } as const;
 
 function ConnectForm({ onConnected }: { onConnected: () => void }) {
   const { api } = useConsoleAccess();
@@ -103,52 +100,12 @@ function ConnectForm({ onConnected }: { onConnected: () => void }) {
         </Field>
       )}
       <Field label={provider?.key_optional ? 'API key (optional)' : 'API key'} hint={provider?.hint}>
-        {(id) => <input id={id} {...SECRET} value={key} onInput={(e) => setKey(e.currentTarget.value)} />}
+        {(id) => <input id={id} {...SECRET_INPUT} value={key} onInput={(e) => setKey(e.currentTarget.value)} />}
       </Field>
       <div class="ai-actions">
         <Button type="submit" variant="primary" busy={busy} disabled={!mayConnect(provider, key, address)}>
           Connect
         </Button>
-      </div>
-    </form>
-  );
-}
-
-function ReplaceForm({ connection, hint, onDone, onCancel }: { connection: AIConnection; hint?: string; onDone: () => void; onCancel: () => void }) {
-  const { api } = useConsoleAccess();
-  const toast = useToast();
-  const [key, setKey] = useState('');
-  const [error, setError] = useState<unknown>(null);
-  const [busy, setBusy] = useState(false);
-  const field = useRef<HTMLInputElement>(null);
-  useEffect(() => field.current?.focus(), []);
-  const replace = async (e: Event) => {
-    e.preventDefault();
-    if (!key.trim() || busy) return;
-    setBusy(true);
-    setError(null);
-    try {
-      await api.patchAIConnection(connection.id, { api_key: key.trim() });
-    } catch (failure) {
-      setError(failure);
-      setBusy(false);
-      return;
-    }
-    setKey('');
-    toast('Key replaced');
-    onDone();
-  };
-  return (
-    <form class="ai-form" onSubmit={replace} noValidate>
-      {error != null && <ErrorNotice error={error} />}
-      <Field label="New API key" hint={hint}>
-        {(id) => <input id={id} ref={field} {...SECRET} value={key} onInput={(e) => setKey(e.currentTarget.value)} />}
-      </Field>
-      <div class="ai-actions">
-        <Button type="submit" variant="primary" busy={busy} disabled={!key.trim()}>
-          Replace key
-        </Button>
-        <Button onClick={onCancel}>Cancel</Button>
       </div>
     </form>
   );
@@ -181,9 +138,14 @@ export function AIConnectionPanel({ connection, readOnly, loading, error, onRetr
   else if (error != null) body = <ErrorNotice error={error} onRetry={onRetry} />;
   else if (connection && replacing)
     body = (
-      <ReplaceForm
-        connection={connection}
+      <KeyForm
+        label="New API key"
+        submit="Replace key"
         hint={providers.data?.find((p) => p.id === connection.provider)?.hint}
+        send={async (key) => {
+          await api.patchAIConnection(connection.id, { api_key: key });
+          toast('Key replaced');
+        }}
         onCancel={() => {
           setReplacing(false);
           setFocus('row');
@@ -196,24 +158,11 @@ export function AIConnectionPanel({ connection, readOnly, loading, error, onRetr
     );
   else if (connection)
     body = (
-      <div class="ai-connected">
-        <p>
-          <Check size={14} class="ok-mark" aria-hidden="true" />
-          {`Connected to ${connection.name ?? connection.provider ?? ''}`}
-          {connection.key_last4 && ` · key ending ${connection.key_last4}`}
-          {connection.local && ' · on this network'}
-        </p>
-        {!readOnly && (
-          <div class="ai-actions">
-            <Button small onClick={() => setReplacing(true)}>
-              Replace key
-            </Button>
-            <Button small variant="danger" onClick={() => setRemoving(true)}>
-              Remove
-            </Button>
-          </div>
-        )}
-      </div>
+      <ConnectedRow readOnly={readOnly} onReplace={() => setReplacing(true)} onRemove={() => setRemoving(true)}>
+        {`Connected to ${connection.name ?? connection.provider ?? ''}`}
+        {connection.key_last4 && ` · key ending ${connection.key_last4}`}
+        {connection.local && ' · on this network'}
+      </ConnectedRow>
     );
   else if (readOnly) body = <p>Not connected yet. An administrator can connect it.</p>;
   else

@@ -1,74 +1,19 @@
 // How the assistant sounds when it talks through a camera: the recorder's
 // built-in voice, or the ElevenLabs voice service with the user's key and a
 // choice of that account's voices. The typed key lives only in this panel.
-import { Check } from 'lucide-preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import type { AIVoice, AIVoiceChoice } from '../../core/api/ai';
 import { errorMessage } from '../../core/errors';
 import { useLoader } from '../../core/loaders';
 import { useConsoleAccess } from '../../core/state';
 import { Button, ConfirmDialog, ErrorNotice, Spinner, useErrorToast, useToast } from '../../kit';
 import { SettingRow } from '../SettingRow';
+import { ConnectedRow, KeyForm } from './KeyForm';
 
 export const ELEVENLABS = 'elevenlabs';
 
 /** A voice choice's label: "{name} · {about}", or just the name. */
 export const voiceLabel = (v: AIVoiceChoice) => (v.about ? `${v.name ?? v.id} · ${v.about}` : (v.name ?? v.id));
-
-function KeyForm({ replacing, onDone, onCancel }: { replacing: boolean; onDone: () => void; onCancel: () => void }) {
-  const { api } = useConsoleAccess();
-  const toast = useToast();
-  const [key, setKey] = useState('');
-  const [error, setError] = useState<unknown>(null);
-  const [busy, setBusy] = useState(false);
-  const field = useRef<HTMLInputElement>(null);
-  useEffect(() => field.current?.focus(), []);
-  const label = replacing ? 'New ElevenLabs API key' : 'ElevenLabs API key';
-  const submit = async (e: Event) => {
-    e.preventDefault();
-    if (!key.trim() || busy) return;
-    setBusy(true);
-    setError(null);
-    try {
-      await api.putAIVoice({ api_key: key.trim() });
-    } catch (failure) {
-      setError(failure);
-      setBusy(false);
-      return;
-    }
-    setKey('');
-    toast(replacing ? 'Key replaced' : 'ElevenLabs connected');
-    onDone();
-  };
-  return (
-    <form class="ai-form" onSubmit={submit} noValidate>
-      {error != null && <ErrorNotice error={error} />}
-      <label class="field">
-        <span class="field-label">{label}</span>
-        <input
-          ref={field}
-          type="password"
-          autocomplete="new-password"
-          spellcheck={false}
-          autoCapitalize="off"
-          value={key}
-          onInput={(e) => setKey(e.currentTarget.value)}
-        />
-      </label>
-      <div class="ai-actions">
-        <Button type="submit" variant="primary" busy={busy} disabled={!key.trim()}>
-          {replacing ? 'Replace key' : 'Connect'}
-        </Button>
-        <Button onClick={onCancel}>Cancel</Button>
-      </div>
-      <p class="field-hint">
-        The key is kept encrypted on this recorder. With a key, ElevenLabs speaks for the assistant and listens for it: what the assistant says is
-        sent there as text, and during a conversation at a camera the sound of that camera’s microphone is sent there to be turned into words. If
-        ElevenLabs cannot be reached, the recorder’s own voice and hearing are used.
-      </p>
-    </form>
-  );
-}
 
 function VoiceChoice({ voice, onChanged }: { voice: AIVoice; onChanged: () => void }) {
   const { api } = useConsoleAccess();
@@ -124,13 +69,24 @@ export function VoicePanel({ readOnly }: { readOnly: boolean }) {
   else if (form)
     body = (
       <KeyForm
-        replacing={external}
+        label={external ? 'New ElevenLabs API key' : 'ElevenLabs API key'}
+        submit={external ? 'Replace key' : 'Connect'}
+        send={async (key) => {
+          await api.putAIVoice({ api_key: key });
+          toast(external ? 'Key replaced' : 'ElevenLabs connected');
+        }}
         onCancel={() => setForm(false)}
         onDone={() => {
           setForm(false);
           voice.reload();
         }}
-      />
+      >
+        <p class="field-hint">
+          The key is kept encrypted on this recorder. With a key, ElevenLabs speaks for the assistant and listens for it: what the assistant says is
+          sent there as text, and during a conversation at a camera the sound of that camera’s microphone is sent there to be turned into words. If
+          ElevenLabs cannot be reached, the recorder’s own voice and hearing are used.
+        </p>
+      </KeyForm>
     );
   else if (!external)
     body = (
@@ -148,24 +104,11 @@ export function VoicePanel({ readOnly }: { readOnly: boolean }) {
   else
     body = (
       <>
-        <div class="ai-connected">
-          <p>
-            <Check size={14} class="ok-mark" aria-hidden="true" />
-            ElevenLabs
-            {data.key_last4 && ` · key ending ${data.key_last4}`}
-            {readOnly && data.voice_name && ` · ${data.voice_name}`}
-          </p>
-          {!readOnly && (
-            <div class="ai-actions">
-              <Button small onClick={() => setForm(true)}>
-                Replace key
-              </Button>
-              <Button small variant="danger" onClick={() => setRemoving(true)}>
-                Remove
-              </Button>
-            </div>
-          )}
-        </div>
+        <ConnectedRow readOnly={readOnly} onReplace={() => setForm(true)} onRemove={() => setRemoving(true)}>
+          ElevenLabs
+          {data.key_last4 && ` · key ending ${data.key_last4}`}
+          {readOnly && data.voice_name && ` · ${data.voice_name}`}
+        </ConnectedRow>
         {!readOnly && <VoiceChoice voice={data} onChanged={voice.reload} />}
       </>
     );
