@@ -367,6 +367,12 @@ describe('answers', () => {
     ['backupStatus without a schema', (a: Apis) => a.api.backupStatus(), () => json(200, { schema_version: '1' }), null],
     ['backupStatus', (a: Apis) => a.api.backupStatus(), () => json(200, { schema_version: 2 }), { schema_version: 2 }],
     ['mqttStatus missing', (a: Apis) => a.api.mqttStatus(), missing, null],
+    ['extensions', (a: Apis) => a.api.extensions(), () => json(200, { items: [{ id: 'x' }, { id: 'y', status: { detail: 'd' } }] }), [
+      { id: 'x', settings: {}, requirements: [], status: { state: 'off' } },
+      { id: 'y', settings: {}, requirements: [], status: { state: 'off', detail: 'd' } },
+    ]],
+    ['models', (a: Apis) => a.api.models(), () => json(200, { items: [{ id: 'm', used_by: null }] }), [{ id: 'm', used_by: [] }]],
+    ['aiVoice when empty', (a: Apis) => a.api.aiVoice(), () => new Response(''), {}],
     ['prefs when empty', (a: Apis) => a.api.prefs(), () => new Response(''), {}],
     ['cameras without items', (a: Apis) => a.api.cameras(), () => json(200, {}), []],
     ['settings', (a: Apis) => a.api.settings(), () => json(200, { settings: { a: 'true' } }), { a: 'true' }],

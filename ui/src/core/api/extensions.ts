@@ -40,6 +40,13 @@ export interface Extension {
   status: { state: string; detail?: string; metrics?: ExtensionMetric[] };
 }
 
+/** An extension with the lists and objects the recorder may leave out filled in. */
+export const extension = (a: unknown): Extension => {
+  const out = fill<Extension>(a, { settings: {}, requirements: [], status: { state: 'off' } });
+  out.status = fill<Extension['status']>(out.status, { state: 'off' });
+  return out;
+};
+
 export interface MqttStatus {
   cameras: { camera_id?: string; [detail: string]: unknown }[];
   [detail: string]: unknown;
@@ -70,8 +77,8 @@ export const model = (a: unknown): Model => fill<Model>(a, { used_by: [] });
 
 export function extensionsApi({ get, post, put, patch, del, list }: Requests) {
   return {
-    extensions: () => list<Extension>('/v1/extensions'),
-    patchExtension: (id: string, body: Body) => patch<Extension>(p`/v1/extensions/${id}`, body),
+    extensions: async () => (await list<unknown>('/v1/extensions')).map(extension),
+    patchExtension: async (id: string, body: Body) => extension(await patch(p`/v1/extensions/${id}`, body)),
     mqttStatus: () => absent(get<unknown>('/v1/integrations/mqtt').then((a) => fill<MqttStatus>(a, { cameras: [] })), null),
     setMqttPassword: async (password: string): Promise<void> => {
       await put('/v1/integrations/mqtt/password', { password });
