@@ -2,7 +2,7 @@
 // section, then the model library. It polls fast while something is being
 // set up or downloaded.
 import { useEffect, useState } from 'preact/hooks';
-import type { Model } from '../core/api/extensions';
+import type { Extension, Model } from '../core/api/extensions';
 import { errorStatus } from '../core/errors';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
@@ -18,6 +18,9 @@ import './extensions.css';
 export const POLL_MS = 30_000;
 // While something is being set up or downloaded, its progress should move on screen.
 export const BUSY_POLL_MS = 3_000;
+
+// The assistant's own extensions are set up in its Settings.
+const outsideAssistant = (x: Extension) => x.section !== ASSISTANT_SECTION;
 
 /** The model library, or null when the recorder has none (404 or 503). */
 async function modelLibrary(load: () => Promise<Model[]>): Promise<Model[] | null> {
@@ -37,7 +40,8 @@ export function ExtensionsScreen({ label }: SectionScreenProps) {
   const pollMs = busy ? BUSY_POLL_MS : POLL_MS;
   const state = useExtensionList(pollMs);
   const models = useLoader(() => modelLibrary(() => api.models()), [api], pollMs);
-  const nowBusy = !!state.list?.some((x) => x.status.state === 'needs_setup') || !!models.data?.some((m) => m.state === 'installing');
+  const nowBusy =
+    !!state.list?.some((x) => outsideAssistant(x) && x.status.state === 'needs_setup') || !!models.data?.some((m) => m.state === 'installing');
   useEffect(() => setBusy(nowBusy), [nowBusy]);
   return (
     <ScreenFrame section="extensions" label={label}>
@@ -51,7 +55,7 @@ export function ExtensionsScreen({ label }: SectionScreenProps) {
         </header>
         <ExtensionCards
           state={state}
-          shown={(x) => x.section !== ASSISTANT_SECTION}
+          shown={outsideAssistant}
           grouped
           empty={{ title: 'No extensions', text: 'This recorder has no extensions.' }}
           onChange={models.reload}
