@@ -52,6 +52,7 @@ test('the assistant is connected with a key sent once, switched on, and shows on
 
   await expect(page.getByText('Connected', { exact: true })).toBeVisible();
   await expect(assistant.getByText('Connected to Cloud models · key ending 1234')).toBeVisible();
+  await expect(assistant.getByRole('button', { name: 'Replace key' })).toBeFocused();
   await expect(assistant.getByRole('switch', { name: 'AI assistant: on' })).toBeVisible();
   await expect(assistant.getByText('Built-in voice · runs on this recorder, no key needed')).toBeVisible();
   await expect(assistant.getByLabel('Model', { exact: true })).toHaveValue('fast-1');
@@ -73,6 +74,12 @@ test('the assistant is connected with a key sent once, switched on, and shows on
   await expect(assistant.getByText('Connected to Cloud models · key ending 9876')).toBeVisible();
   const replaced = (await sim.requests()).filter((r) => r.method === 'PATCH' && r.path.startsWith('/v1/ai/connections/'));
   expect(replaced.map((r) => r.json)).toEqual([{ api_key: 'sk-other-9876' }]);
+
+  await assistant.getByRole('button', { name: 'Remove' }).click();
+  await page.getByRole('dialog', { name: 'Remove the connection?' }).getByRole('button', { name: 'Remove' }).click();
+  await expect(page.getByText('Connection removed')).toBeVisible();
+  await expect(assistant.getByLabel('Provider')).toBeFocused();
+  await expect(assistant.getByRole('switch')).toHaveCount(0);
 });
 
 test('a recorder that refuses to switch the assistant on after connecting says so on its card', async ({ page, sim, signIn }) => {

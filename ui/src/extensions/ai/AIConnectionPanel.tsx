@@ -25,7 +25,14 @@ export function mayConnect(provider: AIProvider | undefined, key: string, addres
   return (key.trim() !== '' || !!provider.key_optional) && (address.trim() !== '' || !provider.needs_address);
 }
 
-function ConnectForm({ onConnected }: { onConnected: () => void }) {
+interface ConnectFormProps {
+  onConnected: () => void;
+  /** Focus the provider choice once it shows (after a removal), then call `onFocused`. */
+  focusProvider: boolean;
+  onFocused: () => void;
+}
+
+function ConnectForm({ onConnected, focusProvider, onFocused }: ConnectFormProps) {
   const { api } = useConsoleAccess();
   const toast = useToast();
   const providers = useLoader(() => api.aiProviders(), [api]);
@@ -36,6 +43,12 @@ function ConnectForm({ onConnected }: { onConnected: () => void }) {
   const [busy, setBusy] = useState(false);
   const list = providers.data ?? [];
   const provider = list.find((p) => p.id === providerId) ?? list[0];
+  const choice = useRef<HTMLSelectElement>(null);
+  useEffect(() => {
+    if (!focusProvider || !choice.current) return;
+    choice.current.focus();
+    onFocused();
+  }, [focusProvider, providers.data]);
 
   if (!providers.data) return providers.error != null ? <ErrorNotice error={providers.error} onRetry={providers.reload} /> : <Spinner />;
 
@@ -68,7 +81,7 @@ function ConnectForm({ onConnected }: { onConnected: () => void }) {
         {(id) => (
           <select
             id={id}
-            class="ai-provider"
+            ref={choice}
             value={provider?.id}
             onChange={(e) => {
               setProviderId(e.currentTarget.value);
@@ -121,12 +134,13 @@ export function AIConnectionPanel({ connection, readOnly, loading, error, onRetr
   // The provider's help text, for the replacement form's hint.
   const providers = useLoader(() => (replacing ? api.aiProviders() : Promise.resolve([])), [api, replacing]);
 
-  // After connecting or cancelling, the connected row's first button; after a removal, the provider choice.
+  // After connecting or cancelling, the connected row's first button, unless the user has moved on;
+  // after a removal, the provider choice (focused by the form once its providers are in).
   useEffect(() => {
-    if (!focus) return;
+    if (focus !== 'row') return;
     const active = document.activeElement;
     if (active && active !== document.body && panel.current?.contains(active) === false) return;
-    const target = panel.current?.querySelector<HTMLElement>(focus === 'row' ? '.ai-connected button' : '.ai-provider');
+    const target = panel.current?.querySelector<HTMLElement>('.ai-connected button');
     if (target) {
       target.focus();
       setFocus(null);
@@ -168,6 +182,8 @@ export function AIConnectionPanel({ connection, readOnly, loading, error, onRetr
   else
     body = (
       <ConnectForm
+        focusProvider={focus === 'provider'}
+        onFocused={() => setFocus(null)}
         onConnected={() => {
           setFocus('row');
           onConnected();
