@@ -93,6 +93,7 @@ export function ExtensionCard({ ext, onChange, onStale }: ExtensionCardProps) {
       setEdits({});
       loader.reload();
       if (ext.enabled) return onStale();
+      setSaving(true);
       try {
         const answer = await api.patchExtension(ext.id, { enabled: true });
         setActivationError(null);
@@ -100,6 +101,8 @@ export function ExtensionCard({ ext, onChange, onStale }: ExtensionCardProps) {
       } catch (error) {
         setActivationError(errorMessage(error));
         onStale();
+      } finally {
+        setSaving(false);
       }
     },
     onChanged: () => {
