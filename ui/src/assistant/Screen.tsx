@@ -17,6 +17,7 @@ import { ConversationList, SECTION_LABELS, type ConversationListState } from './
 import { cutCodePoints } from './conversations';
 import { RenameInput } from './RenameInput';
 import type { AssistantSection } from './routes';
+import { AssistantSettings } from './settings/AssistantSettings';
 import './assistant.css';
 
 export const LIST_POLL_MS = 30_000;
@@ -208,6 +209,7 @@ export function AssistantScreen({ label }: SectionScreenProps) {
               <AssistantChat thread={thread} kept={kept} off={shownKey === NEW ? state.off : null} onNewChat={newChat} />
             ))}
           {section === 'memory' && <MemoryPanel />}
+          {section === 'settings' && <AssistantSettings onChange={() => chatStore.clearOff()} />}
         </div>
       </div>
       {deleting && (

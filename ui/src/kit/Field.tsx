@@ -36,13 +36,21 @@ export interface SwitchProps {
   onChange: (checked: boolean) => void;
   label?: string;
   disabled?: boolean;
+  /** For a label elsewhere that points at the switch. */
+  id?: string;
+  /** An accessible name without visible text. */
+  name?: string;
+  describedBy?: string;
 }
 
-export function Switch({ checked, onChange, label, disabled }: SwitchProps) {
+export function Switch({ checked, onChange, label, disabled, id, name, describedBy }: SwitchProps) {
   return (
     <button
       type="button"
       role="switch"
+      id={id}
+      aria-label={name}
+      aria-describedby={describedBy}
       class="switch"
       aria-checked={checked}
       disabled={disabled}

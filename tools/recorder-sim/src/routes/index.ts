@@ -2,6 +2,7 @@
 // and one line here.
 import type { Router } from '../router.js';
 import aiChat from './ai_chat.js';
+import aiConnections from './ai_connections.js';
 import aiMemoryNotes from './ai_memory_notes.js';
 import alerts from './alerts.js';
 import backup from './backup.js';
@@ -46,6 +47,7 @@ import devicesPairing from './devices_pairing.js';
 
 export const ROUTE_MODULES: ((r: Router) => void)[] = [
   aiChat,
+  aiConnections,
   aiMemoryNotes,
   auth,
   system,

@@ -5,14 +5,43 @@ export type OnEvent = (value: unknown) => void;
 
 export interface AIConnection {
   id: string;
-  name?: string;
   provider?: string;
-  model?: string;
+  name?: string;
+  /** The last four characters of its API key: all the console ever shows of it. */
+  key_last4?: string;
+  /** The provider runs on the local network. */
+  local?: boolean;
+  default_model?: string;
 }
 
 export interface AIProvider {
   id: string;
   name?: string;
+  /** A help text. */
+  hint?: string;
+  /** It needs an address, such as a server on the local network. */
+  needs_address?: boolean;
+  address_example?: string;
+  key_optional?: boolean;
+}
+
+export interface AIModelChoice {
+  id: string;
+  display_name?: string;
+}
+
+/** The assistant's voice: `service` "elevenlabs", anything else is the built-in voice. */
+export interface AIVoice {
+  service?: string;
+  key_last4?: string;
+  voice_id?: string;
+  voice_name?: string;
+}
+
+export interface AIVoiceChoice {
+  id: string;
+  name?: string;
+  about?: string;
 }
 
 export interface AssistantApproval {
@@ -214,11 +243,11 @@ export function aiApi({ backend, get, post, put, patch, del, list }: Requests) {
     createAIConnection: (body: Body) => post<AIConnection>('/v1/ai/connections', body),
     patchAIConnection: (id: string, body: Body) => patch<AIConnection>(p`/v1/ai/connections/${id}`, body),
     deleteAIConnection: (id: string) => del(p`/v1/ai/connections/${id}`),
-    aiModels: (connection: string) => list<{ id: string; name?: string }>(p`/v1/ai/connections/${connection}/models`),
-    aiVoice: () => get<{ configured?: boolean; voice_id?: string }>('/v1/ai/voice'),
-    putAIVoice: (body: Body) => put<Done>('/v1/ai/voice/elevenlabs', body),
+    aiModels: (connection: string) => list<AIModelChoice>(p`/v1/ai/connections/${connection}/models`),
+    aiVoice: async () => fill<AIVoice>(await get('/v1/ai/voice'), {}),
+    putAIVoice: (body: Body) => put<AIVoice>('/v1/ai/voice/elevenlabs', body),
     deleteAIVoice: () => del('/v1/ai/voice/elevenlabs'),
-    aiVoiceChoices: () => list<{ id: string; name?: string }>('/v1/ai/voice/elevenlabs/voices'),
+    aiVoiceChoices: () => list<AIVoiceChoice>('/v1/ai/voice/elevenlabs/voices'),
 
     // Chat, inbox and activity
     aiChat: (body: Body, onEvent: OnEvent, signal?: AbortSignal | null) =>

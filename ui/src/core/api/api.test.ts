@@ -369,6 +369,12 @@ describe('answers', () => {
     ['mqttStatus missing', (a: Apis) => a.api.mqttStatus(), missing, null],
     ['mqttStatus unreadable', (a: Apis) => a.api.mqttStatus(), () => json(200, ['connected']), null],
     ['testMqtt without a verdict', (a: Apis) => a.api.testMqtt(), () => json(200, { error: 'refused' }), { ok: false, error: 'refused' }],
+    ['extensions', (a: Apis) => a.api.extensions(), () => json(200, { items: [{ id: 'x' }, { id: 'y', status: { detail: 'd' } }] }), [
+      { id: 'x', settings: {}, requirements: [], status: { state: 'off' } },
+      { id: 'y', settings: {}, requirements: [], status: { state: 'off', detail: 'd' } },
+    ]],
+    ['models', (a: Apis) => a.api.models(), () => json(200, { items: [{ id: 'm', used_by: null }] }), [{ id: 'm', used_by: [] }]],
+    ['aiVoice when empty', (a: Apis) => a.api.aiVoice(), () => new Response(''), {}],
     ['prefs when empty', (a: Apis) => a.api.prefs(), () => new Response(''), {}],
     ['cameras without items', (a: Apis) => a.api.cameras(), () => json(200, {}), []],
     ['settings', (a: Apis) => a.api.settings(), () => json(200, { settings: { a: 'true' } }), { a: 'true' }],

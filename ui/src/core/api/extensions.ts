@@ -1,5 +1,5 @@
 // Extensions, the smart-home link and the model library.
-import { absent, fill, isObject, p, type Body, type Done, type Requests } from './request';
+import { absent, fill, isObject, p, type Body, type Requests } from './request';
 
 export interface PropertySchema {
   type?: string;
@@ -15,6 +15,17 @@ export interface PropertySchema {
   'x-unit'?: string;
 }
 
+export interface SettingsSchema {
+  properties: Record<string, PropertySchema>;
+  /** The order of the fields; without it, the properties' own. */
+  'x-order'?: string[];
+}
+
+export interface ExtensionMetric {
+  label: string;
+  value: string;
+}
+
 export interface Extension {
   id: string;
   name: string;
@@ -23,10 +34,18 @@ export interface Extension {
   enabled: boolean;
   /** Current values, keyed as the extension's own schema names them. */
   settings: Record<string, unknown>;
-  settings_schema?: { properties: Record<string, PropertySchema>; 'x-order'?: string[] };
+  settings_schema?: SettingsSchema;
   requirements: { label: string; met: boolean; detail?: string }[];
-  status: { state: 'off' | 'running' | 'needs_setup' | 'error'; detail?: string; metrics?: { label: string; value: string }[] };
+  /** `state` is "off", "running", "needs_setup" or "error"; anything else reads as off. */
+  status: { state: string; detail?: string; metrics?: ExtensionMetric[] };
 }
+
+/** An extension with the lists and objects the recorder may leave out filled in. */
+export const extension = (a: unknown): Extension => {
+  const out = fill<Extension>(a, { settings: {}, requirements: [], status: { state: 'off' } });
+  out.status = fill<Extension['status']>(out.status, { state: 'off' });
+  return out;
+};
 
 export interface MqttStatus {
   /** "connected", "connecting", "error", or another state with nothing to say. */
@@ -48,14 +67,30 @@ export interface MqttTestResult {
 export interface Model {
   id: string;
   name?: string;
+  summary?: string;
+  size_bytes?: number;
+  total_bytes?: number;
+  done_bytes?: number;
+  /** Where it is downloaded from: an address, or a plain text. */
+  source?: string;
+  license?: string;
+  /** False: it does not run on this recorder. */
+  supported?: boolean;
+  /** "available", "installing", "installed" or "failed". */
   state?: string;
-  size_mb?: number;
+  error?: string;
+  /** The features that use it. */
+  used_by: string[];
+  /** For example "speech" or "sound". */
+  kind?: string;
 }
+
+export const model = (a: unknown): Model => fill<Model>(a, { used_by: [] });
 
 export function extensionsApi({ get, post, put, patch, del, list }: Requests) {
   return {
-    extensions: () => list<Extension>('/v1/extensions'),
-    patchExtension: (id: string, body: Body) => patch<Extension>(p`/v1/extensions/${id}`, body),
+    extensions: async () => (await list<unknown>('/v1/extensions')).map(extension),
+    patchExtension: async (id: string, body: Body) => extension(await patch(p`/v1/extensions/${id}`, body)),
     /** Null when the recorder has no such integration (a missing endpoint, or an answer that is not a status). */
     mqttStatus: () =>
       absent(
@@ -69,8 +104,8 @@ export function extensionsApi({ get, post, put, patch, del, list }: Requests) {
       const a = fill<MqttTestResult>(await post('/v1/integrations/mqtt/test'), {});
       return { ok: a.ok === true, error: typeof a.error === 'string' ? a.error : undefined };
     },
-    models: () => list<Model>('/v1/models'),
-    installModel: (id: string) => post<Model>(p`/v1/models/${id}/install`),
+    models: async () => (await list<unknown>('/v1/models')).map(model),
+    installModel: async (id: string) => model(await post(p`/v1/models/${id}/install`)),
     removeModel: (id: string) => del(p`/v1/models/${id}`),
   };
 }
