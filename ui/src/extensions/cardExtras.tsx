@@ -6,6 +6,7 @@ import type { Extension } from '../core/api/extensions';
 import type { LoaderState } from '../core/loaders';
 import { AIConnectionPanel } from './ai/AIConnectionPanel';
 import { VoicePanel } from './ai/VoicePanel';
+import { SmartHomePanel } from './smarthome/SmartHomePanel';
 
 /** The card's AI connections and what to do when the user changes them. */
 export interface CardConnections {
@@ -43,5 +44,8 @@ export const CARD_EXTRAS: Partial<Record<string, CardExtras>> = {
       />
     ),
     bottom: ({ mayChange }) => <VoicePanel readOnly={!mayChange} />,
+  },
+  mqtt: {
+    bottom: ({ ext, unsaved, mayChange }) => <SmartHomePanel ext={ext} unsaved={unsaved} mayChange={mayChange} />,
   },
 };
