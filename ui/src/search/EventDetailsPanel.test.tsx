@@ -28,7 +28,7 @@ function Probe() {
 function mount(event: ConsoleEvent, onUse?: () => void) {
   mountInConsole(
     <>
-      <EventDetailsPanel phone={false} event={event} now={NOON + 60_000} onClose={() => {}} onUse={onUse} />
+      <EventDetailsPanel phone={false} event={event} now={NOON + 60_000} onClose={() => {}} onExport={() => {}} onAdd={() => {}} onUse={onUse} />
       <Probe />
     </>,
     (_r, path) => (path === '/v1/cameras' ? json(200, { items: [CAMERA] }) : undefined),
