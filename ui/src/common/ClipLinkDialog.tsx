@@ -1,7 +1,8 @@
 // Creating a public link to a clip, showing it once, and turning it off.
-import { useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, Segmented, dateTimeLabel } from '../kit';
-import { useConsoleAccess } from '../core/state';
+import { useConsoleAccess, useConsoleNavigation } from '../core/state';
+import { requestLinksTab } from '../storage/linksTab';
 import { codePoints } from '../storage/volumes';
 import { clipName } from '../storage/clips';
 import { useDialogAction } from '../storage/useDialogAction';
@@ -56,6 +57,7 @@ export interface ClipLinkDialogProps {
 
 export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkDialogProps) {
   const { api } = useConsoleAccess();
+  const { go } = useConsoleNavigation();
   const [expiry, setExpiry] = useState<Expiry>('7d');
   const [note, setNote] = useState('');
   const action = useDialogAction();
@@ -65,17 +67,31 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
   const [copied, setCopied] = useState(false);
   const tooLong = codePoints(note) > NOTE_LIMIT;
   const description = clipName(clip);
+  // A request that ends after the dialog closed changes nothing, here or for the caller.
+  const open = useRef(true);
+  const copiedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  useEffect(
+    () => () => {
+      open.current = false;
+      clearTimeout(copiedTimer.current);
+    },
+    [],
+  );
 
-  const run = (request: () => Promise<void>) => action.run(request, () => onChanged?.());
+  const run = (request: () => Promise<void>) =>
+    action.run(request, () => {
+      if (open.current) onChanged?.();
+    });
   const create = () =>
     run(async () => {
       const trimmed = note.trim();
-      setCreated((await api.createClipShare(clip.id, { expires_in: expiry, ...(trimmed ? { note: trimmed } : {}) })) as Created);
+      const answer = (await api.createClipShare(clip.id, { expires_in: expiry, ...(trimmed ? { note: trimmed } : {}) })) as Created;
+      if (open.current) setCreated(answer);
     });
   const turnOff = () =>
     run(async () => {
       await api.revokeClipShare(created!.share.id);
-      setOff(true);
+      if (open.current) setOff(true);
     });
 
   if (!created) {
@@ -116,6 +132,14 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
     );
   }
 
+  // The caller's own list shows the links when it has one; else the storage section does, on its links tab.
+  const seeAll = () => {
+    onClose();
+    if (onSeeAll) return onSeeAll();
+    requestLinksTab();
+    go('storage');
+  };
+
   const host = hostOf(created.address);
   const warning = off
     ? null
@@ -139,8 +163,12 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
                 <Button
                   onClick={() => {
                     void navigator.clipboard?.writeText(created.url).then(() => {
+                      if (!open.current) return;
                       setCopied(true);
-                      setTimeout(() => setCopied(false), COPIED_MS);
+                      clearTimeout(copiedTimer.current);
+                      copiedTimer.current = setTimeout(() => setCopied(false), COPIED_MS);
+                    }, () => {
+                      // Without clipboard access the link stays in its field to be copied by hand.
                     });
                   }}
                 >
@@ -175,10 +203,7 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
         <button
           type="button"
           class="link"
-          onClick={() => {
-            onClose();
-            onSeeAll?.();
-          }}
+          onClick={seeAll}
         >
           See all links
         </button>
