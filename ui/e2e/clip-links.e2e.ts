@@ -2,24 +2,16 @@
 // the simulator: an event's clip exported and downloaded, a link to it shown
 // once and turned off, and every link found again under Storage.
 import type { Page } from '@playwright/test';
+import { openNewEvent } from './search-helpers';
 import { expect, test } from './support/test';
-
-const MINUTE = 60_000;
 
 /** Everything the page keeps beyond its own state, where a link must never end up. */
 const kept = (page: Page) =>
   page.evaluate(() => JSON.stringify([location.href, document.cookie, { ...localStorage }, { ...sessionStorage }, history.state]));
 
 test('an event clip is exported from search, its link shown once, turned off, and all links seen under Storage', async ({ page, sim, signIn }) => {
-  const { event } = await sim.control<{ event: { id: string } }>('POST', '/__sim/events', {
-    camera_id: 'cam-front',
-    type_id: 'person',
-    occurred_at: new Date(Date.now() - 3 * MINUTE).toISOString(),
-  });
-  await signIn(page);
-  await page.goto('/#/search');
-  await page.locator('.event-card').first().click();
-  await page.getByRole('dialog', { name: 'Event' }).getByRole('button', { name: 'Export clip' }).click();
+  const { eventId, panel } = await openNewEvent(page, sim, signIn);
+  await panel.getByRole('button', { name: 'Export clip' }).click();
 
   const dialog = page.getByRole('dialog', { name: 'Export clip' });
   await expect(dialog).toContainText(/ · Front door/);
@@ -28,7 +20,7 @@ test('an event clip is exported from search, its link shown once, turned off, an
   await dialog.getByRole('button', { name: 'Export' }).click();
   await expect(dialog.getByText('Preparing the clip')).toBeVisible();
   // The recorder cuts an event's clip around the event by itself: the console asks with an empty body.
-  const [asked] = (await sim.requests(`/v1/events/${event.id}/clip`)).filter((r) => r.method === 'POST');
+  const [asked] = (await sim.requests(`/v1/events/${eventId}/clip`)).filter((r) => r.method === 'POST');
   expect(asked.json).toEqual({});
 
   await sim.advance('clips');

@@ -4,9 +4,8 @@
 // the recorder first refuses as reaching into the future.
 import type { Page } from '@playwright/test';
 import type { Sim } from './support/sim';
+import { openNewEvent } from './search-helpers';
 import { expect, test, type SimRequest } from './support/test';
-
-const MINUTE = 60_000;
 
 /** One investigation as the recorder holds it, with its items. */
 async function caseAtRecorder(page: Page, sim: Sim, id: string) {
@@ -19,15 +18,7 @@ async function caseAtRecorder(page: Page, sim: Sim, id: string) {
 const posted = (requests: SimRequest[]) => requests.filter((r) => r.method === 'POST').map((r) => r.json as Record<string, string>);
 
 test('an event is added from its details to an open investigation, then starts a new one with its caption', async ({ page, sim, signIn }) => {
-  const { event } = await sim.control<{ event: { id: string } }>('POST', '/__sim/events', {
-    camera_id: 'cam-front',
-    type_id: 'person',
-    occurred_at: new Date(Date.now() - 3 * MINUTE).toISOString(),
-  });
-  await signIn(page);
-  await page.goto('/#/search');
-  await page.locator('.event-card').first().click();
-  const panel = page.getByRole('dialog', { name: 'Event' });
+  const { eventId, panel } = await openNewEvent(page, sim, signIn);
 
   await panel.getByRole('button', { name: 'Add to investigation' }).click();
   const dialog = page.getByRole('dialog', { name: 'Add to investigation' });
@@ -37,9 +28,9 @@ test('an event is added from its details to an open investigation, then starts a
   await dialog.getByRole('button', { name: 'Add', exact: true }).click();
   await expect(page.getByText('Added to Shed door forced')).toBeVisible();
   await expect(dialog).toHaveCount(0);
-  expect(posted(await sim.requests('/v1/cases/case-shed/items'))).toEqual([{ kind: 'event', event_id: event.id, caption: 'At the back gate' }]);
+  expect(posted(await sim.requests('/v1/cases/case-shed/items'))).toEqual([{ kind: 'event', event_id: eventId, caption: 'At the back gate' }]);
   const shed = await caseAtRecorder(page, sim, 'case-shed');
-  expect(shed.items).toEqual([expect.objectContaining({ kind: 'event', caption: 'At the back gate', event: { id: event.id } })]);
+  expect(shed.items).toEqual([expect.objectContaining({ kind: 'event', caption: 'At the back gate', event: { id: eventId } })]);
 
   // The dialog comes back to the investigation used last; a new one is made with the event in it.
   await panel.getByRole('button', { name: 'Add to investigation' }).click();
@@ -51,13 +42,13 @@ test('an event is added from its details to an open investigation, then starts a
   await expect(page.getByText('Added to Someone at the door at night')).toBeVisible();
 
   const [made] = posted(await sim.requests('/v1/cases'));
-  expect(made).toEqual({ title: 'Someone at the door at night', event_id: event.id });
+  expect(made).toEqual({ title: 'Someone at the door at night', event_id: eventId });
   const created = (await sim.requests()).filter((r) => r.method === 'POST' && /^\/v1\/cases\/[^/]+\/items$/.test(r.path));
   expect(created.map((r) => r.path)).toEqual(['/v1/cases/case-shed/items']);
   const newId = (await sim.requests()).find((r) => r.method === 'PATCH')!.path.split('/')[3];
   const fresh = await caseAtRecorder(page, sim, newId);
   expect(fresh.title).toBe('Someone at the door at night');
-  expect(fresh.items).toEqual([expect.objectContaining({ kind: 'event', caption: 'First sighting', event: expect.objectContaining({ id: event.id }) })]);
+  expect(fresh.items).toEqual([expect.objectContaining({ kind: 'event', caption: 'First sighting', event: expect.objectContaining({ id: eventId }) })]);
 });
 
 test('a stretch of footage is added as a clip, sent again 15 s earlier when the recorder finds its end in the future', async ({ page, sim, signIn }) => {
