@@ -38,6 +38,9 @@ test('an event clip is exported from search, its link shown once, turned off, an
   const url = await field.inputValue();
   const token = url.slice(url.indexOf('#/shared/') + '#/shared/'.length);
   await expect(created).toContainText('Copy the link now. It is not shown again.');
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await created.getByRole('button', { name: 'Copy' }).click();
+  await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(url);
   // No address was set in Settings, so the recorder made the link with the one it was asked at.
   await expect(created).toContainText('The recorder does not know an address other people can use. Set "Address of this recorder" in Settings, General');
   await created.getByRole('button', { name: 'Turn this link off' }).click();
