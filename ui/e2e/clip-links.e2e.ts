@@ -3,7 +3,7 @@
 // once and turned off, and every link found again under Storage.
 import type { Page } from '@playwright/test';
 import { openNewEvent } from './search-helpers';
-import { expect, test } from './support/test';
+import { expect, shot, test } from './support/test';
 
 /** Everything the page keeps beyond its own state, where a link must never end up. */
 const kept = (page: Page) =>
@@ -43,6 +43,7 @@ test('an event clip is exported from search, its link shown once, turned off, an
   await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(url);
   // No address was set in Settings, so the recorder made the link with the one it was asked at.
   await expect(created).toContainText('The recorder does not know an address other people can use. Set "Address of this recorder" in Settings, General');
+  await shot(page, 'link-created-from-search');
   await created.getByRole('button', { name: 'Turn this link off' }).click();
   await expect(created.getByText('This link is turned off. Nobody can open the clip with it.')).toBeVisible();
   await expect(created.getByLabel('Link to the clip')).toHaveCount(0);

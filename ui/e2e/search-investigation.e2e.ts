@@ -5,7 +5,7 @@
 import type { Page } from '@playwright/test';
 import type { Sim } from './support/sim';
 import { openNewEvent } from './search-helpers';
-import { expect, test, type SimRequest } from './support/test';
+import { expect, shot, test, type SimRequest } from './support/test';
 
 /** One investigation as the recorder holds it, with its items. */
 async function caseAtRecorder(page: Page, sim: Sim, id: string) {
@@ -23,6 +23,7 @@ test('an event is added from its details to an open investigation, then starts a
   await panel.getByRole('button', { name: 'Add to investigation' }).click();
   const dialog = page.getByRole('dialog', { name: 'Add to investigation' });
   await expect(dialog).toContainText(/event on Front door · /);
+  await shot(page, 'add-event-to-investigation');
   await dialog.getByRole('radio', { name: /^Shed door forced/ }).check();
   await dialog.getByLabel('Caption').fill('  At the back gate  ');
   await dialog.getByRole('button', { name: 'Add', exact: true }).click();

@@ -7,6 +7,7 @@ import { codePoints } from '../storage/volumes';
 import { clipName } from '../storage/clips';
 import { useDialogAction } from '../storage/useDialogAction';
 import { PrivacyClipNote } from './PrivacyClipNote';
+import './common.css';
 
 const EXPIRIES = [
   { value: '1d', label: '1 day' },
@@ -77,6 +78,21 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
     },
     [],
   );
+
+  const linkField = useRef<HTMLInputElement>(null);
+  const copy = async (url: string) => {
+    try {
+      await navigator.clipboard.writeText(url);
+    } catch {
+      // Without the clipboard the link is selected, for the keyboard to copy.
+      linkField.current?.focus();
+      return;
+    }
+    if (!open.current) return;
+    setCopied(true);
+    clearTimeout(copiedTimer.current);
+    copiedTimer.current = setTimeout(() => setCopied(false), COPIED_MS);
+  };
 
   const run = (request: () => Promise<void>) =>
     action.run(request, () => {
@@ -158,22 +174,9 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
         <>
           <Field label="Link to the clip">
             {(id) => (
-              <div class="folder-row">
-                <input id={id} readOnly value={created.url} onFocus={(e) => e.currentTarget.select()} />
-                <Button
-                  onClick={() => {
-                    void navigator.clipboard?.writeText(created.url).then(() => {
-                      if (!open.current) return;
-                      setCopied(true);
-                      clearTimeout(copiedTimer.current);
-                      copiedTimer.current = setTimeout(() => setCopied(false), COPIED_MS);
-                    }, () => {
-                      // Without clipboard access the link stays in its field to be copied by hand.
-                    });
-                  }}
-                >
-                  {copied ? 'Copied' : 'Copy'}
-                </Button>
+              <div class="link-row">
+                <input id={id} ref={linkField} readOnly value={created.url} onFocus={(e) => e.currentTarget.select()} />
+                <Button onClick={() => void copy(created.url)}>{copied ? 'Copied' : 'Copy'}</Button>
               </div>
             )}
           </Field>
