@@ -1,11 +1,13 @@
 // Creating a public link to a clip, showing it once, and turning it off.
-import { useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, Segmented, dateTimeLabel } from '../kit';
-import { useConsoleAccess } from '../core/state';
+import { useConsoleAccess, useConsoleNavigation } from '../core/state';
+import { requestLinksTab } from '../storage/linksTab';
 import { codePoints } from '../storage/volumes';
 import { clipName } from '../storage/clips';
 import { useDialogAction } from '../storage/useDialogAction';
 import { PrivacyClipNote } from './PrivacyClipNote';
+import './common.css';
 
 const EXPIRIES = [
   { value: '1d', label: '1 day' },
@@ -56,6 +58,7 @@ export interface ClipLinkDialogProps {
 
 export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkDialogProps) {
   const { api } = useConsoleAccess();
+  const { go } = useConsoleNavigation();
   const [expiry, setExpiry] = useState<Expiry>('7d');
   const [note, setNote] = useState('');
   const action = useDialogAction();
@@ -65,17 +68,46 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
   const [copied, setCopied] = useState(false);
   const tooLong = codePoints(note) > NOTE_LIMIT;
   const description = clipName(clip);
+  // A request that ends after the dialog closed changes nothing, here or for the caller.
+  const open = useRef(true);
+  const copiedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  useEffect(
+    () => () => {
+      open.current = false;
+      clearTimeout(copiedTimer.current);
+    },
+    [],
+  );
 
-  const run = (request: () => Promise<void>) => action.run(request, () => onChanged?.());
+  const linkField = useRef<HTMLInputElement>(null);
+  const copy = async (url: string) => {
+    try {
+      await navigator.clipboard.writeText(url);
+    } catch {
+      // Without the clipboard the link is selected, for the keyboard to copy.
+      linkField.current?.focus();
+      return;
+    }
+    if (!open.current) return;
+    setCopied(true);
+    clearTimeout(copiedTimer.current);
+    copiedTimer.current = setTimeout(() => setCopied(false), COPIED_MS);
+  };
+
+  const run = (request: () => Promise<void>) =>
+    action.run(request, () => {
+      if (open.current) onChanged?.();
+    });
   const create = () =>
     run(async () => {
       const trimmed = note.trim();
-      setCreated((await api.createClipShare(clip.id, { expires_in: expiry, ...(trimmed ? { note: trimmed } : {}) })) as Created);
+      const answer = (await api.createClipShare(clip.id, { expires_in: expiry, ...(trimmed ? { note: trimmed } : {}) })) as Created;
+      if (open.current) setCreated(answer);
     });
   const turnOff = () =>
     run(async () => {
       await api.revokeClipShare(created!.share.id);
-      setOff(true);
+      if (open.current) setOff(true);
     });
 
   if (!created) {
@@ -116,6 +148,14 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
     );
   }
 
+  // The caller's own list shows the links when it has one; else the storage section does, on its links tab.
+  const seeAll = () => {
+    onClose();
+    if (onSeeAll) return onSeeAll();
+    requestLinksTab();
+    go('storage');
+  };
+
   const host = hostOf(created.address);
   const warning = off
     ? null
@@ -134,18 +174,9 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
         <>
           <Field label="Link to the clip">
             {(id) => (
-              <div class="folder-row">
-                <input id={id} readOnly value={created.url} onFocus={(e) => e.currentTarget.select()} />
-                <Button
-                  onClick={() => {
-                    void navigator.clipboard?.writeText(created.url).then(() => {
-                      setCopied(true);
-                      setTimeout(() => setCopied(false), COPIED_MS);
-                    });
-                  }}
-                >
-                  {copied ? 'Copied' : 'Copy'}
-                </Button>
+              <div class="link-row">
+                <input id={id} ref={linkField} readOnly value={created.url} onFocus={(e) => e.currentTarget.select()} />
+                <Button onClick={() => void copy(created.url)}>{copied ? 'Copied' : 'Copy'}</Button>
               </div>
             )}
           </Field>
@@ -175,10 +206,7 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
         <button
           type="button"
           class="link"
-          onClick={() => {
-            onClose();
-            onSeeAll?.();
-          }}
+          onClick={seeAll}
         >
           See all links
         </button>

@@ -28,7 +28,7 @@ function Probe() {
 function mount(event: ConsoleEvent, onUse?: () => void) {
   mountInConsole(
     <>
-      <EventDetailsPanel phone={false} event={event} now={NOON + 60_000} onClose={() => {}} onUse={onUse} />
+      <EventDetailsPanel phone={false} event={event} now={NOON + 60_000} onClose={() => {}} onExport={() => {}} onAdd={() => {}} onUse={onUse} />
       <Probe />
     </>,
     (_r, path) => (path === '/v1/cameras' ? json(200, { items: [CAMERA] }) : undefined),
@@ -63,5 +63,35 @@ describe('EventDetailsPanel', () => {
     await settle();
     const names = screen.queryAllByRole('button').map((b) => b.textContent);
     expect(names.filter((n) => n === 'Use this face' || n === 'Keep picture in Memory' || n === 'Use this picture')).toEqual(offered);
+  });
+
+  it.each([
+    ['a known camera and case.write', 'cam-1', ['case.write'], false, true],
+    ['a removed camera without case.write', 'cam-gone', [], true, false],
+  ])('the event’s actions with %s', async (_name, cameraId, permissions, exportDisabled, mayAdd) => {
+    const event = consoleEvent({ camera_id: cameraId });
+    const chosen: string[] = [];
+    mountInConsole(
+      <EventDetailsPanel
+        phone={false}
+        event={event}
+        now={NOON}
+        onClose={() => {}}
+        onExport={(e) => chosen.push(`export ${e.id}`)}
+        onAdd={(e) => chosen.push(`add ${e.id}`)}
+      />,
+      (_r, path) => {
+        if (path === '/v1/cameras') return json(200, { items: [CAMERA] });
+        if (path === '/v1/auth/me') return json(200, { user: { camera_scope: 'all' }, permissions });
+      },
+    );
+    await settle();
+    const exportButton = screen.getByRole('button', { name: 'Export clip' }) as HTMLButtonElement;
+    expect(exportButton.disabled).toBe(exportDisabled);
+    fireEvent.click(exportButton);
+    const add = screen.queryByRole('button', { name: 'Add to investigation' });
+    expect(!!add).toBe(mayAdd);
+    if (add) fireEvent.click(add);
+    expect(chosen).toEqual([...(exportDisabled ? [] : [`export ${event.id}`]), ...(mayAdd ? [`add ${event.id}`] : [])]);
   });
 });

@@ -2,7 +2,7 @@
 // recognised, the visitor conversation, what was said, how the recorder
 // knows, and the facts; with the event's actions.
 import type { ComponentChildren } from 'preact';
-import { Play } from 'lucide-preact';
+import { Download, FolderPlus, Play } from 'lucide-preact';
 import { eventTitle, faceText, playFrom, sizedSnapshotUrl, vehicleText } from '../core/eventTexts';
 import { ConversationView, EventTrail } from '../common/EventViews';
 import { useConsole } from '../core/state';
@@ -20,6 +20,10 @@ export interface EventDetailsPanelProps {
   event: ConsoleEvent;
   now: number;
   onClose: () => void;
+  /** Opens the export dialog for the event's clip. */
+  onExport: (event: ConsoleEvent) => void;
+  /** Opens the add-to-investigation dialog for the event. */
+  onAdd: (event: ConsoleEvent) => void;
   /** Opens the keep-picture dialog; only for users who may change Memory. */
   onUse?: (target: KeepTarget) => void;
 }
@@ -33,8 +37,8 @@ function Part({ title, children }: { title: string; children: ComponentChildren 
   );
 }
 
-export function EventDetailsPanel({ phone, event, now, onClose, onUse }: EventDetailsPanelProps) {
-  const { camera, openPlayback, acknowledge } = useConsole();
+export function EventDetailsPanel({ phone, event, now, onClose, onExport, onAdd, onUse }: EventDetailsPanelProps) {
+  const { camera, openPlayback, acknowledge, can } = useConsole();
   const errorToast = useErrorToast();
   const cam = camera(event.camera_id);
   const keepKind = onUse ? keepKindOf(event) : null;
@@ -56,6 +60,14 @@ export function EventDetailsPanel({ phone, event, now, onClose, onUse }: EventDe
         <Button variant="primary" icon={Play} disabled={!cam} onClick={() => openPlayback(event.camera_id, playFrom(event))}>
           Open in playback
         </Button>
+        <Button icon={Download} disabled={!cam} onClick={() => onExport(event)}>
+          Export clip
+        </Button>
+        {can('case.write') && (
+          <Button icon={FolderPlus} onClick={() => onAdd(event)}>
+            Add to investigation
+          </Button>
+        )}
         {keepKind && onUse && <Button onClick={() => onUse({ event, kind: keepKind })}>Keep picture in Memory</Button>}
         {!event.acknowledged && <Button onClick={() => acknowledge(event.id).catch(errorToast)}>Mark read</Button>}
       </div>

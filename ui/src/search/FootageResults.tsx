@@ -2,11 +2,12 @@
 // matched, under the event grid. Stretches that a listed event already covers
 // are not repeated; their descriptions go onto those events' cards.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { useConsole } from '../core/state';
+import { useConsole, type CameraView } from '../core/state';
+import { AddToInvestigationDialog } from '../investigations/AddToInvestigationDialog';
 import type { ConsoleEvent } from '../core/wasm';
 import { iso } from '../core/api/request';
 import { Button, useErrorToast } from '../kit';
-import { appendPage, FOOTAGE_PAGE, splitFootage, type FootageMatch } from './footageRules';
+import { appendPage, FOOTAGE_PAGE, proposedClip, splitFootage, type FootageMatch } from './footageRules';
 import { FootageRow } from './FootageRow';
 
 export interface FootageResultsProps {
@@ -26,10 +27,17 @@ interface Loaded {
 
 const NOTHING: Loaded = { items: [], cursor: '' };
 
+interface AddTarget {
+  cam: CameraView;
+  openMs: number;
+  nowMs: number;
+}
+
 export function FootageResults({ q, fromMs, toMs, cameraId, kinds, events, onNotes }: FootageResultsProps) {
-  const { api } = useConsole();
+  const { api, can } = useConsole();
   const errorToast = useErrorToast();
   const [loaded, setLoaded] = useState<Loaded>(NOTHING);
+  const [adding, setAdding] = useState<AddTarget | null>(null);
   const [busy, setBusy] = useState(false);
   const sequence = useRef(0);
   const kindsKey = kinds.join('\n');
@@ -79,13 +87,22 @@ export function FootageResults({ q, fromMs, toMs, cameraId, kinds, events, onNot
   const notesKey = JSON.stringify(split.notes);
   useEffect(() => onNotes(split.notes), [notesKey]);
 
-  if (split.listed.length === 0 && !loaded.cursor) return null;
+  const onAdd = can('case.write') ? (cam: CameraView, openMs: number) => setAdding({ cam, openMs, nowMs: Date.now() }) : undefined;
+
+  // The dialog outlives its row, should a new page of results drop it.
+  const dialog = adding && (
+    <AddToInvestigationDialog
+      addition={{ kind: 'clip', cam: adding.cam, ...proposedClip(adding.openMs, adding.nowMs) }}
+      onClose={() => setAdding(null)}
+    />
+  );
+  if (split.listed.length === 0 && !loaded.cursor) return dialog || null;
   return (
     <section class="footage-results" aria-label="Seen in footage">
       <h3 class="search-heading">Seen in footage</h3>
       <ul class="footage-list">
         {split.listed.map((item) => (
-          <FootageRow key={item.segment_id} item={item} />
+          <FootageRow key={item.segment_id} item={item} onAdd={onAdd} />
         ))}
       </ul>
       {loaded.cursor && (
@@ -95,6 +112,7 @@ export function FootageResults({ q, fromMs, toMs, cameraId, kinds, events, onNot
           </Button>
         </div>
       )}
+      {dialog}
     </section>
   );
 }

@@ -3,7 +3,7 @@
 import { useRef } from 'preact/hooks';
 import { CATEGORY_ICONS } from '../common/EventViews';
 import { useSnapshot } from '../core/snapshots';
-import { useConsole } from '../core/state';
+import { useConsole, type CameraView } from '../core/state';
 import type { EventCategory } from '../core/wasm';
 import { Badge, Button, dayLabel, shortTime, timeLabel } from '../kit';
 import { classes } from '../kit/classes';
@@ -33,7 +33,13 @@ function span(item: FootageMatch): string {
   return `${dayLabel(from)}, ${shortTime(from)}${to == null ? '' : ` to ${shortTime(to)}`}`;
 }
 
-export function FootageRow({ item }: { item: FootageMatch }) {
+export interface FootageRowProps {
+  item: FootageMatch;
+  /** Adds a clip of the item to an investigation; only for users who may. */
+  onAdd?: (cam: CameraView, openMs: number) => void;
+}
+
+export function FootageRow({ item, onAdd }: FootageRowProps) {
   const { camera, openPlayback } = useConsole();
   const ref = useRef<HTMLLIElement>(null);
   const near = useNearView(ref, STILL_MARGIN_PX);
@@ -107,6 +113,18 @@ export function FootageRow({ item }: { item: FootageMatch }) {
           >
             Open in playback
           </Button>
+          {onAdd && (
+            <Button
+              small
+              disabled={!cam || openAt == null}
+              onClick={(e) => {
+                e.stopPropagation();
+                if (cam && openAt != null) onAdd(cam, openAt);
+              }}
+            >
+              Add to investigation
+            </Button>
+          )}
         </div>
       </div>
     </li>

@@ -3,7 +3,11 @@
 // the matching stretches of footage under them.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { SlidersHorizontal, X } from 'lucide-preact';
-import { matchesWhatSeen } from '../core/eventTexts';
+import { eventThing, matchesWhatSeen } from '../core/eventTexts';
+import { ExportClipDialog, type ClipSource } from '../common/ExportClipDialog';
+import type { ConsoleEvent } from '../core/wasm';
+import { AddToInvestigationDialog } from '../investigations/AddToInvestigationDialog';
+import type { PendingAddition } from '../investigations/addCaseItem';
 import { useConsole } from '../core/state';
 import { useLoader, useNow } from '../core/loaders';
 import { Button, EmptyState, ErrorNotice, SidePanel, Spinner, usePhoneLayout } from '../kit';
@@ -47,6 +51,8 @@ export function SearchScreen() {
   const [notes, setNotes] = useState<Record<string, string>>({});
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [keepTarget, setKeepTarget] = useState<KeepTarget | null>(null);
+  const [exportSource, setExportSource] = useState<ClipSource | null>(null);
+  const [addition, setAddition] = useState<PendingAddition | null>(null);
   const [sheetOpen, setSheetOpen] = useState(false);
 
   // Opening search is for typing, except on phones where the keyboard would cover the results.
@@ -88,6 +94,12 @@ export function SearchScreen() {
     setReleased(NOTHING_RELEASED);
     setFilters({ from: '', to: '', cameraId: '' });
   };
+  const exportEvent = (event: ConsoleEvent) => {
+    const cam = camera(event.camera_id);
+    // The recorder cuts an event's clip around the event itself; a removed camera has none.
+    if (cam) setExportSource({ kind: 'event', cam, eventId: event.id, atMs: event.occurred_at_ms, label: eventThing(event) });
+  };
+  const addEvent = (event: ConsoleEvent) => setAddition({ kind: 'event', event, cam: camera(event.camera_id) });
   const toggleSelected = useCallback((id: string) => setSelectedId((s) => (s === id ? null : id)), []);
   const release = (part: QueryPart) => setReleased((r) => new Set([...r, part]));
   const changeFilters = (change: Partial<FilterValues>) => setFilters((f) => ({ ...f, ...change }));
@@ -189,9 +201,13 @@ export function SearchScreen() {
           event={selected}
           now={now}
           onClose={() => setSelectedId(null)}
+          onExport={exportEvent}
+          onAdd={addEvent}
           onUse={mayUseMemory ? setKeepTarget : undefined}
         />
       )}
+      {exportSource && <ExportClipDialog source={exportSource} onClose={() => setExportSource(null)} />}
+      {addition && <AddToInvestigationDialog addition={addition} onClose={() => setAddition(null)} />}
       {keepTarget && <KeepPictureDialog target={keepTarget} onClose={() => setKeepTarget(null)} onDone={memory.reload} />}
       {phone && sheetOpen && (
         <SidePanel title="Filters" edge="bottom" onClose={() => setSheetOpen(false)}>

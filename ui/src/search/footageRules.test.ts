@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { appendPage, eventBadges, itemCategory, objectBadge, openTimeMs, splitFootage, type FootageMatch } from './footageRules';
+import { appendPage, eventBadges, itemCategory, objectBadge, openTimeMs, proposedClip, splitFootage, type FootageMatch } from './footageRules';
 import { consoleEvent } from './testEvents';
 
 const T = Date.UTC(2026, 5, 1, 10, 0, 0);
@@ -63,4 +63,13 @@ describe('footage results', () => {
     [match({ open_at: 'soon' }), T],
     [match({ open_at: '' }), T],
   ])('open time', (item, ms) => expect(openTimeMs(item)).toBe(ms));
+
+  // The clip proposed for an investigation: [open − 5 s, min(open + 55 s, now)], at least 1 s.
+  it.each([
+    ['10 s before now', -10_000, -15_000, 0],
+    ['2 minutes before now', -120_000, -125_000, -65_000],
+    ['4 s after now', 4_000, -1_000, 0],
+    ['10 s after now', 10_000, 5_000, 6_000],
+  ])('the clip proposed for an open time %s', (_name, open, from, to) =>
+    expect(proposedClip(T + open, T)).toEqual({ fromMs: T + from, toMs: T + to }));
 });

@@ -95,3 +95,18 @@ export function openTimeMs(item: FootageMatch): number | null {
 export function playFromMoment(ms: number): number {
   return ms - PLAY_LEAD_MS;
 }
+
+/** Proposed clips reach this far before and after an item's open time. */
+export const CLIP_BEFORE_MS = 5_000;
+export const CLIP_AFTER_MS = 55_000;
+const CLIP_MIN_MS = 1_000;
+
+/**
+ * The clip proposed for adding an item to an investigation: around its open
+ * time, never past now (footage after now does not exist yet), at least a
+ * second long.
+ */
+export function proposedClip(openMs: number, nowMs: number): { fromMs: number; toMs: number } {
+  const fromMs = openMs - CLIP_BEFORE_MS;
+  return { fromMs, toMs: Math.max(Math.min(openMs + CLIP_AFTER_MS, nowMs), fromMs + CLIP_MIN_MS) };
+}

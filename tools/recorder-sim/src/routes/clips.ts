@@ -153,8 +153,11 @@ export default function clips(r: Router): void {
     };
     ctx.state.clips.shares.push(share);
     const token = shareToken(share.id);
-    const address = `https://${ctx.req.headers.host ?? '127.0.0.1'}`;
-    return ok({ url: `${address}/#/shared/${token}`, address, address_source: 'request', share: { id: share.id, expires_at: share.expires_at } });
+    // The address set in Settings, General, else the one this request came to, which others may not reach.
+    const set = (ctx.state.settings.external_url ?? '').replace(/\/+$/, '');
+    const address = set || `https://${ctx.req.headers.host ?? '127.0.0.1'}`;
+    const source = set ? 'setting' : 'fallback';
+    return ok({ url: `${address}/#/shared/${token}`, address, address_source: source, share: { id: share.id, expires_at: share.expires_at } });
   }, 'clip.share');
 
   r.get('/v1/clip-shares', ({ state, req }) => {
