@@ -1,29 +1,26 @@
 // The smart-home panel in Debian's Chromium against the recorder simulator:
 // a connection test that fails and then succeeds, and the broker password,
 // which is sent once and leaves nothing behind in the page.
-import { fileURLToPath } from 'node:url';
 import type { Page } from '@playwright/test';
-import { addHarness, buildHarness, removeHarness, serveHarness, type Harness } from './support/harness';
-import { expect, test } from './support/test';
+import { expect, test, type Account } from './support/test';
 
-let harness: Harness | undefined;
-
-test.beforeAll(async () => {
-  harness = await buildHarness('/__smarthome/', fileURLToPath(new URL('./fixtures/smart-home-entry.tsx', import.meta.url)));
-});
-
-test.afterAll(() => removeHarness(harness));
-
-async function openPanel(page: Page) {
-  await serveHarness(page, harness!);
+// The panel inside the "mqtt" extension's card on the extensions screen,
+// once the card has a broker address and is switched on.
+async function openPanel(page: Page, signIn: (page: Page, account?: Account) => Promise<unknown>) {
+  await signIn(page);
   await page.goto('/#/extensions');
-  await addHarness(page, harness!, true);
-  await expect(page.getByText('Broker password', { exact: true })).toBeVisible();
+  const card = page.getByRole('region', { name: 'Smart home' });
+  await expect(card.getByText('Broker password', { exact: true })).toBeVisible();
+  await card.getByRole('textbox', { name: 'Broker address' }).fill('broker.home.arpa');
+  await card.getByRole('button', { name: 'Save' }).click();
+  await expect(card.getByRole('button', { name: 'Save' })).toHaveCount(0);
+  await card.getByRole('switch', { name: /^Smart home: off$/ }).click();
+  await expect(card.getByRole('switch', { name: /^Smart home: on$/ })).toBeVisible();
 }
 
-test('a connection test reports the broker refusing, then connecting', async ({ page, sim }) => {
+test('a connection test reports the broker refusing, then connecting', async ({ page, sim, signIn }) => {
   await sim.control('POST', '/__sim/mqtt', { state: 'connected', since: new Date().toISOString(), test: { ok: false, error: 'The broker refused the user name and password.' } });
-  await openPanel(page);
+  await openPanel(page, signIn);
   await expect(page.getByText(/^Connected since \d\d:\d\d$/)).toBeVisible();
   await expect(page.getByText('Connects once with the saved settings and password, sends nothing, and hangs up.')).toBeVisible();
 
@@ -41,9 +38,9 @@ test('a connection test reports the broker refusing, then connecting', async ({ 
   await expect(page.getByRole('link', { name: 'Topic reference' })).toHaveAttribute('rel', 'noopener noreferrer');
 });
 
-test('the broker password is sent once, then the form is empty and the page keeps nothing of it', async ({ page, sim }) => {
+test('the broker password is sent once, then the form is empty and the page keeps nothing of it', async ({ page, sim, signIn }) => {
   const secret = 'correct horse battery staple';
-  await openPanel(page);
+  await openPanel(page, signIn);
   await expect(page.getByText('None. Set one if your broker asks for a user name and password.')).toBeVisible();
   await page.getByRole('button', { name: 'Set password' }).click();
   const field = page.getByLabel('Broker password');
