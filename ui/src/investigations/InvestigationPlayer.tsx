@@ -1,0 +1,306 @@
+// The investigation's player: its cameras side by side on one timeline that
+// shows the folder's items, clip marks and snapshots handed to the folder,
+// and stepping between the items.
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { Camera, ChevronLeft, ChevronRight, Film, Flag, Image, Maximize2, Pause, Play, RotateCcw, RotateCw, X, ZoomIn, ZoomOut } from 'lucide-preact';
+import type { Case, CaseItem } from '../core/api';
+import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
+import { formatSpan, playbackSpeeds } from '../core/wasm';
+import { Button, dayLabel, DropdownMenu, EmptyState, IconButton, timeLabel, useToast } from '../kit';
+import { usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
+import { PlaybackKeys, PlaybackTimeline, usePlaybackController, type TimelineTrack } from '../playback/recorded';
+import { StageTiles } from '../playback/StageTiles';
+import { bothMarks, markClip, MAX_SPAN_MS, MIN_SPAN_MS, nextMark, NO_MARKS, zoomIn, zoomOut, type ClipMarks } from '../playback/stageRules';
+import { useStageEvents } from '../playback/useStageEvents';
+import { KEY_STEP_MS } from '../playback/PlaybackKeys';
+import type { ItemBody } from './addCaseItem';
+import {
+  CLIP_LIMIT_MS,
+  earliestPosition,
+  EARLIER_MS,
+  firstSpan,
+  grownLayout,
+  itemMarkers,
+  SNAPSHOT_CHECK_MS,
+  stepItem,
+} from './playerRules';
+import { itemTimeLabel } from './texts';
+
+export type PlayerJump = (cameraId: string | null, atMs: number | null) => void;
+
+export interface InvestigationPlayerProps {
+  investigation: Case;
+  items: CaseItem[];
+  selected: string | null;
+  canAdd: boolean;
+  keysPaused: boolean;
+  onAdd: (body: ItemBody) => void;
+  /** Filled with the player's jump for the page. */
+  jumpRef: { current: PlayerJump | null };
+}
+
+const iso = (ms: number) => new Date(ms).toISOString();
+
+export function InvestigationPlayer({ investigation: c, items, selected, canAdd, keysPaused, onAdd, jumpRef }: InvestigationPlayerProps) {
+  const { backend, api } = useConsoleAccess();
+  const { cameras, camerasLoaded, camera } = useConsoleCameras();
+  const toast = useToast();
+  const covers = usePrivacyCovers();
+  const seen = useRef(new Set(c.camera_ids));
+  const [layout, setLayout] = useState<string[]>(() => [...new Set(c.camera_ids)]);
+  const [startMs] = useState(() => {
+    const start = c.window_start ? Date.parse(c.window_start) : NaN;
+    return Number.isNaN(start) ? null : start;
+  });
+  const [sought, setSought] = useState<number | null>(null);
+  const [marks, setMarks] = useState<ClipMarks>(NO_MARKS);
+  const [spanMs, setSpanMs] = useState(() => firstSpan(c));
+  const pendingStart = useRef<number | null>(startMs);
+
+  useEffect(() => {
+    setLayout((l) => grownLayout(l, seen.current, c.camera_ids));
+    for (const id of c.camera_ids) seen.current.add(id);
+  }, [c.camera_ids.join('\n')]);
+
+  const shown = layout.map((id) => camera(id)).filter((cam): cam is CameraView => !!cam);
+  const playing = useMemo(() => shown.map((cam) => ({ id: cam.id, path: cam.path })), [shown.map((s) => `${s.id}:${s.path}`).join('|')]);
+  const ids = playing.map((p) => p.id);
+  const earliest = earliestPosition(c, items, startMs, sought);
+  const controller = usePlaybackController({ source: backend, cameras: playing, driverId: null, startMs, earliestMs: earliest });
+  const live = controller.mode === 'live';
+  const pos = controller.pos;
+  const events = useStageEvents(ids, pos, spanMs, 0);
+
+  const seek = (target: number) => {
+    if (earliest === null || target < earliest) {
+      controller.act((t) => t.setEarliest(target - EARLIER_MS));
+      setSought((s) => (s === null ? target : Math.min(s, target)));
+    }
+    controller.seek(target);
+  };
+
+  // First show: the start of the time covered (or where a jump asked for), paused.
+  const ready = controller.view !== null;
+  useEffect(() => {
+    if (!ready || pendingStart.current === null) return;
+    const at = pendingStart.current;
+    pendingStart.current = null;
+    seek(at);
+    controller.act((t, now) => t.setPlaying(false, now));
+  }, [ready]);
+
+  jumpRef.current = (cameraId, atMs) => {
+    if (cameraId !== null) {
+      seen.current.add(cameraId);
+      setLayout((l) => (l.includes(cameraId) ? l : [...l, cameraId]));
+    }
+    if (atMs === null) return;
+    if (!ready) pendingStart.current = atMs;
+    else seek(atMs);
+  };
+
+  const markers = itemMarkers(items, selected, (id) => camera(id)?.name, (item) => itemTimeLabel(item, formatSpan));
+  const tracks: TimelineTrack[] = shown.map((cam) => ({
+    id: cam.id,
+    name: cam.name,
+    coverage: controller.covs.get(cam.id),
+    events: events.filter((e) => e.camera_id === cam.id),
+    strong: false,
+    privacyRevision: covers.get(cam.id)?.privacy_revision ?? 0,
+  }));
+
+  const step = (dir: -1 | 1) => {
+    const to = stepItem(markers, controller.positionNow(), dir);
+    if (to === null) toast(dir < 0 ? 'No earlier item in the folder' : 'No later item in the folder');
+    else seek(to);
+  };
+
+  const mark = (which: 'in' | 'out') => {
+    if (controller.mode === 'live') return toast('Move the playhead to recorded footage to mark a clip');
+    setMarks((m) => markClip(m, which, controller.positionNow()));
+  };
+
+  const recorded = (cam: CameraView, from: number, to: number) => controller.covs.get(cam.id)?.recordedMs(Math.floor(from), Math.floor(to)) ?? 0;
+
+  const addClip = (cam: CameraView) => {
+    if (!bothMarks(marks)) return toast('Mark where the clip starts (I) and where it ends (O) first');
+    if (marks.outMs - marks.inMs > CLIP_LIMIT_MS)
+      return toast(`A clip can be at most ${formatSpan(CLIP_LIMIT_MS)} long. Move the start or end mark.`, 'error');
+    if (recorded(cam, marks.inMs, marks.outMs) === 0) return toast(`${cam.name} has no recording between the marks`, 'error');
+    onAdd({ kind: 'clip', camera_id: cam.id, from: iso(marks.inMs), to: iso(marks.outMs) });
+    setMarks(NO_MARKS);
+  };
+
+  const addSnapshot = (cam: CameraView) => {
+    if (controller.mode === 'live') return toast('Move the playhead to recorded footage to take a snapshot');
+    const at = controller.positionNow();
+    if (recorded(cam, at, at + SNAPSHOT_CHECK_MS) === 0) return toast(`${cam.name} has no recording at this time`, 'error');
+    onAdd({ kind: 'snapshot', camera_id: cam.id, from: iso(at) });
+  };
+
+  const zoom = (dir: 1 | -1) => setSpanMs((s) => (dir > 0 ? zoomIn(s) : zoomOut(s)));
+  const windowStart = c.window_start ? Date.parse(c.window_start) : NaN;
+  const restart = () => {
+    setSpanMs(firstSpan(c));
+    seek(windowStart);
+  };
+
+  const extraKey = (event: KeyboardEvent): boolean => {
+    switch (event.key) {
+      case '[':
+        step(-1);
+        return true;
+      case ']':
+        step(1);
+        return true;
+      case 'i':
+      case 'I':
+        mark('in');
+        return true;
+      case 'o':
+      case 'O':
+        mark('out');
+        return true;
+      case '+':
+      case '=':
+        zoom(1);
+        return true;
+      case '-':
+      case '_':
+        zoom(-1);
+        return true;
+      default:
+        return false;
+    }
+  };
+
+  const others = cameras.filter((cam) => !layout.includes(cam.id));
+  const cameraMenu = others.length > 0 && (
+    <DropdownMenu
+      header="Show another camera"
+      trigger={(props) => (
+        <Button small icon={Camera} {...props}>
+          Camera
+        </Button>
+      )}
+      items={others.map((cam) => ({
+        label: cam.name,
+        onSelect: () => {
+          seen.current.add(cam.id);
+          setLayout((l) => [...l, cam.id]);
+        },
+      }))}
+    />
+  );
+
+  if (shown.length === 0) {
+    return (
+      <div class="investigation-player empty">
+        {camerasLoaded && cameras.length === 0 ? (
+          <EmptyState title="No cameras yet">Recordings appear here once a camera is added in Devices.</EmptyState>
+        ) : (
+          <EmptyState title="No cameras in this investigation yet">
+            Choose a camera to look through its recordings here, or ask the assistant to find the footage. Cameras join the player as their
+            footage is added to the folder.
+            {cameraMenu && <div>{cameraMenu}</div>}
+          </EmptyState>
+        )}
+      </div>
+    );
+  }
+
+  const adder = (label: string, header: string, icon: typeof Film, run: (cam: CameraView) => void) =>
+    shown.length === 1 ? (
+      <Button small icon={icon} disabled={!canAdd} onClick={() => run(shown[0])}>
+        {label}
+      </Button>
+    ) : (
+      <DropdownMenu
+        header={header}
+        trigger={(props) => (
+          <Button small icon={icon} disabled={!canAdd} {...props}>
+            {label}
+          </Button>
+        )}
+        items={shown.map((cam) => ({ label: cam.name, onSelect: () => run(cam) }))}
+      />
+    );
+
+  const playingNow = controller.view?.playing ?? false;
+  const speed = controller.view?.speed ?? 1;
+  return (
+    <div class="investigation-player">
+      <div class="player-bar">
+        {cameraMenu}
+        {adder('Add clip', 'Add the marked clip from', Film, addClip)}
+        {adder('Add snapshot', 'Add this moment from', Image, addSnapshot)}
+        {(marks.inMs !== null || marks.outMs !== null) && (
+          <span class="badge neutral player-marks">
+            {bothMarks(marks)
+              ? `Clip ${formatSpan(marks.outMs - marks.inMs)}`
+              : marks.inMs !== null
+                ? 'Start marked. Press O at the end'
+                : 'End marked. Press I at the start'}
+            <IconButton small icon={X} label="Clear clip marks" onClick={() => setMarks(NO_MARKS)} />
+          </span>
+        )}
+      </div>
+      <div class="player-tiles">
+        <StageTiles ids={ids} controller={controller} driverId={null} chosen={false} onReorder={(next) => setLayout(next)} />
+      </div>
+      <PlaybackTimeline
+        tracks={tracks}
+        positionMs={pos}
+        nowMs={controller.now}
+        spanMs={spanMs}
+        clip={marks}
+        markers={markers}
+        onSeek={seek}
+        onSpan={setSpanMs}
+        stills={api}
+      />
+      <div class="pb-transport">
+        <span class="pb-transport-group">
+          <IconButton icon={ChevronLeft} label="Previous item in the folder ( [ )" onClick={() => step(-1)} />
+          <IconButton icon={RotateCcw} label="Back 10 seconds (←)" onClick={() => seek(controller.positionNow() - KEY_STEP_MS)} />
+          <IconButton
+            icon={playingNow ? Pause : Play}
+            label={playingNow ? 'Pause (Space)' : 'Play (Space)'}
+            onClick={() => controller.act((t, now) => t.setPlaying(!playingNow, now))}
+          />
+          <IconButton icon={RotateCw} label="Forward 10 seconds (→)" disabled={live} onClick={() => seek(controller.positionNow() + KEY_STEP_MS)} />
+          <IconButton icon={ChevronRight} label="Next item in the folder ( ] )" onClick={() => step(1)} />
+          <select
+            aria-label="Playback speed"
+            title="Playback speed (J / L)"
+            disabled={live}
+            value={String(live ? 1 : speed)}
+            onChange={(e) => {
+              const next = Number(e.currentTarget.value);
+              controller.act((t) => t.setSpeed(next));
+            }}
+          >
+            {playbackSpeeds().map((s) => (
+              <option key={s} value={String(s)}>{`${s}×`}</option>
+            ))}
+          </select>
+        </span>
+        <span class="pb-clock">
+          <strong>{timeLabel(pos)}</strong> <span class="muted">{live ? 'Live' : dayLabel(pos)}</span>
+        </span>
+        <span class="pb-transport-group">
+          <IconButton icon={Flag} label="Mark clip start (I), then end (O)" on={marks.inMs !== null} onClick={() => mark(nextMark(marks))} />
+          <IconButton icon={ZoomOut} label="Zoom out (−)" disabled={spanMs >= MAX_SPAN_MS} onClick={() => zoom(-1)} />
+          <IconButton icon={ZoomIn} label="Zoom in (+)" disabled={spanMs <= MIN_SPAN_MS} onClick={() => zoom(1)} />
+          <IconButton
+            icon={Maximize2}
+            label="Go to the start and show the whole time covered"
+            disabled={Number.isNaN(windowStart)}
+            onClick={restart}
+          />
+        </span>
+      </div>
+      <PlaybackKeys controller={controller} dialogOpen={keysPaused} extra={extraKey} />
+    </div>
+  );
+}
