@@ -15,6 +15,7 @@ import { useStageEvents } from '../playback/useStageEvents';
 import { KEY_STEP_MS } from '../playback/PlaybackKeys';
 import type { ItemBody } from './addCaseItem';
 import {
+  clipProblem,
   CLIP_LIMIT_MS,
   earliestPosition,
   EARLIER_MS,
@@ -120,13 +121,14 @@ export function InvestigationPlayer({ investigation: c, items, selected, canAdd,
     setMarks((m) => markClip(m, which, controller.positionNow()));
   };
 
-  const recorded = (cam: CameraView, from: number, to: number) => controller.covs.get(cam.id)?.recordedMs(Math.floor(from), Math.floor(to)) ?? 0;
+  const recorded = (cam: CameraView, from: number, to: number) => controller.covs.get(cam.id)?.recordedMs(from, to) ?? 0;
 
   const addClip = (cam: CameraView) => {
-    if (!bothMarks(marks)) return toast('Mark where the clip starts (I) and where it ends (O) first');
-    if (marks.outMs - marks.inMs > CLIP_LIMIT_MS)
-      return toast(`A clip can be at most ${formatSpan(CLIP_LIMIT_MS)} long. Move the start or end mark.`, 'error');
-    if (recorded(cam, marks.inMs, marks.outMs) === 0) return toast(`${cam.name} has no recording between the marks`, 'error');
+    const problem = clipProblem(marks, (from, to) => recorded(cam, from, to));
+    if (problem === 'unmarked') return toast('Mark where the clip starts (I) and where it ends (O) first');
+    if (problem === 'too-long') return toast(`A clip can be at most ${formatSpan(CLIP_LIMIT_MS)} long. Move the start or end mark.`, 'error');
+    if (problem === 'no-footage') return toast(`${cam.name} has no recording between the marks`, 'error');
+    if (!bothMarks(marks)) return;
     onAdd({ kind: 'clip', camera_id: cam.id, from: iso(marks.inMs), to: iso(marks.outMs) });
     setMarks(NO_MARKS);
   };

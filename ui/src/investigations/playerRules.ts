@@ -42,6 +42,16 @@ export function grownLayout(layout: readonly string[], seen: ReadonlySet<string>
   return fresh.length === 0 ? [...layout] : [...layout, ...fresh];
 }
 
+export type ClipProblem = 'unmarked' | 'too-long' | 'no-footage';
+
+/** Why the marked clip cannot be added, or null; `recordedMs` answers the camera's footage between two times. */
+export function clipProblem(marks: { inMs: number | null; outMs: number | null }, recordedMs: (from: number, to: number) => number): ClipProblem | null {
+  if (marks.inMs === null || marks.outMs === null) return 'unmarked';
+  if (marks.outMs - marks.inMs > CLIP_LIMIT_MS) return 'too-long';
+  if (recordedMs(Math.floor(marks.inMs), Math.floor(marks.outMs)) === 0) return 'no-footage';
+  return null;
+}
+
 /** One marker per item with a start, except notes and audit excerpts. */
 export function itemMarkers(
   items: readonly CaseItem[],
