@@ -1,0 +1,96 @@
+// The investigation page at three widths in Debian's Chromium against the
+// simulator: panes side by side when wide, tabs at 1,099 px, and on a phone
+// the folder first with the header's actions moved into its menu. Also an
+// investigation that no longer exists, and the details dialog.
+import { expect, shot, test } from './support/test';
+
+test('wide, the panes sit side by side and hiding one is remembered', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.goto('/#/investigations/case-shed');
+  await expect(page.getByRole('heading', { name: 'Shed door forced' })).toBeVisible();
+  await expect(page.getByText('Open', { exact: true })).toBeVisible();
+  await expect(page.getByText(/holds .* of footage · opened by you$/)).toBeVisible();
+  const assistant = page.getByRole('complementary', { name: 'Assistant' });
+  const folder = page.getByRole('region', { name: 'Folder' });
+  await expect(assistant).toBeVisible();
+  await expect(folder).toBeVisible();
+  await expect(page.getByRole('tablist')).toHaveCount(0);
+  await expect(page.getByRole('button', { name: 'Download', exact: true })).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Close', exact: true })).toBeVisible();
+  await shot(page, 'investigation-wide');
+
+  await page.locator('.investigation-actions').getByRole('button', { name: 'Hide the assistant' }).click();
+  await expect(assistant).toHaveCount(0);
+  expect(await page.evaluate(() => localStorage.getItem('torvena.investigations.panes'))).toBe('{"chat":false,"folder":true}');
+  await page.reload();
+  await expect(page.getByRole('button', { name: 'Show the assistant' })).toBeVisible();
+  await expect(assistant).toHaveCount(0);
+});
+
+test('at 1,099 px tabs choose the pane, the player first', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.setViewportSize({ width: 1099, height: 800 });
+  await page.goto('/#/investigations/case-shed');
+  const tabs = page.getByRole('tablist');
+  await expect(tabs.getByRole('tab')).toHaveText(['Player', 'Assistant', /^Folder/]);
+  await expect(tabs.getByRole('tab', { name: 'Player' })).toHaveAttribute('aria-selected', 'true');
+  await expect(page.getByRole('button', { name: 'Hide the assistant' })).toHaveCount(0);
+  await tabs.getByRole('tab', { name: /^Folder/ }).click();
+  await expect(page.getByRole('region', { name: 'Folder' })).toBeVisible();
+  await tabs.getByRole('tab', { name: 'Assistant' }).click();
+  await expect(page.getByRole('region', { name: 'Folder' })).toHaveCount(0);
+  await expect(page.getByRole('button', { name: 'Find this person on the other cameras' })).toBeVisible();
+  await shot(page, 'investigation-narrow');
+});
+
+test('on a phone the folder comes first and the header’s actions are in its menu', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.setViewportSize({ width: 390, height: 800 });
+  await page.goto('/#/investigations/case-shed');
+  await expect(page.getByRole('tab', { name: /^Folder/ })).toHaveAttribute('aria-selected', 'true');
+  await expect(page.getByRole('button', { name: 'Download', exact: true })).toHaveCount(0);
+  await expect(page.getByRole('button', { name: 'Close', exact: true })).toHaveCount(0);
+  await page.getByRole('button', { name: 'More actions' }).click();
+  await expect(page.getByRole('menuitem')).toHaveText([
+    'Build the download',
+    'Close investigation',
+    'Rename or set the time covered',
+    'Delete investigation',
+  ]);
+  await page.getByRole('menuitem', { name: 'Build the download' }).click();
+  await expect(page.getByText('Building the download')).toBeVisible();
+  await page.getByRole('button', { name: 'More actions' }).click();
+  await expect(page.getByRole('menuitem', { name: 'Build the download' })).toHaveCount(0);
+  await shot(page, 'investigation-phone');
+});
+
+test('an investigation that no longer exists says so without a retry', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.goto('/#/investigations/case-gone');
+  await expect(page.getByText('This investigation no longer exists. It may have been deleted.')).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Try again' })).toHaveCount(0);
+  await page.getByRole('region', { name: 'Investigations' }).getByRole('button', { name: 'Investigations' }).click();
+  await expect(page).toHaveURL(/#\/investigations$/);
+});
+
+test('the details dialog checks both times and saves the name alone when both are cleared', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.goto('/#/investigations/case-shed');
+  await page.getByRole('button', { name: 'More actions' }).click();
+  await page.getByRole('menuitem', { name: 'Rename or set the time covered' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Investigation details' });
+  const to = dialog.getByLabel('To');
+  await expect(to).toHaveValue(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/);
+  await to.fill('');
+  await expect(dialog.getByText('Set both the start and the end, or neither.')).toBeVisible();
+  await expect(dialog.getByRole('button', { name: 'Save' })).toBeDisabled();
+  await dialog.getByLabel('Time covered, from').fill('');
+  await dialog.getByLabel('Name').fill('  Shed door forced open ');
+  await dialog.getByRole('button', { name: 'Save' }).click();
+  await expect(dialog).toHaveCount(0);
+  await expect(page.getByRole('heading', { name: 'Shed door forced open' })).toBeVisible();
+  const patches = (await sim.requests('/v1/cases/case-shed')).filter((r) => r.method === 'PATCH').map((r) => r.json);
+  expect(patches).toEqual([{ title: 'Shed door forced open' }]);
+});
