@@ -261,8 +261,8 @@ export function InvestigationPlayer({ investigation: c, items, selected, canAdd,
         onSpan={setSpanMs}
         stills={api}
       />
-      <div class="pb-transport">
-        <span class="pb-transport-group">
+      <div class="player-transport">
+        <span class="player-transport-group">
           <IconButton icon={ChevronLeft} label="Previous item in the folder ( [ )" onClick={() => step(-1)} />
           <IconButton icon={RotateCcw} label="Back 10 seconds (←)" onClick={() => seek(controller.positionNow() - KEY_STEP_MS)} />
           <IconButton
@@ -287,10 +287,11 @@ export function InvestigationPlayer({ investigation: c, items, selected, canAdd,
             ))}
           </select>
         </span>
-        <span class="pb-clock">
-          <strong>{timeLabel(pos)}</strong> <span class="muted">{live ? 'Live' : dayLabel(pos)}</span>
+        <span class="player-clock">
+          <strong>{timeLabel(pos)}</strong>
+          <span class="muted small">{live ? 'Live' : dayLabel(pos)}</span>
         </span>
-        <span class="pb-transport-group">
+        <span class="player-transport-group">
           <IconButton icon={Flag} label="Mark clip start (I), then end (O)" on={marks.inMs !== null} onClick={() => mark(nextMark(marks))} />
           <IconButton icon={ZoomOut} label="Zoom out (−)" disabled={spanMs >= MAX_SPAN_MS} onClick={() => zoom(-1)} />
           <IconButton icon={ZoomIn} label="Zoom in (+)" disabled={spanMs <= MIN_SPAN_MS} onClick={() => zoom(1)} />
