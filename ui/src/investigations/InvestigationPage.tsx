@@ -8,7 +8,7 @@ import type { Case } from '../core/api';
 import { errorStatus } from '../core/errors';
 import { useConsoleAccess } from '../core/state';
 import { formatBytes } from '../core/wasm';
-import { Badge, Button, DropdownMenu, ErrorNotice, IconButton, Notice, Spinner, Tabs, usePhoneLayout, useToast, type MenuItem } from '../kit';
+import { Badge, Button, DropdownMenu, ErrorNotice, IconButton, Notice, Spinner, Tabs, useMediaQuery, usePhoneLayout, useToast, type MenuItem } from '../kit';
 import { classes } from '../kit/classes';
 import { caseChatStore } from './caseChatStore';
 import { InvestigationChat } from './InvestigationChat';
@@ -27,19 +27,6 @@ import { useFolderOperations } from './useFolderOperations';
 import { useCaseReview } from './useCaseReview';
 
 type Tab = 'player' | 'chat' | 'folder';
-
-function useMatches(query: string): boolean {
-  const [matches, setMatches] = useState(() => typeof matchMedia === 'function' && matchMedia(query).matches);
-  useEffect(() => {
-    if (typeof matchMedia !== 'function') return;
-    const list = matchMedia(query);
-    const follow = () => setMatches(list.matches);
-    follow();
-    list.addEventListener('change', follow);
-    return () => list.removeEventListener('change', follow);
-  }, [query]);
-  return matches;
-}
 
 function BackButton({ phone }: { phone: boolean }) {
   const back = () => openInvestigation(null);
@@ -94,7 +81,7 @@ interface LoadedProps {
 function LoadedPage({ investigation: c, reload, phone }: LoadedProps) {
   const { api, can, session } = useConsoleAccess();
   const toast = useToast();
-  const narrow = useMatches(NARROW_QUERY);
+  const narrow = useMediaQuery(NARROW_QUERY);
   const [flags, setFlags] = useState<PaneFlags>(readPaneFlags);
   const [folderShown, setFolderShown] = useState(false);
   const [tab, setTab] = useState<Tab>(() => (phone ? 'folder' : 'player'));

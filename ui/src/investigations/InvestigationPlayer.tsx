@@ -5,11 +5,12 @@ import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { Camera, ChevronLeft, ChevronRight, Film, Flag, Image, Maximize2, Pause, Play, RotateCcw, RotateCw, X, ZoomIn, ZoomOut } from 'lucide-preact';
 import type { Case, CaseItem } from '../core/api';
 import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
-import { formatSpan, playbackSpeeds } from '../core/wasm';
+import { formatSpan } from '../core/wasm';
 import { Button, dayLabel, DropdownMenu, EmptyState, IconButton, timeLabel, useToast } from '../kit';
 import { usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
 import { PlaybackKeys, PlaybackTimeline, usePlaybackController, type TimelineTrack } from '../playback/recorded';
 import { StageTiles } from '../playback/StageTiles';
+import { SpeedChoice } from '../playback/TransportBar';
 import { bothMarks, markClip, MAX_SPAN_MS, MIN_SPAN_MS, nextMark, NO_MARKS, zoomIn, zoomOut, type ClipMarks } from '../playback/stageRules';
 import { useStageEvents } from '../playback/useStageEvents';
 import { KEY_STEP_MS } from '../playback/PlaybackKeys';
@@ -147,33 +148,22 @@ export function InvestigationPlayer({ investigation: c, items, selected, canAdd,
     seek(windowStart);
   };
 
+  // The player's own keys beside the shared playback keys; letters in either case.
+  const keys: Record<string, () => void> = {
+    '[': () => step(-1),
+    ']': () => step(1),
+    i: () => mark('in'),
+    o: () => mark('out'),
+    '+': () => zoom(1),
+    '=': () => zoom(1),
+    '-': () => zoom(-1),
+    _: () => zoom(-1),
+  };
   const extraKey = (event: KeyboardEvent): boolean => {
-    switch (event.key) {
-      case '[':
-        step(-1);
-        return true;
-      case ']':
-        step(1);
-        return true;
-      case 'i':
-      case 'I':
-        mark('in');
-        return true;
-      case 'o':
-      case 'O':
-        mark('out');
-        return true;
-      case '+':
-      case '=':
-        zoom(1);
-        return true;
-      case '-':
-      case '_':
-        zoom(-1);
-        return true;
-      default:
-        return false;
-    }
+    const key = event.key.toLowerCase();
+    const run = Object.hasOwn(keys, key) ? keys[key] : undefined;
+    run?.();
+    return !!run;
   };
 
   const others = cameras.filter((cam) => !layout.includes(cam.id));
@@ -229,7 +219,6 @@ export function InvestigationPlayer({ investigation: c, items, selected, canAdd,
     );
 
   const playingNow = controller.view?.playing ?? false;
-  const speed = controller.view?.speed ?? 1;
   return (
     <div class="investigation-player">
       <div class="player-bar">
@@ -272,20 +261,7 @@ export function InvestigationPlayer({ investigation: c, items, selected, canAdd,
           />
           <IconButton icon={RotateCw} label="Forward 10 seconds (→)" disabled={live} onClick={() => seek(controller.positionNow() + KEY_STEP_MS)} />
           <IconButton icon={ChevronRight} label="Next item in the folder ( ] )" onClick={() => step(1)} />
-          <select
-            aria-label="Playback speed"
-            title="Playback speed (J / L)"
-            disabled={live}
-            value={String(live ? 1 : speed)}
-            onChange={(e) => {
-              const next = Number(e.currentTarget.value);
-              controller.act((t) => t.setSpeed(next));
-            }}
-          >
-            {playbackSpeeds().map((s) => (
-              <option key={s} value={String(s)}>{`${s}×`}</option>
-            ))}
-          </select>
+          <SpeedChoice controller={controller} />
         </span>
         <span class="player-clock">
           <strong>{timeLabel(pos)}</strong>
