@@ -94,3 +94,16 @@ test('the details dialog checks both times and saves the name alone when both ar
   const patches = (await sim.requests('/v1/cases/case-shed')).filter((r) => r.method === 'PATCH').map((r) => r.json);
   expect(patches).toEqual([{ title: 'Shed door forced open' }]);
 });
+
+test('an account that can only read sees no changes offered anywhere on the page', async ({ page, signIn }) => {
+  await signIn(page, 'limited');
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.goto('/#/investigations/case-shed');
+  await expect(page.getByRole('heading', { name: 'Shed door forced' })).toBeVisible();
+  await expect(page.getByText('Your account can read investigations but not change them. Asking the assistant here is for operators.')).toBeVisible();
+  await expect(page.getByRole('region', { name: 'Folder' })).toContainText('Your account can read investigations but not change them.');
+  await expect(page.getByRole('region', { name: 'Folder' })).toContainText('Nothing has been added to this investigation.');
+  await expect(page.getByRole('button', { name: 'Add clip' })).toBeDisabled();
+  for (const name of ['Close', 'Download', 'More actions', 'Add note', 'Write one'])
+    await expect(page.getByRole('button', { name, exact: true })).toHaveCount(0);
+});

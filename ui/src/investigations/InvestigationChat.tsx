@@ -38,10 +38,10 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
     el.style.height = `${Math.min(el.scrollHeight, COMPOSER_MAX_PX)}px`;
   }, [text]);
 
-  const send = async (raw: string, fromComposer: boolean) => {
+  const send = async (raw: string) => {
     const message = raw.trim();
     if (message === '' || state.busy || locked !== null || !ready) return;
-    if (fromComposer) setText('');
+    setText('');
     following.current = true;
     const mark = ++typed.current;
     const kept = await caseChatStore.sendCaseMessage(api, caseId, message);
@@ -69,7 +69,7 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
           <EmptyState title="Ask the assistant to look">
             <div class="chat-starters">
               {STARTERS.map((s) => (
-                <Button key={s} small onClick={() => void send(s, false)}>
+                <Button key={s} small onClick={() => void send(s)}>
                   {s}
                 </Button>
               ))}
@@ -126,14 +126,14 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
             onKeyDown={(e) => {
               if (e.key === 'Enter' && !e.shiftKey && !e.isComposing) {
                 e.preventDefault();
-                void send(text, true);
+                void send(text);
               }
             }}
           />
           {state.busy ? (
             <Button onClick={() => void caseChatStore.stopCaseAnswer(api, caseId)}>Stop</Button>
           ) : (
-            <Button variant="primary" disabled={!ready || text.trim() === ''} onClick={() => void send(text, true)}>
+            <Button variant="primary" disabled={!ready || text.trim() === ''} onClick={() => void send(text)}>
               Send
             </Button>
           )}

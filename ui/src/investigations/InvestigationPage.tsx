@@ -110,8 +110,10 @@ function LoadedPage({ investigation: c, reload, phone }: LoadedProps) {
     setTab('player');
   };
 
+  // The folder may be shown for this page only (after an addition): hiding it stores what the user now sees.
   const flip = (key: keyof PaneFlags) => {
-    const next = { ...flags, [key]: !flags[key] };
+    const shownNow = key === 'folder' ? flags.folder || folderShown : flags.chat;
+    const next = { ...flags, [key]: !shownNow };
     setFlags(next);
     storePaneFlags(next);
     if (key === 'folder') setFolderShown(false);
