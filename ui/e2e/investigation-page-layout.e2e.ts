@@ -107,3 +107,18 @@ test('an account that can only read sees no changes offered anywhere on the page
   for (const name of ['Close', 'Download', 'More actions', 'Add note', 'Write one'])
     await expect(page.getByRole('button', { name, exact: true })).toHaveCount(0);
 });
+
+test('deleting an open investigation names the footage it releases and goes back to the list', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.goto('/#/investigations/case-shed');
+  await page.getByRole('button', { name: 'More actions' }).click();
+  await page.getByRole('menuitem', { name: 'Delete investigation' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Delete “Shed door forced”?' });
+  await expect(dialog).toContainText('This removes the folder with its 0 items, the notes,');
+  await expect(dialog).toContainText(/of footage it holds is released, so the recorder's normal retention can remove it\. The recordings themselves are not deleted\./);
+  await dialog.getByRole('button', { name: 'Delete investigation' }).click();
+  await expect(page.getByText('Investigation deleted')).toBeVisible();
+  await expect(page).toHaveURL(/#\/investigations$/);
+  expect((await sim.requests('/v1/cases/case-shed')).filter((r) => r.method === 'DELETE')).toHaveLength(1);
+});
