@@ -82,3 +82,18 @@ test('a refused message goes back to the composer with the recorder’s reason',
   await expect(composer).toHaveValue('Write a summary');
   await expect(page.getByRole('button', { name: 'Open Assistant, Settings' })).toBeVisible();
 });
+
+test('a running answer is stopped from the composer and says it can be continued', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await sim.control('POST', '/__sim/case-chat', { hold: true });
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.goto(PAGE);
+  await page.getByRole('button', { name: 'What happened in this time window?' }).click();
+  const assistant = page.getByRole('complementary', { name: 'Assistant' });
+  await expect(assistant.getByText('What happened in this time window?')).toBeVisible();
+  await assistant.getByRole('button', { name: 'Stop' }).click();
+  await expect(assistant.getByText('Stopped. Send a message to continue.')).toBeVisible();
+  await expect(assistant.getByRole('button', { name: 'Send' })).toBeVisible();
+  const stops = async () => (await sim.requests()).filter((r) => r.path.endsWith('/stop')).map((r) => r.path);
+  await expect.poll(stops).toEqual(['/v1/ai/conversations/case-conv-1/stop']);
+});
