@@ -2,18 +2,16 @@
 // shows the folder's items, clip marks and snapshots handed to the folder,
 // and stepping between the items.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { Camera, ChevronLeft, ChevronRight, Film, Flag, Image, Maximize2, Pause, Play, RotateCcw, RotateCw, X, ZoomIn, ZoomOut } from 'lucide-preact';
+import { Camera, Film, Image, X } from 'lucide-preact';
 import type { Case, CaseItem } from '../core/api';
 import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
 import { formatSpan } from '../core/wasm';
-import { Button, dayLabel, DropdownMenu, EmptyState, IconButton, timeLabel, useToast } from '../kit';
+import { Button, DropdownMenu, EmptyState, IconButton, useToast } from '../kit';
 import { usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
 import { PlaybackKeys, PlaybackTimeline, usePlaybackController, type TimelineTrack } from '../playback/recorded';
 import { StageTiles } from '../playback/StageTiles';
-import { SpeedChoice } from '../playback/TransportBar';
-import { bothMarks, markClip, MAX_SPAN_MS, MIN_SPAN_MS, nextMark, NO_MARKS, zoomIn, zoomOut, type ClipMarks } from '../playback/stageRules';
+import { bothMarks, markClip, nextMark, NO_MARKS, zoomIn, zoomOut, type ClipMarks } from '../playback/stageRules';
 import { useStageEvents } from '../playback/useStageEvents';
-import { KEY_STEP_MS } from '../playback/PlaybackKeys';
 import type { ItemBody } from './addCaseItem';
 import {
   clipProblem,
@@ -26,6 +24,7 @@ import {
   SNAPSHOT_CHECK_MS,
   stepItem,
 } from './playerRules';
+import { PlayerTransport } from './PlayerTransport';
 import { itemTimeLabel } from './texts';
 
 export type PlayerJump = (cameraId: string | null, atMs: number | null) => void;
@@ -218,7 +217,6 @@ export function InvestigationPlayer({ investigation: c, items, selected, canAdd,
       />
     );
 
-  const playingNow = controller.view?.playing ?? false;
   return (
     <div class="investigation-player">
       <div class="player-bar">
@@ -250,35 +248,17 @@ export function InvestigationPlayer({ investigation: c, items, selected, canAdd,
         onSpan={setSpanMs}
         stills={api}
       />
-      <div class="player-transport">
-        <span class="player-transport-group">
-          <IconButton icon={ChevronLeft} label="Previous item in the folder ( [ )" onClick={() => step(-1)} />
-          <IconButton icon={RotateCcw} label="Back 10 seconds (←)" onClick={() => seek(controller.positionNow() - KEY_STEP_MS)} />
-          <IconButton
-            icon={playingNow ? Pause : Play}
-            label={playingNow ? 'Pause (Space)' : 'Play (Space)'}
-            onClick={() => controller.act((t, now) => t.setPlaying(!playingNow, now))}
-          />
-          <IconButton icon={RotateCw} label="Forward 10 seconds (→)" disabled={live} onClick={() => seek(controller.positionNow() + KEY_STEP_MS)} />
-          <IconButton icon={ChevronRight} label="Next item in the folder ( ] )" onClick={() => step(1)} />
-          <SpeedChoice controller={controller} />
-        </span>
-        <span class="player-clock">
-          <strong>{timeLabel(pos)}</strong>
-          <span class="muted small">{live ? 'Live' : dayLabel(pos)}</span>
-        </span>
-        <span class="player-transport-group">
-          <IconButton icon={Flag} label="Mark clip start (I), then end (O)" on={marks.inMs !== null} onClick={() => mark(nextMark(marks))} />
-          <IconButton icon={ZoomOut} label="Zoom out (−)" disabled={spanMs >= MAX_SPAN_MS} onClick={() => zoom(-1)} />
-          <IconButton icon={ZoomIn} label="Zoom in (+)" disabled={spanMs <= MIN_SPAN_MS} onClick={() => zoom(1)} />
-          <IconButton
-            icon={Maximize2}
-            label="Go to the start and show the whole time covered"
-            disabled={Number.isNaN(windowStart)}
-            onClick={restart}
-          />
-        </span>
-      </div>
+      <PlayerTransport
+        controller={controller}
+        spanMs={spanMs}
+        marks={marks}
+        canRestart={!Number.isNaN(windowStart)}
+        onStep={step}
+        onSeek={seek}
+        onMark={() => mark(nextMark(marks))}
+        onZoom={zoom}
+        onRestart={restart}
+      />
       <PlaybackKeys controller={controller} dialogOpen={keysPaused} extra={extraKey} />
     </div>
   );
