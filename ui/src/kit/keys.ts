@@ -99,16 +99,19 @@ export function isPhoneLayout(): boolean {
   return typeof matchMedia === 'function' && matchMedia(PHONE_LAYOUT_QUERY).matches;
 }
 
-/** Whether the phone layout applies, followed as the window changes. */
-export function usePhoneLayout(): boolean {
-  const [phone, setPhone] = useState(isPhoneLayout);
+/** Whether a media query matches, followed as the window changes. */
+export function useMediaQuery(query: string): boolean {
+  const [matches, setMatches] = useState(() => typeof matchMedia === 'function' && matchMedia(query).matches);
   useEffect(() => {
     if (typeof matchMedia !== 'function') return;
-    const query = matchMedia(PHONE_LAYOUT_QUERY);
-    const follow = () => setPhone(query.matches);
+    const list = matchMedia(query);
+    const follow = () => setMatches(list.matches);
     follow();
-    query.addEventListener('change', follow);
-    return () => query.removeEventListener('change', follow);
-  }, []);
-  return phone;
+    list.addEventListener('change', follow);
+    return () => list.removeEventListener('change', follow);
+  }, [query]);
+  return matches;
 }
+
+/** Whether the phone layout applies, followed as the window changes. */
+export const usePhoneLayout = (): boolean => useMediaQuery(PHONE_LAYOUT_QUERY);

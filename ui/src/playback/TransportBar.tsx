@@ -50,10 +50,30 @@ export function LiveButton({ controller }: { controller: PlaybackController }) {
   );
 }
 
+/** The speed choice: "{n}×" for each speed the core offers; 1 and disabled while live. */
+export function SpeedChoice({ controller }: { controller: PlaybackController }) {
+  const live = controller.mode === 'live';
+  return (
+    <select
+      aria-label="Playback speed"
+      title="Playback speed (J / L)"
+      disabled={live}
+      value={String(live ? 1 : (controller.view?.speed ?? 1))}
+      onChange={(e) => {
+        const next = Number(e.currentTarget.value);
+        controller.act((t) => t.setSpeed(next));
+      }}
+    >
+      {playbackSpeeds().map((s) => (
+        <option key={s} value={String(s)}>{`${s}×`}</option>
+      ))}
+    </select>
+  );
+}
+
 export function TransportBar({ controller, spanMs, marks, sound, actions }: TransportBarProps) {
   const live = controller.mode === 'live';
   const { playing, toggle } = playToggle(controller);
-  const speed = controller.view?.speed ?? 1;
   const pos = controller.pos;
   return (
     <div class="pb-transport">
@@ -63,20 +83,7 @@ export function TransportBar({ controller, spanMs, marks, sound, actions }: Tran
         <IconButton icon={playing ? Pause : Play} label={playing ? 'Pause (Space)' : 'Play (Space)'} onClick={toggle} />
         <IconButton icon={RotateCw} label="Forward 10 seconds (→)" disabled={live} onClick={stepBy(controller, KEY_STEP_MS)} />
         <IconButton icon={ChevronRight} label="Next event ( ] )" disabled={live} onClick={actions.next} />
-        <select
-          aria-label="Playback speed"
-          title="Playback speed (J / L)"
-          disabled={live}
-          value={String(live ? 1 : speed)}
-          onChange={(e) => {
-            const next = Number(e.currentTarget.value);
-            controller.act((t) => t.setSpeed(next));
-          }}
-        >
-          {playbackSpeeds().map((s) => (
-            <option key={s} value={String(s)}>{`${s}×`}</option>
-          ))}
-        </select>
+        <SpeedChoice controller={controller} />
         {sound && <SoundButton controller={controller} />}
       </span>
       <button type="button" class="pb-clock" title="Go to a date and time (G)" onClick={actions.goTo}>

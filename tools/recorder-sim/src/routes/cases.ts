@@ -1,5 +1,7 @@
 // Investigations (the recorder's cases): the list, one case with its folder,
-// new ones, changes and the review of those auto investigations opened.
+// new ones, changes, the folder's items and their order, and the review of
+// those auto investigations opened. Downloads and the case chat are their own
+// modules over the same cases.
 import { rfc3339 } from '../http.js';
 import { failure, ok, type Router } from '../router.js';
 import { newId, type SimState } from '../state.js';
@@ -8,7 +10,7 @@ import { items } from './lists.js';
 const WRITE = 'case.write';
 const MINUTE = 60_000;
 
-interface SimCaseItem {
+export interface SimCaseItem {
   id: string;
   kind: string;
   camera_id?: string;
@@ -16,14 +18,16 @@ interface SimCaseItem {
   to?: string;
   text: string;
   caption?: string;
+  crop?: unknown;
+  every_seconds?: number;
   event?: { id: string; message?: string };
   has_footage?: boolean;
   held_bytes: number;
-  added_by: { kind: string; name: string; id: string };
+  added_by: { kind: string; name: string; id: string; on_behalf_of?: string };
   created_at: string;
 }
 
-interface SimCase {
+export interface SimCase {
   id: string;
   title: string;
   state: 'open' | 'closed';
@@ -32,6 +36,7 @@ interface SimCase {
   category?: string;
   score?: number | null;
   summary: string;
+  summary_by?: { kind: string; name: string; id: string; on_behalf_of?: string };
   held_bytes: number;
   camera_ids: string[];
   window_start?: string;
@@ -43,6 +48,21 @@ interface SimCase {
   opened_by: { kind: string; name: string; id: string; on_behalf_of?: string };
   reviewed_by?: { kind: string; name: string; id: string };
   items: SimCaseItem[];
+  export?: SimCaseExport;
+}
+
+export interface SimCaseExport {
+  id: string;
+  state: 'building' | 'ready' | 'failed';
+  progress: number;
+  stage?: string;
+  size_bytes?: number;
+  sha256?: string;
+  skipped: string[];
+  error?: string;
+  requested_by: string;
+  created_at: string;
+  ready_at?: string;
 }
 
 const ADMIN = { kind: 'user', name: 'Administrator', id: 'admin' };
@@ -99,14 +119,16 @@ function seedCases(now: number): SimCase[] {
 
 const casesOf = new WeakMap<SimState, SimCase[]>();
 
-function cases(state: SimState): SimCase[] {
+export function cases(state: SimState): SimCase[] {
   let list = casesOf.get(state);
   if (!list) casesOf.set(state, (list = seedCases(Date.now())));
   return list;
 }
 
-const summary = ({ items: folder, ...rest }: SimCase) => ({ ...rest, item_count: folder.length });
-const detail = (c: SimCase) => ({ ...summary(c), items: c.items });
+const summary = ({ items: folder, export: _built, ...rest }: SimCase) => ({ ...rest, item_count: folder.length });
+const detail = (c: SimCase) => ({ ...summary(c), items: c.items, ...(c.export ? { export: c.export } : {}) });
+
+export const findCase = (state: SimState, id: string) => cases(state).find((x) => x.id === id);
 
 export default function casesRoutes(r: Router): void {
   r.get('/v1/cases', ({ state, req }) => {
@@ -164,7 +186,12 @@ export default function casesRoutes(r: Router): void {
     if (!c) return failure(404, 'no such case');
     if (typeof body?.title === 'string') c.title = body.title.trim();
     if (body?.state === 'open' || body?.state === 'closed') c.state = body.state;
-    if (typeof body?.summary === 'string') c.summary = body.summary;
+    if (body?.state === 'closed') c.closed_at = rfc3339(Date.now());
+    if (typeof body?.summary === 'string') Object.assign(c, { summary: body.summary, summary_by: undefined });
+    if (typeof body?.window_start === 'string' && typeof body?.window_end === 'string') {
+      if (!(Date.parse(body.window_end) > Date.parse(body.window_start))) return failure(400, 'window_end must be after window_start');
+      Object.assign(c, { window_start: body.window_start, window_end: body.window_end });
+    }
     c.updated_at = rfc3339(Date.now());
     return ok(detail(c));
   }, WRITE);
@@ -197,6 +224,8 @@ export default function casesRoutes(r: Router): void {
       to: text('to'),
       text: text('text') ?? '',
       caption: text('caption'),
+      crop: body?.crop,
+      every_seconds: typeof body?.every_seconds === 'number' ? body.every_seconds : undefined,
       event: text('event_id') ? { id: text('event_id')! } : undefined,
       has_footage: kind === 'clip' || kind === 'snapshot',
       held_bytes: 0,
@@ -213,7 +242,30 @@ export default function casesRoutes(r: Router): void {
     const item = cases(state).find((x) => x.id === params.id)?.items.find((i) => i.id === params.item);
     if (!item) return failure(404, 'no such item');
     if (typeof body?.caption === 'string') item.caption = body.caption;
+    if (typeof body?.text === 'string' && item.kind === 'note') item.text = body.text;
     return ok(item);
+  }, WRITE);
+
+  r.delete('/v1/cases/:id/items/:item', ({ state, params }) => {
+    const c = findCase(state, params.id);
+    const at = c ? c.items.findIndex((i) => i.id === params.item) : -1;
+    if (!c || at < 0) return failure(404, 'no such item');
+    c.items.splice(at, 1);
+    c.updated_at = rfc3339(Date.now());
+    return ok({});
+  }, WRITE);
+
+  // The whole order: every item named once.
+  r.put('/v1/cases/:id/items/order', ({ state, params, body }) => {
+    const c = findCase(state, params.id);
+    if (!c) return failure(404, 'no such case');
+    const ids = Array.isArray(body?.ids) ? body.ids.map(String) : null;
+    const known = new Set(c.items.map((i) => i.id));
+    if (!ids || ids.length !== known.size || new Set(ids).size !== ids.length || !ids.every((id) => known.has(id)))
+      return failure(400, 'ids must name every item of the case once');
+    c.items.sort((a, b) => ids.indexOf(a.id) - ids.indexOf(b.id));
+    c.updated_at = rfc3339(Date.now());
+    return ok({});
   }, WRITE);
 
   r.post('/v1/cases/:id/review', ({ state, params, body, user }) => {

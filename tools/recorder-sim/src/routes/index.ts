@@ -14,6 +14,8 @@ import cameraZones from './camera_zones.js';
 import clips from './clips.js';
 import cameraState from './camera_state.js';
 import cases from './cases.js';
+import caseChat from './case_chat.js';
+import caseExports from './case_exports.js';
 import discovery from './discovery.js';
 import doorbell from './doorbell.js';
 import events from './events.js';
@@ -89,4 +91,6 @@ export const ROUTE_MODULES: ((r: Router) => void)[] = [
   devicesPairing,
   sharedMedia,
   cases,
+  caseExports,
+  caseChat,
 ];

@@ -217,6 +217,7 @@ const CONSOLE: Row[] = [
   ['caseChat', (a) => a.api.caseChat('k', 'why?', noop), 'POST /v1/cases/k/chat', { message: 'why?' }],
   ['startCaseExport', (a) => a.api.startCaseExport('k'), 'POST /v1/cases/k/exports', {}],
   ['caseExport', (a) => a.api.caseExport('k', 'x'), 'GET /v1/cases/k/exports/x'],
+  ['caseExportFile', (a) => a.api.caseExportFile('k', 'x'), 'GET /v1/cases/k/exports/x/download'],
   ['me', (a) => a.api.me(), 'GET /v1/auth/me'],
   ['users', (a) => a.api.users(), 'GET /v1/users'],
   ['createUser', (a) => a.api.createUser({ username: 'u' }), 'POST /v1/users', { username: 'u' }],

@@ -28,8 +28,26 @@ export interface CaseItem {
 
 export interface CaseExport {
   id: string;
-  state?: string;
+  state?: 'building' | 'ready' | 'failed' | string;
+  progress?: number;
+  stage?: string;
   size_bytes?: number;
+  sha256?: string;
+  /** Texts of the items left out of the file. */
+  skipped?: string[];
+  error?: string;
+  requested_by?: string;
+  created_at?: string;
+  ready_at?: string;
+}
+
+/** One incident of the auto investigations, as the folder's review strip reads it. */
+export interface CaseIncident {
+  id: string;
+  case_id?: string;
+  created_at?: string;
+  reason?: string;
+  score?: number | null;
 }
 
 export interface Case {
@@ -58,10 +76,18 @@ export interface Case {
   export?: CaseExport;
 }
 
+export interface CaseMessagePart {
+  text?: string;
+  tool?: unknown;
+  note?: string;
+}
+
 export interface CaseMessage {
   id?: string;
   role?: string;
-  text?: string;
+  parts?: CaseMessagePart[];
+  ended?: string;
+  error?: string;
 }
 
 export function casesApi({ backend, get, post, put, patch, del, list }: Requests) {
@@ -82,5 +108,7 @@ export function casesApi({ backend, get, post, put, patch, del, list }: Requests
     startCaseExport: (id: string) => post<CaseExport>(p`/v1/cases/${id}/exports`, {}),
     caseExport: (id: string, exportId: string) => get<CaseExport>(p`/v1/cases/${id}/exports/${exportId}`),
     caseExportUrl: (id: string, exportId: string) => p`/v1/cases/${id}/exports/${exportId}/download`,
+    /** The finished file, fetched with the session's bearer header (never a token in the address). */
+    caseExportFile: (id: string, exportId: string) => backend.blob(p`/v1/cases/${id}/exports/${exportId}/download`),
   };
 }
