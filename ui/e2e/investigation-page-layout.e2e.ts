@@ -82,7 +82,8 @@ test('the details dialog checks both times and saves the name alone when both ar
   await page.getByRole('menuitem', { name: 'Rename or set the time covered' }).click();
   const dialog = page.getByRole('dialog', { name: 'Investigation details' });
   const to = dialog.getByLabel('To');
-  await expect(to).toHaveValue(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/);
+  // The browser leaves ":00" seconds out of the value it reads back.
+  await expect(to).toHaveValue(/^\d{4}-\d\d-\d\dT\d\d:\d\d(:\d\d)?$/);
   await to.fill('');
   await expect(dialog.getByText('Set both the start and the end, or neither.')).toBeVisible();
   await expect(dialog.getByRole('button', { name: 'Save' })).toBeDisabled();
