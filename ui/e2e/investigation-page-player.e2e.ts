@@ -54,3 +54,25 @@ test('a camera is chosen, a clip marked with I and O is added, and ] past the la
   await page.keyboard.press('[');
   await expect(clock).toHaveText(atStart!);
 });
+
+test('at 1,099 px a snapshot added from the player is shown on the folder tab', async ({ page, request, signIn }) => {
+  const { token } = await signIn(page);
+  const auth = { authorization: `Bearer ${token}` };
+  const { cameras } = await footage(request);
+  const [recordedFrom] = cameras.get('cam-front')!.ranges[0];
+  const start = recordedFrom + 60_000;
+  const made = await (await request.post('/v1/cases', { headers: auth, data: { title: 'Parcel taken' } })).json();
+  const window = { window_start: new Date(start).toISOString(), window_end: new Date(start + 120_000).toISOString() };
+  expect((await request.patch(`/v1/cases/${made.id}`, { headers: auth, data: window })).ok()).toBe(true);
+
+  await page.setViewportSize({ width: 1099, height: 800 });
+  await page.goto(`/#/investigations/${made.id}`);
+  const tabs = page.getByRole('tablist');
+  await expect(tabs.getByRole('tab', { name: 'Player' })).toHaveAttribute('aria-selected', 'true');
+  await page.getByRole('button', { name: 'Camera', exact: true }).click();
+  await page.getByRole('menuitem', { name: 'Front door' }).click();
+  await page.getByRole('button', { name: 'Add snapshot' }).click();
+  await expect(page.getByText('Added the snapshot to the folder')).toBeVisible();
+  await expect(tabs.getByRole('tab', { name: /^Folder/ })).toHaveAttribute('aria-selected', 'true');
+  await expect(page.getByRole('region', { name: 'Folder' }).getByLabel('Caption for Snapshot · Front door')).toBeFocused();
+});

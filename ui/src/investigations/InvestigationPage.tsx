@@ -99,7 +99,11 @@ function LoadedPage({ investigation: c, reload, phone }: LoadedProps) {
     reload,
     jump: (cameraId, atMs) => playerJump.current?.(cameraId, atMs),
     showPlayer: () => narrow && setTab('player'),
-    showFolder: () => setFolderShown(true),
+    // On narrow windows the folder is a tab: showing it means choosing that tab.
+    showFolder: () => {
+      setFolderShown(true);
+      if (narrow) setTab('folder');
+    },
   });
 
   // The assistant may have changed the folder: read the investigation again.
