@@ -19,7 +19,7 @@ namespace commands {
 
 namespace {
 
-constexpr std::string_view kBundlePath = "/v1/recorder/diagnostics-bundle";
+constexpr net::PathLiteral kBundlePath = "/v1/recorder/diagnostics-bundle";
 
 logs::LogFile log_location(const platform::Platform& platform) {
     const local::LocalConfig config = local::load_local_config(platform);

@@ -51,8 +51,8 @@ std::string bus_address(const DesktopSession& desktop) {
 
     tray::TrayDeps deps;
     deps.read_service_status = [] { return tray::ServiceSummary{true, "running"}; };
-    deps.local_api_json = [](const std::string& path) -> std::optional<json::Value> {
-        if (path == "/v1/health") return *json::parse(R"({"cameras_total":2})");
+    deps.local_api_json = [](const net::RecorderPath& path) -> std::optional<json::Value> {
+        if (path.text() == "/v1/health") return *json::parse(R"({"cameras_total":2})");
         return std::nullopt;
     };
     deps.console_url = [] {
