@@ -64,7 +64,7 @@ protected:
     }
     void reset_state(store::Store s) {
         s.keychain = keychain;
-        state = std::make_unique<lib::AppState>(std::move(s));
+        state = std::make_unique<application::AppState>(std::move(s));
         access = std::make_unique<RecorderAccess>(RecorderAccess{*state, platform});
         access->monotonic = [this] { return clock; };
     }
@@ -83,7 +83,7 @@ protected:
     testing_support::TempDir dir;
     platform::Platform platform;
     std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
-    std::unique_ptr<lib::AppState> state;
+    std::unique_ptr<application::AppState> state;
     std::unique_ptr<RecorderAccess> access;
     std::chrono::steady_clock::time_point clock = std::chrono::steady_clock::time_point(10000h);
     testing_support::RecorderSim sim{TORVENA_SOURCE_DIR};

@@ -7,7 +7,7 @@
 
 namespace lib {
 
-tray::TrayDeps tray_deps_for(webview::App& app) {
+tray::TrayDeps tray_deps_for(application::App& app) {
     tray::TrayDeps deps;
     deps.read_service_status = [&app] {
         const auto status = service::read_service_status(app.platform());

@@ -164,7 +164,7 @@ TEST_F(SimLocal, SignInNamesTheCertificateShownNow) {
 // socket, then asks over pinned HTTPS with the token; a session the recorder
 // no longer accepts is replaced once.
 TEST_F(SimLocal, RecorderGetSignsInOverTheSocketAndReplacesARefusedSession) {
-    lib::AppState state{store::Store{}};
+    application::AppState state{store::Store{}};
     recorders::RecorderAccess access{state, platform, pipe};
     const bool sign_in_if_needed = false;
     auto health = recorders::recorder_get(access, "local", net::PathLiteral("/v1/health"), sign_in_if_needed);

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "http1/pipe_request.h"
-#include "lib/app_state.h"
+#include "application/app_state.h"
 #include "net/client.h"
 #include "net/recorder_request.h"
 #include "platform/platform.h"
@@ -26,7 +26,7 @@ inline constexpr auto kAdminRetryAfter = std::chrono::seconds(3600);
 
 // What the connection logic needs besides the state; tests swap the clocks.
 struct RecorderAccess {
-    lib::AppState& state;
+    application::AppState& state;
     const platform::Platform& platform;
     http1::PipeOptions pipe = http1::default_pipe_options();
     std::function<std::chrono::steady_clock::time_point()> monotonic = std::chrono::steady_clock::now;

@@ -18,7 +18,7 @@
 #include "support/tray_x_dialogs.h"
 #include "support/x_window.h"
 #include "tray/tray.h"
-#include "webview/app.h"
+#include "application/app.h"
 #include "webview/main_window.h"
 
 namespace {
@@ -45,7 +45,7 @@ std::string bus_address(const DesktopSession& desktop) {
     if (!gtk_init_check(nullptr, nullptr)) _exit(90);
     context::AppContext ctx = context::build_app_context(context::embedded_assets());
     platform::Platform platform = platform::default_platform(ctx.identifier);
-    webview::App app(std::move(ctx), std::move(platform));
+    application::App app(std::move(ctx), std::move(platform));
     const context::MainWindowSettings* settings = app.context().window("main");
     if (settings == nullptr || !webview::build_main_window(app, *settings).ok()) _exit(91);
 
