@@ -17,7 +17,7 @@ testing_support::RecorderSim& sim() {
 void PinnedRequestWithNewClient(benchmark::State& state) {
     for (auto _ : state) {
         auto client = net::pinned_client(sim().fingerprint());
-        auto reply = net::send_request(*client, sim().base_url(), "GET", "/v1/system/info", {}, std::nullopt);
+        auto reply = net::send_request(*client, sim().base_url(), "GET", net::PathLiteral("/v1/system/info"), {}, std::nullopt);
         if (!reply) state.SkipWithError(reply.error().c_str());
         benchmark::DoNotOptimize(reply);
     }
@@ -28,7 +28,7 @@ BENCHMARK(PinnedRequestWithNewClient)->Unit(benchmark::kMillisecond);
 void PinnedRequestOnKeptConnection(benchmark::State& state) {
     auto client = net::pinned_client(sim().fingerprint());
     for (auto _ : state) {
-        auto reply = net::send_request(*client, sim().base_url(), "GET", "/v1/system/info", {}, std::nullopt);
+        auto reply = net::send_request(*client, sim().base_url(), "GET", net::PathLiteral("/v1/system/info"), {}, std::nullopt);
         if (!reply) state.SkipWithError(reply.error().c_str());
         benchmark::DoNotOptimize(reply);
     }

@@ -15,6 +15,6 @@ constexpr const char* kArch = "unknown";
 
 }  // namespace
 
-ManagerInfo manager_info(const webview::App& app) { return {app.context().version.text(), kOs, kArch}; }
+ManagerInfo manager_info(const application::App& app) { return {app.context().version.text(), kOs, kArch}; }
 
 }  // namespace commands

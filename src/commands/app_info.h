@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "webview/app.h"
+#include "application/app.h"
 
 namespace commands {
 
@@ -19,6 +19,6 @@ struct ManagerInfo {
     }
 };
 
-ManagerInfo manager_info(const webview::App& app);
+ManagerInfo manager_info(const application::App& app);
 
 }  // namespace commands

@@ -19,7 +19,7 @@ namespace commands {
 
 namespace {
 
-constexpr std::string_view kBundlePath = "/v1/recorder/diagnostics-bundle";
+constexpr net::PathLiteral kBundlePath = "/v1/recorder/diagnostics-bundle";
 
 logs::LogFile log_location(const platform::Platform& platform) {
     const local::LocalConfig config = local::load_local_config(platform);
@@ -52,7 +52,7 @@ std::string utc_rfc3339(std::chrono::system_clock::time_point t) {
 util::Result<std::optional<std::string>> save_diagnostics_with(RecorderAccess& access, const ManagerInfo& info,
                                                                 const std::string& id,
                                                                 const DiagnosticsSources& sources) {
-    const webview::SaveRequest request{diagnostics_file_name(sources.now(), sources.zone), std::nullopt, "Zip archive", "zip"};
+    const application::SaveRequest request{diagnostics_file_name(sources.now(), sources.zone), std::nullopt, "Zip archive", "zip"};
     const auto chosen = sources.choose_path(request);
     if (!chosen) return std::optional<std::string>();
 

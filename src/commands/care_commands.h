@@ -18,7 +18,7 @@
 #include "util/json.h"
 #include "util/result.h"
 #include "commands/scope.h"
-#include "webview/save_dialog.h"
+#include "application/save_request.h"
 
 namespace commands {
 
@@ -39,7 +39,7 @@ std::string utc_rfc3339(std::chrono::system_clock::time_point t);
 
 // What save_diagnostics draws on, so tests can script the dialog and the checks.
 struct DiagnosticsSources {
-    webview::SavePathChooser choose_path;
+    application::SavePathChooser choose_path;
     std::function<service::ServiceStatus()> read_status;
     std::function<std::vector<checks::Check>()> run_checks;
     std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now;

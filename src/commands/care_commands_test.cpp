@@ -46,7 +46,7 @@ protected:
         s.file = dir / "recorders.json";
         s.keychain = std::make_shared<testing_support::FakeKeychain>();
         s.recorders.push_back({"r1", "sim", "127.0.0.1", sim.port(), "sim-recorder", sim.fingerprint()});
-        state = std::make_unique<lib::AppState>(std::move(s));
+        state = std::make_unique<application::AppState>(std::move(s));
         sources.read_status = [] { return service::not_installed_status(); };
         sources.run_checks = [] {
             return std::vector<checks::Check>{checks::make_check("clock", "Clock", checks::Status::Ok, "Right.")};
@@ -58,14 +58,14 @@ protected:
     testing_support::TempDir dir;
     testing_support::RecorderSim sim{TORVENA_SOURCE_DIR};
     platform::Platform platform;
-    std::unique_ptr<lib::AppState> state;
+    std::unique_ptr<application::AppState> state;
     commands::DiagnosticsSources sources;
     const commands::ManagerInfo info{"1.35.0", "linux", "x86_64"};
 };
 
 TEST_F(SaveDiagnostics, CancelledDialogAnswersNullAndAsksTheRecorderNothing) {
     std::string offered;
-    sources.choose_path = [&](const webview::SaveRequest& r) -> std::optional<std::filesystem::path> {
+    sources.choose_path = [&](const application::SaveRequest& r) -> std::optional<std::filesystem::path> {
         offered = r.default_name;
         EXPECT_EQ(r.filter_name, "Zip archive");
         EXPECT_EQ(r.filter_extension, "zip");
@@ -83,7 +83,7 @@ TEST_F(SaveDiagnostics, ARefusedBundleStillWritesTheZipWithItsReason) {
     sim.script(R"([{"path":"/v1/recorder/diagnostics-bundle","status":401}])");
     const auto target = dir / "out" / "diag.zip";
     std::filesystem::create_directories(target.parent_path());
-    sources.choose_path = [&](const webview::SaveRequest&) -> std::optional<std::filesystem::path> { return target; };
+    sources.choose_path = [&](const application::SaveRequest&) -> std::optional<std::filesystem::path> { return target; };
     recorders::RecorderAccess access{*state, platform};
     auto saved = commands::save_diagnostics_with(access, info, "r1", sources);
     ASSERT_TRUE(saved.ok()) << saved.error();

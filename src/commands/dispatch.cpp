@@ -10,12 +10,12 @@
 
 namespace commands {
 
-CommandScope scope_for(webview::App& app) {
+CommandScope scope_for(application::App& app) {
     return CommandScope{app.state(), app.platform(), manager_info(app), [&app](int code) { app.request_exit(code); },
-                        webview::native_save_dialog()};
+                        app.save_path_chooser()};
 }
 
-bool dispatch(webview::App& app, Invocation call) {
+bool dispatch(application::App& app, Invocation call) {
     if (call.name == "app_info") {
         call.respond(json::to_compact(manager_info(app)));
         return true;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "util/result.h"
-#include "webview/app.h"
+#include "application/app.h"
 
 namespace commands {
 
@@ -15,9 +15,9 @@ namespace commands {
 using Answer = util::Result<std::string>;
 
 // The payload is JSON text: an object with the key `args` where the command takes arguments.
-using Invocation = webview::CommandCall;
+using Invocation = application::CommandCall;
 
 // False when the name is not a command (the call is then not answered here).
-bool dispatch(webview::App& app, Invocation call);
+bool dispatch(application::App& app, Invocation call);
 
 }  // namespace commands

@@ -7,8 +7,8 @@
 
 namespace {
 
-webview::App make_app() {
-    return webview::App(context::build_app_context(context::embedded_assets()), platform::Platform{});
+application::App make_app() {
+    return application::App(context::build_app_context(context::embedded_assets()), platform::Platform{});
 }
 
 TEST(Dispatch, AppInfoIsAnsweredOnTheSpotAndUnknownNamesAreNotTaken) {

@@ -5,7 +5,7 @@
 namespace {
 
 TEST(InstallUpdateCommand, TableRunsTheBodyWithItsArguments) {
-    webview::App app(context::build_app_context(context::embedded_assets()), platform::Platform{});
+    application::App app(context::build_app_context(context::embedded_assets()), platform::Platform{});
     commands::CommandScope scope = commands::scope_for(app);
     const auto* body = commands::find_body("install_update");
     ASSERT_NE(body, nullptr);

@@ -64,7 +64,7 @@ protected:
     }
     void reset_state(store::Store s) {
         s.keychain = keychain;
-        state = std::make_unique<lib::AppState>(std::move(s));
+        state = std::make_unique<application::AppState>(std::move(s));
         access = std::make_unique<RecorderAccess>(RecorderAccess{*state, platform});
         access->monotonic = [this] { return clock; };
     }
@@ -83,7 +83,7 @@ protected:
     testing_support::TempDir dir;
     platform::Platform platform;
     std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
-    std::unique_ptr<lib::AppState> state;
+    std::unique_ptr<application::AppState> state;
     std::unique_ptr<RecorderAccess> access;
     std::chrono::steady_clock::time_point clock = std::chrono::steady_clock::time_point(10000h);
     testing_support::RecorderSim sim{TORVENA_SOURCE_DIR};
@@ -179,9 +179,9 @@ TEST_F(RecorderCommands, RequestsCarryTheFreshSessionUnlessTheCallerAuthorizes) 
               "That recorder isn't in the list.");
 
     sim.script(R"([{"path":"/v1/moved","redirect":"/v1/system/info"},{"path":"/v1/missing","status":404}])");
-    EXPECT_EQ(recorders::recorder_get(*access, added->id, "/v1/moved", true).error(),
+    EXPECT_EQ(recorders::recorder_get(*access, added->id, net::PathLiteral("/v1/moved"), true).error(),
               "The recorder answered with status 302.");
-    EXPECT_EQ(recorders::recorder_get(*access, added->id, "/v1/missing", true).error(),
+    EXPECT_EQ(recorders::recorder_get(*access, added->id, net::PathLiteral("/v1/missing"), true).error(),
               "This recorder is too old for that; update it first.");
     EXPECT_EQ(*recorders::console_url(*access, added->id), "https://127.0.0.1:" + std::to_string(sim.port()));
 }
@@ -199,7 +199,7 @@ TEST_F(RecorderCommands, LocalRecorderIsSignedInToAndRecoveredOnce) {
 
     // A refused session is dropped, signed in again and retried once.
     sim.script(R"([{"path":"/v1/once","status":401,"times":1},{"path":"/v1/once","body":"fine"}])");
-    auto retried = recorders::recorder_get(*access, "local", "/v1/once", true);
+    auto retried = recorders::recorder_get(*access, "local", net::PathLiteral("/v1/once"), true);
     EXPECT_EQ(pipe.requests().size(), 2u);
     EXPECT_EQ(state->local.lock()->session->token, "local-2");
     EXPECT_EQ(retried.ok() ? *retried : retried.error(), "fine");
@@ -223,14 +223,14 @@ TEST_F(RecorderCommands, AdministratorOnlyRefusalHoldsOffUnaskedSignIns) {
     EXPECT_EQ(pipe.requests().size(), 1u);
 
     // The tray's poll does not ask again within the hour...
-    EXPECT_EQ(recorders::recorder_get(*access, "local", "/v1/health", false).error(), admin_only);
+    EXPECT_EQ(recorders::recorder_get(*access, "local", net::PathLiteral("/v1/health"), false).error(), admin_only);
     EXPECT_EQ(pipe.requests().size(), 1u);
     // ...but a request the user made does.
-    EXPECT_EQ(recorders::recorder_get(*access, "local", "/v1/health", true).error(), admin_only);
+    EXPECT_EQ(recorders::recorder_get(*access, "local", net::PathLiteral("/v1/health"), true).error(), admin_only);
     EXPECT_EQ(pipe.requests().size(), 2u);
     // After the hour the poll may ask again.
     clock += recorders::kAdminRetryAfter;
-    EXPECT_FALSE(recorders::recorder_get(*access, "local", "/v1/health", false).ok());
+    EXPECT_FALSE(recorders::recorder_get(*access, "local", net::PathLiteral("/v1/health"), false).ok());
     EXPECT_EQ(pipe.requests().size(), 3u);
 }
 

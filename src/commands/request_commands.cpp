@@ -7,13 +7,14 @@
 namespace commands {
 
 util::Result<net::RequestReply> forward_request(RecorderAccess& access, const RequestArgs& args) {
-    if (!net::check_recorder_path(args.path)) return util::fail("Not a recorder path: " + args.path);
+    auto path = net::RecorderPath::parse(args.path);
+    if (!path) return std::move(path).take_error();
     std::optional<std::string> body;
     if (args.body_b64 && !args.body_b64->empty()) {
         body = util::base64_decode(*args.body_b64);
         if (!body) return util::fail("The request body isn't valid base64.");
     }
-    return send_to_recorder(access, args.id, args.method, args.path, args.headers.value_or(Headers{}), body, true);
+    return send_to_recorder(access, args.id, args.method, *path, args.headers.value_or(Headers{}), body, true);
 }
 
 util::Result<RequestAnswer> request(CommandScope& scope, const RequestArgs& args) {

@@ -7,24 +7,24 @@
 
 #include "commands/app_info.h"
 #include "platform/platform.h"
-#include "webview/app.h"
-#include "webview/save_dialog.h"
+#include "application/app.h"
+#include "application/save_request.h"
 
-namespace lib {
+namespace application {
 struct AppState;
 }
 
 namespace commands {
 
 struct CommandScope {
-    lib::AppState* state = nullptr;  // none before the setup step made it
+    application::AppState* state = nullptr;  // none before the setup step made it
     const platform::Platform& platform;
     ManagerInfo info;
     std::function<void(int code)> request_exit;
-    webview::SavePathChooser choose_save_path;
+    application::SavePathChooser choose_save_path;
 };
 
 // The scope over the application's own parts.
-CommandScope scope_for(webview::App& app);
+CommandScope scope_for(application::App& app);
 
 }  // namespace commands

@@ -41,7 +41,7 @@ std::string discover_from(const NetnsPair& net, const std::string& ns, NetnsPair
 
 // Started only by the tests below, inside a namespace.
 TEST(DiscoverInNamespace, DISABLED_BrowseAndPrintTheAnswer) {
-    webview::App app(context::build_app_context(context::embedded_assets()), platform::Platform{});
+    application::App app(context::build_app_context(context::embedded_assets()), platform::Platform{});
     commands::CommandScope scope = commands::scope_for(app);
     const commands::Body* body = commands::find_body("discover");
     ASSERT_NE(body, nullptr);

@@ -21,7 +21,7 @@
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 #include "util/os_error.h"
-#include "webview/app.h"
+#include "application/app.h"
 #include "webview/main_window.h"
 
 namespace lib {
@@ -75,7 +75,7 @@ std::string working_directory() {
 }
 
 gboolean on_knock(gint, GIOCondition, gpointer data) {
-    auto* pair = static_cast<std::pair<webview::App*, platform::InstanceGuard*>*>(data);
+    auto* pair = static_cast<std::pair<application::App*, platform::InstanceGuard*>*>(data);
     if (auto second = pair->second->accept_one())
         webview::on_second_instance(*pair->first, second->args, second->cwd);
     return G_SOURCE_CONTINUE;
@@ -113,11 +113,11 @@ gboolean on_knock(gint, GIOCondition, gpointer data) {
         fatal(std::string("Torvena Manager failed to start: cannot open display: ") + (display ? display : ""));
     }
 
-    auto app = std::make_unique<webview::App>(std::move(ctx), std::move(platform));
-    auto knock = std::make_unique<std::pair<webview::App*, platform::InstanceGuard*>>(app.get(), guard->get());
+    auto app = std::make_unique<application::App>(std::move(ctx), std::move(platform));
+    auto knock = std::make_unique<std::pair<application::App*, platform::InstanceGuard*>>(app.get(), guard->get());
     g_unix_fd_add((*guard)->listen_fd(), G_IO_IN, on_knock, knock.get());
 
-    app->set_command_handler([a = app.get()](webview::CommandCall call) { return commands::dispatch(*a, std::move(call)); });
+    app->set_command_handler([a = app.get()](application::CommandCall call) { return commands::dispatch(*a, std::move(call)); });
 
     if (auto ready = setup(*app, kind.background); !ready) fatal(ready.error());
 

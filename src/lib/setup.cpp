@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "lib/app_state.h"
+#include "application/app_state.h"
 #include "lib/tray_wiring.h"
 #include "store/store.h"
 #include "tray/tray.h"
@@ -10,12 +10,12 @@
 
 namespace lib {
 
-util::Result<void> setup(webview::App& app, bool background) {
+util::Result<void> setup(application::App& app, bool background) {
     const auto& data_dir = app.platform().data_dir;
     if (!data_dir) return util::fail("Couldn't find the application data folder: neither $XDG_DATA_HOME nor $HOME is usable");
 
     // A missing or damaged list is not a setup failure: the Store keeps why.
-    app.manage(std::make_shared<AppState>(store::open_store(*data_dir / "recorders.json")));
+    app.manage(std::make_shared<application::AppState>(store::open_store(*data_dir / "recorders.json")));
 
     const context::MainWindowSettings* settings = app.context().window("main");
     if (settings == nullptr) return util::fail("The application has no window settings labelled \"main\"");

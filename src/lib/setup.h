@@ -2,10 +2,10 @@
 #pragma once
 
 #include "util/result.h"
-#include "webview/app.h"
+#include "application/app.h"
 
 namespace lib {
 
-util::Result<void> setup(webview::App& app, bool background);
+util::Result<void> setup(application::App& app, bool background);
 
 }  // namespace lib

@@ -7,14 +7,14 @@
 
 namespace lib {
 
-tray::TrayDeps tray_deps_for(webview::App& app) {
+tray::TrayDeps tray_deps_for(application::App& app) {
     tray::TrayDeps deps;
     deps.read_service_status = [&app] {
         const auto status = service::read_service_status(app.platform());
         return tray::ServiceSummary{status.installed, std::string(service::state_text(status.state))};
     };
     // The poll never signs in by itself: an administrator-only refusal is not retried for an hour.
-    deps.local_api_json = [&app](const std::string& path) -> std::optional<json::Value> {
+    deps.local_api_json = [&app](const net::RecorderPath& path) -> std::optional<json::Value> {
         recorders::RecorderAccess access{*app.state(), app.platform()};
         auto body = recorders::recorder_get(access, "local", path, false);
         if (!body) return std::nullopt;

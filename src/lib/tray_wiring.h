@@ -3,10 +3,10 @@
 #pragma once
 
 #include "tray/tray_deps.h"
-#include "webview/app.h"
+#include "application/app.h"
 
 namespace lib {
 
-tray::TrayDeps tray_deps_for(webview::App& app);
+tray::TrayDeps tray_deps_for(application::App& app);
 
 }  // namespace lib

@@ -51,7 +51,7 @@ protected:
 
     // GET `path` on the HTTPS side as the manager reaches the local recorder:
     // at the port and with the pin the sign-in stored, with `token` if any.
-    util::Result<net::RequestReply> get(const std::string& path, const std::optional<std::string>& token) {
+    util::Result<net::RequestReply> get(net::PathLiteral path, const std::optional<std::string>& token) {
         std::string fingerprint;
         std::uint16_t port = 0;
         {
@@ -107,8 +107,9 @@ TEST_F(SimLocal, SignInGivesWhatThePinnedRequestNeeds) {
 TEST_F(SimLocal, SignedInEndpointsWantAGrantedToken) {
     auto session = sign_in();
     ASSERT_TRUE(session.ok()) << session.error();
-    for (const char* path : {"/v1/health", "/v1/storage/forecast", "/v1/recorder/diagnostics-bundle"}) {
-        SCOPED_TRACE(path);
+    for (const net::PathLiteral path : {net::PathLiteral("/v1/health"), net::PathLiteral("/v1/storage/forecast"),
+                                        net::PathLiteral("/v1/recorder/diagnostics-bundle")}) {
+        SCOPED_TRACE(path.text);
         const std::pair<std::optional<std::string>, std::uint16_t> cases[] = {
             {session->token, 200}, {std::nullopt, 401}, {session->token + "x", 401}, {"", 401}};
         for (const auto& [token, status] : cases) {
@@ -163,15 +164,15 @@ TEST_F(SimLocal, SignInNamesTheCertificateShownNow) {
 // socket, then asks over pinned HTTPS with the token; a session the recorder
 // no longer accepts is replaced once.
 TEST_F(SimLocal, RecorderGetSignsInOverTheSocketAndReplacesARefusedSession) {
-    lib::AppState state{store::Store{}};
+    application::AppState state{store::Store{}};
     recorders::RecorderAccess access{state, platform, pipe};
     const bool sign_in_if_needed = false;
-    auto health = recorders::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
+    auto health = recorders::recorder_get(access, "local", net::PathLiteral("/v1/health"), sign_in_if_needed);
     ASSERT_TRUE(health.ok()) << health.error();
     EXPECT_EQ(*health, R"({"overall":"healthy","cameras_total":4})");
 
     sim.script(R"([{"path":"/v1/health","status":401,"times":1}])");
-    health = recorders::recorder_get(access, "local", "/v1/health", sign_in_if_needed);
+    health = recorders::recorder_get(access, "local", net::PathLiteral("/v1/health"), sign_in_if_needed);
     ASSERT_TRUE(health.ok()) << health.error();
     EXPECT_EQ(*health, R"({"overall":"healthy","cameras_total":4})");
 

@@ -67,7 +67,9 @@ protected:
                                          net::ClientBuilder builder = quick()) {
         auto client = net::pinned_client(sim.fingerprint(), builder);
         if (!client) return std::move(client).take_error();
-        return net::send_request(*client, sim.base_url(), method, path, headers, body);
+        auto checked = net::RecorderPath::parse(path);
+        if (!checked) return std::move(checked).take_error();
+        return net::send_request(*client, sim.base_url(), method, *checked, headers, body);
     }
 
     Echo echo(const std::string& method, const std::map<std::string, std::string>& headers,
@@ -162,13 +164,13 @@ TEST_F(PinnedHttps, ChangedCertificateIsRefusedWithItsSentence) {
     ASSERT_NE(pinned, other);
     auto client = net::pinned_client(pinned, quick());
     ASSERT_TRUE(client.ok());
-    auto reply = net::send_request(*client, sim.base_url(), "GET", "/v1/system/info", {}, std::nullopt);
+    auto reply = net::send_request(*client, sim.base_url(), "GET", net::PathLiteral("/v1/system/info"), {}, std::nullopt);
     ASSERT_FALSE(reply.ok());
     EXPECT_EQ(reply.error(), net::kChangedCertificate);
     EXPECT_EQ(sim.requests(), "[]");  // nothing was sent over the refused connection
 
     auto fresh = net::pinned_client(other, quick());
-    auto again = net::send_request(*fresh, sim.base_url(), "GET", "/v1/system/info", {}, std::nullopt);
+    auto again = net::send_request(*fresh, sim.base_url(), "GET", net::PathLiteral("/v1/system/info"), {}, std::nullopt);
     EXPECT_TRUE(again.ok());
 }
 
@@ -178,7 +180,7 @@ TEST_F(PinnedHttps, PinInAnyTypedFormIsAcceptedAndGarbageIsNot) {
     for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     auto client = net::pinned_client(typed, quick());
     ASSERT_TRUE(client.ok());
-    EXPECT_TRUE(net::send_request(*client, sim.base_url(), "GET", "/", {}, std::nullopt).ok());
+    EXPECT_TRUE(net::send_request(*client, sim.base_url(), "GET", net::PathLiteral("/"), {}, std::nullopt).ok());
     auto bad = net::pinned_client("sha256/" + sim.fingerprint());
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error(), "That isn't a valid certificate fingerprint.");
@@ -214,7 +216,7 @@ TEST_F(PinnedHttps, DroppedConnectionIsTheClientsOwnText) {
 TEST(PinnedHttpsFailures, RefusedConnectionSaysItCouldNotConnect) {
     auto client = net::pinned_client(std::string(64, 'a'), quick());
     const auto port = testing_support::unused_port();
-    auto reply = net::send_request(*client, net::base_url("https", "127.0.0.1", port), "GET", "/", {}, std::nullopt);
+    auto reply = net::send_request(*client, net::base_url("https", "127.0.0.1", port), "GET", net::PathLiteral("/"), {}, std::nullopt);
     ASSERT_FALSE(reply.ok());
     EXPECT_EQ(reply.error(), "Couldn't connect to the recorder (Connection refused (os error 111)).");
 }
@@ -225,7 +227,7 @@ TEST(PinnedHttpsFailures, HandshakeThatNeverEndsIsAConnectFailure) {
     b.connect_timeout = 300ms;
     b.read_timeout = 5s;
     auto client = net::pinned_client(std::string(64, 'a'), b);
-    auto reply = net::send_request(*client, net::base_url("https", "127.0.0.1", silent.port()), "GET", "/", {},
+    auto reply = net::send_request(*client, net::base_url("https", "127.0.0.1", silent.port()), "GET", net::PathLiteral("/"), {},
                                    std::nullopt);
     ASSERT_FALSE(reply.ok());
     EXPECT_TRUE(reply.error().starts_with("Couldn't connect to the recorder (")) << reply.error();
@@ -236,7 +238,7 @@ TEST(PinnedHttpsFailures, ProtocolOlderThanTls12IsRefused) {
     const auto id = testing_support::make_tls_identity(dir.path(), "old.local", -1h, 24h);
     testing_support::TlsServer server(id, {"-tls1_1", "-cipher", "DEFAULT:@SECLEVEL=0"});
     auto client = net::pinned_client(id.fingerprint, quick());
-    auto reply = net::send_request(*client, net::base_url("https", "127.0.0.1", server.port()), "GET", "/", {},
+    auto reply = net::send_request(*client, net::base_url("https", "127.0.0.1", server.port()), "GET", net::PathLiteral("/"), {},
                                    std::nullopt);
     ASSERT_FALSE(reply.ok());
     EXPECT_TRUE(reply.error().starts_with("Couldn't connect to the recorder (")) << reply.error();
@@ -248,7 +250,7 @@ TEST(PinnedHttpsFailures, PinnedCertificateIsTrustedEvenExpiredOrForAnotherHost)
     const auto expired = testing_support::make_tls_identity(dir.path(), "elsewhere.example", -48h, -24h);
     testing_support::TlsServer server(expired);
     auto client = net::pinned_client(expired.fingerprint, quick());
-    auto reply = net::send_request(*client, net::base_url("https", "127.0.0.1", server.port()), "GET", "/", {},
+    auto reply = net::send_request(*client, net::base_url("https", "127.0.0.1", server.port()), "GET", net::PathLiteral("/"), {},
                                    std::nullopt);
     ASSERT_TRUE(reply.ok()) << reply.error();
     EXPECT_EQ(reply->status, 200);
@@ -256,16 +258,16 @@ TEST(PinnedHttpsFailures, PinnedCertificateIsTrustedEvenExpiredOrForAnotherHost)
     // A re-issued certificate with the same name is another certificate.
     const auto reissued = testing_support::make_tls_identity(dir.path(), "elsewhere.example", -48h, 24h);
     auto old_pin = net::pinned_client(reissued.fingerprint, quick());
-    auto refused = net::send_request(*old_pin, net::base_url("https", "127.0.0.1", server.port()), "GET", "/", {},
+    auto refused = net::send_request(*old_pin, net::base_url("https", "127.0.0.1", server.port()), "GET", net::PathLiteral("/"), {},
                                      std::nullopt);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), net::kChangedCertificate);
     // Callers tell the refusal by its flag, and nothing else sets it.
-    auto typed = net::exchange(*old_pin, net::base_url("https", "127.0.0.1", server.port()), "GET", "/", {}, std::nullopt);
+    auto typed = net::exchange(*old_pin, net::base_url("https", "127.0.0.1", server.port()), "GET", net::PathLiteral("/"), {}, std::nullopt);
     ASSERT_TRUE(std::holds_alternative<net::RequestFailure>(typed));
     EXPECT_TRUE(std::get<net::RequestFailure>(typed).pin_refused);
     auto unanswered = net::exchange(*old_pin, net::base_url("https", "127.0.0.1", testing_support::unused_port()), "GET",
-                                    "/", {}, std::nullopt);
+                                    net::PathLiteral("/"), {}, std::nullopt);
     ASSERT_TRUE(std::holds_alternative<net::RequestFailure>(unanswered));
     EXPECT_FALSE(std::get<net::RequestFailure>(unanswered).pin_refused);
 }

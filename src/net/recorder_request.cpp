@@ -36,25 +36,16 @@ util::Result<Client> pinned_client(std::string_view fingerprint, ClientBuilder b
     return base.build();
 }
 
-util::Result<void> check_recorder_path(std::string_view path) {
-    const bool ok = !path.empty() && path.front() == '/' && !path.starts_with("//") &&
-                    path.find('\\') == std::string_view::npos && !has_control_character(path);
-    if (!ok) return util::fail("Not a recorder path: " + std::string(path));
-    return {};
-}
-
 std::variant<RequestReply, RequestFailure> exchange(const Client& client, std::string_view base,
-                                                    std::string_view method, std::string_view path,
+                                                    std::string_view method, const RecorderPath& path,
                                                     const std::map<std::string, std::string>& headers,
                                                     const std::optional<std::string>& body) {
-    if (auto checked = check_recorder_path(path); !checked) return RequestFailure{checked.error()};
-
     std::string upper(method);
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (!is_token(upper)) return RequestFailure{"Unknown method " + std::string(method)};
 
-    Request request{upper, recorder_url(base, path), {}, body};
+    Request request{upper, recorder_url(base, path.text()), {}, body};
     for (const auto& [name, value] : headers) {  // a std::map: already by name
         const std::string lowered = util::ascii_lowercase(name);
         if (std::find(kClientOwnedHeaders.begin(), kClientOwnedHeaders.end(), lowered) != kClientOwnedHeaders.end())
@@ -82,7 +73,7 @@ std::variant<RequestReply, RequestFailure> exchange(const Client& client, std::s
 }
 
 util::Result<RequestReply> send_request(const Client& client, std::string_view base, std::string_view method,
-                                        std::string_view path, const std::map<std::string, std::string>& headers,
+                                        const RecorderPath& path, const std::map<std::string, std::string>& headers,
                                         const std::optional<std::string>& body) {
     auto sent = exchange(client, base, method, path, headers, body);
     if (auto* failure = std::get_if<RequestFailure>(&sent)) return util::fail(std::move(failure->sentence));

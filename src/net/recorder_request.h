@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "net/client.h"
+#include "net/recorder_path.h"
 #include "util/result.h"
 
 namespace net {
@@ -45,20 +46,16 @@ std::string base_url(std::string_view scheme, std::string_view host, std::uint16
 // form normalize_fingerprint accepts), with `base`'s other settings.
 util::Result<Client> pinned_client(std::string_view fingerprint, ClientBuilder base = base_client_builder());
 
-// Nothing when `path` may be sent to a recorder: it starts with one '/' and
-// holds no backslash and no control character.
-util::Result<void> check_recorder_path(std::string_view path);
-
 // Sends one request and reads its whole answer. The headers "host",
 // "connection", "content-length" and "transfer-encoding" are the client's
 // own and are left out, in any letter case.
 std::variant<RequestReply, RequestFailure> exchange(const Client& client, std::string_view base,
-                                                    std::string_view method, std::string_view path,
+                                                    std::string_view method, const RecorderPath& path,
                                                     const std::map<std::string, std::string>& headers,
                                                     const std::optional<std::string>& body);
 // The same, with the failure as its sentence.
 util::Result<RequestReply> send_request(const Client& client, std::string_view base, std::string_view method,
-                                        std::string_view path, const std::map<std::string, std::string>& headers,
+                                        const RecorderPath& path, const std::map<std::string, std::string>& headers,
                                         const std::optional<std::string>& body);
 
 // The one sentence for a failed exchange.

@@ -33,9 +33,11 @@ TEST(RecorderPath, AcceptsOnlyPathsOfTheRecorder) {
         {"/a\xC2\xA0", true},   // U+00A0 is not a control character
     };
     for (const auto& [path, ok] : cases) {
-        auto checked = net::check_recorder_path(path);
+        auto checked = net::RecorderPath::parse(path);
         EXPECT_EQ(checked.ok(), ok) << path;
-        if (!ok) {
+        if (ok) {
+            EXPECT_EQ(checked->text(), path);
+        } else {
             EXPECT_EQ(checked.error(), "Not a recorder path: " + path);
         }
     }

@@ -10,8 +10,6 @@ namespace net {
 // An HTTP token: a method or a header name.
 bool is_token(std::string_view s);
 
-// U+0000 to U+001F or U+007F to U+009F anywhere in UTF-8 text.
-bool has_control_character(std::string_view text);
 
 
 // `base` followed by `path` as it goes on the wire: the fragment dropped,

@@ -85,7 +85,7 @@ struct Attempt {
     bool local = false;
 };
 
-Attempt send_once(RecorderAccess& access, const std::string& id, std::string_view method, std::string_view path,
+Attempt send_once(RecorderAccess& access, const std::string& id, std::string_view method, const net::RecorderPath& path,
                   const Headers& headers, const std::optional<std::string>& body, bool sign_in_if_needed) {
     auto connection = recorder_connection(access, id, sign_in_if_needed);
     if (!connection) return {std::move(connection).take_error()};
@@ -111,7 +111,7 @@ Headers with_bearer(const Headers& headers, const std::optional<std::string>& to
 }
 
 util::Result<net::RequestReply> send_to_recorder(RecorderAccess& access, const std::string& id, std::string_view method,
-                                                 std::string_view path, const Headers& headers,
+                                                 const net::RecorderPath& path, const Headers& headers,
                                                  const std::optional<std::string>& body, bool sign_in_if_needed) {
     const bool callers_authorization = has_authorization(headers);
     Attempt first = send_once(access, id, method, path, headers, body, sign_in_if_needed);
@@ -133,7 +133,7 @@ util::Result<net::RequestReply> send_to_recorder(RecorderAccess& access, const s
     return std::move(retry.reply);
 }
 
-util::Result<std::string> recorder_get(RecorderAccess& access, const std::string& id, std::string_view path,
+util::Result<std::string> recorder_get(RecorderAccess& access, const std::string& id, const net::RecorderPath& path,
                                        bool sign_in_if_needed) {
     auto reply = send_to_recorder(access, id, "GET", path, {}, std::nullopt, sign_in_if_needed);
     if (!reply) return std::move(reply).take_error();

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "http1/pipe_request.h"
-#include "lib/app_state.h"
+#include "application/app_state.h"
 #include "net/client.h"
 #include "net/recorder_request.h"
 #include "platform/platform.h"
@@ -26,7 +26,7 @@ inline constexpr auto kAdminRetryAfter = std::chrono::seconds(3600);
 
 // What the connection logic needs besides the state; tests swap the clocks.
 struct RecorderAccess {
-    lib::AppState& state;
+    application::AppState& state;
     const platform::Platform& platform;
     http1::PipeOptions pipe = http1::default_pipe_options();
     std::function<std::chrono::steady_clock::time_point()> monotonic = std::chrono::steady_clock::now;
@@ -50,11 +50,11 @@ util::Result<Connection> recorder_connection(RecorderAccess& access, const std::
 Headers with_bearer(const Headers& headers, const std::optional<std::string>& token);
 
 util::Result<net::RequestReply> send_to_recorder(RecorderAccess& access, const std::string& id, std::string_view method,
-                                                 std::string_view path, const Headers& headers,
+                                                 const net::RecorderPath& path, const Headers& headers,
                                                  const std::optional<std::string>& body, bool sign_in_if_needed);
 
 // The body of a 2xx answer to a GET, or the sentence for any other status.
-util::Result<std::string> recorder_get(RecorderAccess& access, const std::string& id, std::string_view path,
+util::Result<std::string> recorder_get(RecorderAccess& access, const std::string& id, const net::RecorderPath& path,
                                        bool sign_in_if_needed);
 
 // Where the recorder's console opens in the browser; never signs in and

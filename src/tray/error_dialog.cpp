@@ -2,12 +2,12 @@
 
 #include <gtk/gtk.h>
 
-#include "webview/app.h"
+#include "application/app.h"
 
 namespace tray {
 
 void show_error(std::string text) {
-    webview::post_to_ui([text = std::move(text)] {
+    application::post_to_ui([text = std::move(text)] {
         GtkWidget* dialog = gtk_message_dialog_new(nullptr, static_cast<GtkDialogFlags>(0), GTK_MESSAGE_ERROR,
                                                    GTK_BUTTONS_OK, "%s", text.c_str());
         gtk_window_set_title(GTK_WINDOW(dialog), "Torvena Manager");

@@ -15,8 +15,8 @@ namespace tray {
 // far behind what the user sees elsewhere.
 inline constexpr auto kStatusPollPeriod = std::chrono::seconds(30);
 
-inline constexpr const char* kHealthPath = "/v1/health";
-inline constexpr const char* kForecastPath = "/v1/storage/forecast";
+inline constexpr net::PathLiteral kHealthPath = "/v1/health";
+inline constexpr net::PathLiteral kForecastPath = "/v1/storage/forecast";
 
 // One round: asks the recorder only while its service runs.
 TrayStatus run_status_round(const TrayDeps& deps);

@@ -24,8 +24,8 @@ struct FakeRecorder {
     TrayDeps deps() {
         TrayDeps d;
         d.read_service_status = [this] { return answers.service; };
-        d.local_api_json = [this](const std::string& path) -> std::optional<json::Value> {
-            asked.push_back(path);
+        d.local_api_json = [this](const net::RecorderPath& path) -> std::optional<json::Value> {
+            asked.push_back(path.text());
             const auto& text = path == kHealthPath ? answers.health : answers.forecast;
             if (!text) return std::nullopt;
             auto parsed = json::parse(*text);
@@ -95,7 +95,7 @@ TEST(TrayStatusRound, StatusLineAndItemsForEachStateAndAnswer) {
         FakeRecorder recorder{c.answers};
         EXPECT_EQ(run_status_round(recorder.deps()), c.expected) << c.what;
         const std::vector<std::string> expected_asks = c.answers.service.state == "running"
-                                                           ? std::vector<std::string>{kHealthPath, kForecastPath}
+                                                           ? std::vector<std::string>{std::string(kHealthPath.text), std::string(kForecastPath.text)}
                                                            : std::vector<std::string>{};
         EXPECT_EQ(recorder.asked, expected_asks) << c.what;
     }

@@ -26,11 +26,11 @@ SniItemSpec item_spec(const TrayApp& app, std::optional<context::RgbaIcon> icon)
 // The item is GTK-side state: whichever thread lets go of it last, it goes
 // away on the UI thread.
 std::shared_ptr<SniItem> shared_on_ui(std::unique_ptr<SniItem> item) {
-    return std::shared_ptr<SniItem>(item.release(), [](SniItem* p) { webview::post_to_ui([p] { delete p; }); });
+    return std::shared_ptr<SniItem>(item.release(), [](SniItem* p) { application::post_to_ui([p] { delete p; }); });
 }
 
 void apply_on_ui(const std::shared_ptr<SniItem>& item, const TrayStatus& status) {
-    webview::post_to_ui([item, status] {
+    application::post_to_ui([item, status] {
         item->set_text(kStatusItem, status.text);
         item->set_enabled(kRestartItem, status.restart_enabled);
         item->set_enabled(kConsoleItem, status.console_enabled);
@@ -40,7 +40,7 @@ void apply_on_ui(const std::shared_ptr<SniItem>& item, const TrayStatus& status)
 
 }  // namespace
 
-TrayApp tray_app_for(webview::App& app, TrayDeps deps) {
+TrayApp tray_app_for(application::App& app, TrayDeps deps) {
     TrayApp tray;
     tray.deps = std::move(deps);
     tray.show_window = [&app] { webview::show_main_window(app); };
@@ -63,7 +63,7 @@ util::Result<std::shared_ptr<SniItem>> start_tray(GDBusConnection* bus, TrayApp 
     return item;
 }
 
-util::Result<void> build_tray(webview::App& app, TrayDeps deps) {
+util::Result<void> build_tray(application::App& app, TrayDeps deps) {
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (bus == nullptr) return {};
     auto started = start_tray(bus, tray_app_for(app, std::move(deps)), app.context().window_icon, sleep_one_period);

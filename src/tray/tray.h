@@ -12,7 +12,7 @@
 #include "tray/tray_actions.h"
 #include "tray/tray_deps.h"
 #include "util/result.h"
-#include "webview/app.h"
+#include "application/app.h"
 
 namespace tray {
 
@@ -20,10 +20,10 @@ namespace tray {
 // poll for the life of the process. Call on the UI thread. A desktop without
 // a session bus has nowhere to show a tray icon: the manager then runs
 // without one.
-util::Result<void> build_tray(webview::App& app, TrayDeps deps);
+util::Result<void> build_tray(application::App& app, TrayDeps deps);
 
 // The tray's view of the application handle.
-TrayApp tray_app_for(webview::App& app, TrayDeps deps);
+TrayApp tray_app_for(application::App& app, TrayDeps deps);
 
 // What build_tray does on a given bus, with the pause between poll rounds
 // given (tests end the poll through it). Call on the UI thread. The item

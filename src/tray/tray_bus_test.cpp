@@ -68,9 +68,9 @@ struct FakeManager {
             std::lock_guard lock(mutex);
             return service;
         };
-        a.deps.local_api_json = [this](const std::string& path) {
+        a.deps.local_api_json = [this](const net::RecorderPath& path) {
             std::lock_guard lock(mutex);
-            return path == "/v1/health" ? health : forecast;
+            return path.text() == "/v1/health" ? health : forecast;
         };
         a.deps.console_url = [] { return util::Result<std::string>(std::string("https://127.0.0.1:9997/")); };
         a.deps.control_service = [](const std::string&) { return util::Result<void>(); };

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "net/recorder_path.h"
 #include "util/json.h"
 #include "util/result.h"
 
@@ -24,7 +25,7 @@ struct TrayDeps {
     std::function<ServiceSummary()> read_service_status;
     // The local recorder's JSON answer for a path, without forcing a sign-in;
     // none on any failure or an answer that is not JSON.
-    std::function<std::optional<json::Value>(const std::string& path)> local_api_json;
+    std::function<std::optional<json::Value>(const net::RecorderPath& path)> local_api_json;
     // The local recorder's console address, or the sentence why there is none.
     std::function<util::Result<std::string>()> console_url;
     // "start", "stop" or "restart" with administrator approval; "Cancelled."

@@ -133,6 +133,8 @@ private:
     void place(Value v);
     void open(Value container);
     void close();
+    void begin_container(bool array);
+    void end_container();
 
     struct Level {
         bool array;
@@ -153,6 +155,9 @@ private:
 
 // Appends `s` as a JSON string literal.
 void append_quoted(std::string& out, std::string_view s);
+// The escape both JSON text and error messages give a quote, a backslash, a
+// newline, a return or a tab; null for any other character.
+const char* short_escape(std::uint32_t c);
 // The shortest text that reads back as `d`, with ".0" on whole numbers.
 std::string format_double(double d);
 
@@ -206,6 +211,9 @@ private:
     bool skip_ws_peek(char& c);  // false at the end of the text
     // The step to a container's next member: 1 with `c` at it, 0 at `close`, -1 on an error.
     int step_to_member(char close, const char* eof, const char* expected, char& c);
+    // Passes a container's `close`; `list` for a list, which reads past a last comma.
+    bool close_container(char close, const char* eof, bool list);
+    bool open_container(char open, std::string_view expected);
     bool at_end() const { return i_ >= s_.size(); }
     void error_at(std::size_t index, std::string message);
     void error_here(std::string message) { error_at(i_, std::move(message)); }
@@ -412,25 +420,21 @@ bool read(Decoder& d, T& out) {
     const auto expected = [] { return "struct " + std::string(T::json_name); };
     char c = 0;
     if (!d.peek_start(c)) return false;
+    if (c != '[' && c != '{') {
+        d.invalid_type_here(expected());
+        return false;
+    }
+    d.enter_container();
+    if (d.failed()) return false;
+    detail::CountFields count;
+    T::json_fields(out, count);
     if (c == '[') {
-        d.enter_container();
-        if (d.failed()) return false;
-        detail::CountFields count;
-        T::json_fields(out, count);
         const std::string length = expected() + " with " + std::to_string(count.n) +
                                    (count.n == 1 ? " element" : " elements");
         detail::ReadPositional positional{d, length};
         T::json_fields(out, positional);
         d.close_seq();
-        d.leave_container();
-        d.settle();
-        return !d.failed();
-    }
-    if (c == '{') {
-        d.enter_container();
-        if (d.failed()) return false;
-        detail::CountFields count;
-        T::json_fields(out, count);
+    } else {
         detail::SeenFields seen(count.n);
         std::string key;
         bool ok = true;
@@ -459,12 +463,10 @@ bool read(Decoder& d, T& out) {
             if (!missing.missing.empty()) d.content_error("missing field `" + std::string(missing.missing) + "`");
         }
         d.close_map();
-        d.leave_container();
-        d.settle();
-        return !d.failed();
     }
-    d.invalid_type_here(expected());
-    return false;
+    d.leave_container();
+    d.settle();
+    return !d.failed();
 }
 
 // Decodes a whole document as T: the value or "{message} at line {} column {}".
@@ -542,10 +544,15 @@ void write(Writer& w, const T& record) {
 }
 
 template <class T>
-std::string to_compact(const T& v) {
-    Writer w(false);
+std::string to_text(const T& v, bool pretty) {
+    Writer w(pretty);
     write(w, v);
     return w.take();
+}
+
+template <class T>
+std::string to_compact(const T& v) {
+    return to_text(v, false);
 }
 
 // The value tree of `v`, as its JSON text would read back, without the text.
@@ -558,9 +565,7 @@ Value to_value(const T& v) {
 
 template <class T>
 std::string to_pretty(const T& v) {
-    Writer w(true);
-    write(w, v);
-    return w.take();
+    return to_text(v, true);
 }
 
 }  // namespace json

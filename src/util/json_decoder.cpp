@@ -47,21 +47,16 @@ std::string debug_quoted(std::string_view s) {
             cp = 0xFFFD;
             n = invalid;
         }
-        switch (cp) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case 0: out += "\\0"; break;
-        default:
-            if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp));
-                out += buf;
-            } else {
-                util::append_utf8(out, cp);
-            }
+        if (const char* escape = short_escape(cp)) {
+            out += escape;
+        } else if (cp == 0) {
+            out += "\\0";
+        } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp));
+            out += buf;
+        } else {
+            util::append_utf8(out, cp);
         }
         i += n;
     }
@@ -482,21 +477,14 @@ void Decoder::leave_container() {
     if (!first_.empty()) first_.pop_back();
 }
 
-bool Decoder::open_seq(std::string_view expected) {
-    char c = 0;
-    if (!peek_start(c)) return false;
-    if (c != '[') {
-        invalid_type_here(expected);
-        return false;
-    }
-    enter_container();
-    return !failed_;
-}
+bool Decoder::open_seq(std::string_view expected) { return open_container('[', expected); }
 
-bool Decoder::open_map(std::string_view expected) {
+bool Decoder::open_map(std::string_view expected) { return open_container('{', expected); }
+
+bool Decoder::open_container(char open, std::string_view expected) {
     char c = 0;
     if (!peek_start(c)) return false;
-    if (c != '{') {
+    if (c != open) {
         invalid_type_here(expected);
         return false;
     }
@@ -560,38 +548,28 @@ bool Decoder::value_colon() {
     return true;
 }
 
-bool Decoder::close_seq() {
-    if (failed_ && positioned_) return false;
-    char c = 0;
-    if (!skip_ws_peek(c)) {
-        peek_error(kEofList);
-        return false;
-    }
-    if (c == ']') {
-        ++i_;
-        return !failed_;
-    }
-    if (c == ',') {
-        ++i_;
-        peek_error(skip_ws_peek(c) && c == ']' ? kTrailingComma : kTrailingCharacters);
-        return false;
-    }
-    peek_error(kTrailingCharacters);
-    return false;
-}
+bool Decoder::close_seq() { return close_container(']', kEofList, true); }
 
-bool Decoder::close_map() {
+bool Decoder::close_map() { return close_container('}', kEofObject, false); }
+
+bool Decoder::close_container(char close, const char* eof, bool list) {
     if (failed_ && positioned_) return false;
     char c = 0;
     if (!skip_ws_peek(c)) {
-        peek_error(kEofObject);
+        peek_error(eof);
         return false;
     }
-    if (c == '}') {
+    if (c == close) {
         ++i_;
         return !failed_;
     }
-    peek_error(c == ',' ? kTrailingComma : kTrailingCharacters);
+    if (c == ',' && list) {
+        // A list tells a comma before its end from one before more elements.
+        ++i_;
+        peek_error(skip_ws_peek(c) && c == close ? kTrailingComma : kTrailingCharacters);
+    } else {
+        peek_error(c == ',' ? kTrailingComma : kTrailingCharacters);
+    }
     return false;
 }
 

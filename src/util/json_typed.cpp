@@ -20,22 +20,21 @@ bool read_integer(Decoder& d, std::int64_t min, std::uint64_t max, std::string_v
                   std::int64_t& i, bool& negative) {
     Number n;
     if (!d.read_number(n, expected)) return false;
+    const auto out_of_range = [&](const std::string& digits) {
+        d.content_error("invalid value: integer `" + digits + "`, expected " + std::string(expected));
+    };
     switch (n.kind) {
     case Number::Kind::Unsigned:
-        if (n.u <= max) {
-            u = n.u;
-            negative = false;
-            return true;
-        }
-        d.content_error("invalid value: integer `" + std::to_string(n.u) + "`, expected " + std::string(expected));
+        negative = false;
+        u = n.u;
+        if (n.u <= max) return true;
+        out_of_range(std::to_string(n.u));
         break;
     case Number::Kind::Signed:
-        if (n.i >= min) {
-            i = n.i;
-            negative = true;
-            return true;
-        }
-        d.content_error("invalid value: integer `" + std::to_string(n.i) + "`, expected " + std::string(expected));
+        negative = true;
+        i = n.i;
+        if (n.i >= min) return true;
+        out_of_range(std::to_string(n.i));
         break;
     case Number::Kind::Float:
         d.content_error("invalid type: floating point `" + format_double(n.f) + "`, expected " +

@@ -14,39 +14,11 @@ double Number::as_double() const {
     return 0;
 }
 
-Value Value::of(bool b) {
-    Value v;
-    v.kind = Kind::Bool;
-    v.boolean = b;
-    return v;
-}
-
-Value Value::of(std::string s) {
-    Value v;
-    v.kind = Kind::String;
-    v.string = std::move(s);
-    return v;
-}
-
-Value Value::of(Number n) {
-    Value v;
-    v.kind = Kind::Number;
-    v.number = n;
-    return v;
-}
-
-Value Value::array(std::vector<Value> items) {
-    Value v;
-    v.kind = Kind::Array;
-    v.items = std::move(items);
-    return v;
-}
-
-Value Value::object() {
-    Value v;
-    v.kind = Kind::Object;
-    return v;
-}
+Value Value::of(bool b) { return Value{.kind = Kind::Bool, .boolean = b}; }
+Value Value::of(std::string s) { return Value{.kind = Kind::String, .string = std::move(s)}; }
+Value Value::of(Number n) { return Value{.kind = Kind::Number, .number = n}; }
+Value Value::array(std::vector<Value> items) { return Value{.kind = Kind::Array, .items = std::move(items)}; }
+Value Value::object() { return Value{.kind = Kind::Object}; }
 
 const Value* Value::find(std::string_view key) const {
     for (const auto& m : members)

@@ -12,6 +12,17 @@
 
 namespace json {
 
+const char* short_escape(std::uint32_t c) {
+    switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    }
+    return nullptr;
+}
+
 void append_quoted(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
     std::size_t i = 0;
@@ -32,15 +43,13 @@ void append_quoted(std::string& out, std::string_view s) {
         if (c >= 0x20 && c != '"' && c != '\\') continue;
         out.append(s.substr(run, i - run));
         run = i + 1;
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
+        if (const char* escape = short_escape(c)) {
+            out += escape;
+        } else if (c == '\b') {
+            out += "\\b";
+        } else if (c == '\f') {
+            out += "\\f";
+        } else {
             out += "\\u00";
             out += hex[c >> 4];
             out += hex[c & 0xF];
@@ -192,34 +201,24 @@ void Writer::close() {
     place(std::move(done));
 }
 
-void Writer::begin_object() {
-    if (tree_) return open(Value::object());
+void Writer::begin_object() { begin_container(false); }
+void Writer::end_object() { end_container(); }
+void Writer::begin_array() { begin_container(true); }
+void Writer::end_array() { end_container(); }
+
+void Writer::begin_container(bool array) {
+    if (tree_) return open(array ? Value::array() : Value::object());
     before_value();
-    out_ += '{';
-    levels_.push_back(Level{false});
+    out_ += array ? '[' : '{';
+    levels_.push_back(Level{array});
 }
 
-void Writer::end_object() {
+void Writer::end_container() {
     if (tree_) return close();
-    bool empty = levels_.back().empty;
+    const Level done = levels_.back();
     levels_.pop_back();
-    if (pretty_ && !empty) newline_indent();
-    out_ += '}';
-}
-
-void Writer::begin_array() {
-    if (tree_) return open(Value::array());
-    before_value();
-    out_ += '[';
-    levels_.push_back(Level{true});
-}
-
-void Writer::end_array() {
-    if (tree_) return close();
-    bool empty = levels_.back().empty;
-    levels_.pop_back();
-    if (pretty_ && !empty) newline_indent();
-    out_ += ']';
+    if (pretty_ && !done.empty) newline_indent();
+    out_ += done.array ? ']' : '}';
 }
 
 void Writer::key(std::string_view k) {

@@ -28,7 +28,7 @@ constexpr const char* kRelay = R"js(
 )js";
 
 struct Bridge {
-    App* app;
+    application::App* app;
     WebKitWebView* view;
 };
 
@@ -39,7 +39,7 @@ struct PendingReply {
 };
 
 void deliver(PendingReply pending, util::Result<std::string> answer) {
-    post_to_ui([pending, answer = std::move(answer)] {
+    application::post_to_ui([pending, answer = std::move(answer)] {
         if (answer) {
             JSCValue* value = jsc_value_new_from_json(pending.context, answer->c_str());
             webkit_script_message_reply_return_value(pending.reply, value);
@@ -76,7 +76,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     PendingReply pending{webkit_script_message_reply_ref(reply),
                          JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))};
     const std::string name = cmd->string;
-    CommandCall call{name, std::move(payload), [pending](util::Result<std::string> a) { deliver(pending, std::move(a)); }};
+    application::CommandCall call{name, std::move(payload), [pending](util::Result<std::string> a) { deliver(pending, std::move(a)); }};
     const auto& handler = bridge->app->command_handler();
     if (!handler || !handler(std::move(call))) {
         webkit_script_message_reply_return_error_message(pending.reply, ("Command " + name + " not found").c_str());
@@ -94,7 +94,7 @@ bool bridge_caller_allowed(const char* page_uri) {
     return parsed && parsed->scheme == kAppScheme && parsed->host == std::string(kAppHost);
 }
 
-void install_bridge(App& app, WebKitWebView* view) {
+void install_bridge(application::App& app, WebKitWebView* view) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, kBridgeWorld);
     WebKitUserScript* relay = webkit_user_script_new_for_world(kRelay, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

@@ -12,11 +12,11 @@
 
 #include <webkit2/webkit2.h>
 
-#include "webview/app.h"
+#include "application/app.h"
 
 namespace webview {
 
-void install_bridge(App& app, WebKitWebView* view);
+void install_bridge(application::App& app, WebKitWebView* view);
 
 // Only our own pages may call commands.
 bool bridge_caller_allowed(const char* page_uri);

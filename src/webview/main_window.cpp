@@ -18,18 +18,17 @@
 namespace webview {
 
 struct MainWindow {
-    App* app = nullptr;
+    application::App* app = nullptr;
     std::string label;
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     PendingDownloads pending;
 };
 
-void MainWindowDeleter::operator()(MainWindow* window) const { delete window; }
 
 namespace {
 
-MainWindow* main_of(const App& app) { return app.main_window(); }
+MainWindow* main_of(const application::App& app) { return app.main_window(); }
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     auto* w = static_cast<MainWindow*>(data);
@@ -121,8 +120,8 @@ void set_icon(GtkWidget* window, const std::optional<context::RgbaIcon>& icon) {
 
 }  // namespace
 
-util::Result<void> build_main_window(App& app, const context::MainWindowSettings& settings) {
-    MainWindowPtr w(new MainWindow);
+util::Result<void> build_main_window(application::App& app, const context::MainWindowSettings& settings) {
+    application::MainWindowPtr w(new MainWindow, [](MainWindow* window) { delete window; });
     w->app = &app;
     w->label = settings.label;
 
@@ -158,15 +157,18 @@ util::Result<void> build_main_window(App& app, const context::MainWindowSettings
     webkit_web_view_load_uri(w->view, app_page_url(settings.url).c_str());
     if (settings.visible) gtk_widget_show(w->window);
     app.set_main_window(std::move(w));
+    // The toolkit's loop runs the window, so the window's module is the one that can end it.
+    app.set_quit_loop(gtk_main_quit);
+    app.set_save_path_chooser(native_save_dialog());
     return {};
 }
 
-WebKitWebView* main_web_view(const App& app) {
+WebKitWebView* main_web_view(const application::App& app) {
     MainWindow* w = main_of(app);
     return w ? w->view : nullptr;
 }
 
-void show_main_window(App& app) {
+void show_main_window(application::App& app) {
     MainWindow* w = main_of(app);
     if (w == nullptr) return;
     GtkWindow* window = GTK_WINDOW(w->window);
@@ -175,29 +177,29 @@ void show_main_window(App& app) {
     gtk_window_present(window);
 }
 
-void hide_main_window(App& app) {
+void hide_main_window(application::App& app) {
     if (MainWindow* w = main_of(app)) gtk_widget_hide(w->window);
 }
 
-bool main_window_visible(const App& app) {
+bool main_window_visible(const application::App& app) {
     MainWindow* w = main_of(app);
     return w != nullptr && gtk_widget_get_visible(w->window);
 }
 
-void on_second_instance(App& app, const std::vector<std::string>&, const std::string&) { show_main_window(app); }
+void on_second_instance(application::App& app, const std::vector<std::string>&, const std::string&) { show_main_window(app); }
 
-bool on_window_event(App& app, std::string_view label, WindowEvent event) {
+bool on_window_event(application::App& app, std::string_view label, WindowEvent event) {
     if (event != WindowEvent::CloseRequested || label != "main") return false;
     hide_main_window(app);
     return true;
 }
 
-void open_external(const App& app, const std::string& url) {
+void open_external(const application::App& app, const std::string& url) {
     // The opener is waited for, so never on the UI thread; its failure is not shown here.
     util::spawn_task([opener = app.platform().opener, url] { (void)platform::open_with(opener, url); });
 }
 
-bool on_navigation(const App& app, const std::string& url) {
+bool on_navigation(const application::App& app, const std::string& url) {
     auto parsed = parse_url(url);
     UrlKind kind = parsed ? classify_url(*parsed) : UrlKind::Refused;
     if (kind == UrlKind::Internal) return true;
@@ -205,7 +207,7 @@ bool on_navigation(const App& app, const std::string& url) {
     return false;
 }
 
-void on_new_window(const App& app, const std::string& url) {
+void on_new_window(const application::App& app, const std::string& url) {
     auto parsed = parse_url(url);
     if (parsed && classify_url(*parsed) == UrlKind::External) open_external(app, url);
 }

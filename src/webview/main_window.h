@@ -10,33 +10,33 @@
 
 #include "context/app_context.h"
 #include "util/result.h"
-#include "webview/app.h"
+#include "application/app.h"
 
 namespace webview {
 
 // Builds the window from `settings`, hidden, with its three policies.
-util::Result<void> build_main_window(App& app, const context::MainWindowSettings& settings);
+util::Result<void> build_main_window(application::App& app, const context::MainWindowSettings& settings);
 
 // The main window's web view, or null before it is built.
-WebKitWebView* main_web_view(const App& app);
+WebKitWebView* main_web_view(const application::App& app);
 
 // Unminimize, show and focus; nothing when there is no main window.
-void show_main_window(App& app);
-void hide_main_window(App& app);
-bool main_window_visible(const App& app);
+void show_main_window(application::App& app);
+void hide_main_window(application::App& app);
+bool main_window_visible(const application::App& app);
 
 // A second start of the program: its arguments and folder are not used.
-void on_second_instance(App& app, const std::vector<std::string>& args, const std::string& cwd);
+void on_second_instance(application::App& app, const std::vector<std::string>& args, const std::string& cwd);
 
 enum class WindowEvent { CloseRequested, Other };
 // Answers true when the event's default handling is prevented.
-bool on_window_event(App& app, std::string_view label, WindowEvent event);
+bool on_window_event(application::App& app, std::string_view label, WindowEvent event);
 
 // Hands `url` to the system's browser or mail program; failures are ignored.
-void open_external(const App& app, const std::string& url);
+void open_external(const application::App& app, const std::string& url);
 
 // The navigation and new-window policies.
-bool on_navigation(const App& app, const std::string& url);
-void on_new_window(const App& app, const std::string& url);
+bool on_navigation(const application::App& app, const std::string& url);
+void on_new_window(const application::App& app, const std::string& url);
 
 }  // namespace webview

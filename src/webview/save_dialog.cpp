@@ -5,6 +5,8 @@
 #include <future>
 #include <memory>
 
+#include "application/app.h"
+
 namespace webview {
 
 void ask_save_path(const SaveRequest& request, SaveAnswer answer) {
@@ -37,11 +39,11 @@ void ask_save_path(const SaveRequest& request, SaveAnswer answer) {
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
-SavePathChooser native_save_dialog() {
+application::SavePathChooser native_save_dialog() {
     return [](const SaveRequest& request) {
         auto promise = std::make_shared<std::promise<std::optional<std::filesystem::path>>>();
         auto answer = promise->get_future();
-        post_to_ui([request, promise] {
+        application::post_to_ui([request, promise] {
             ask_save_path(request, [promise](std::optional<std::filesystem::path> p) { promise->set_value(std::move(p)); });
         });
         return answer.get();

@@ -6,16 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "webview/app.h"
+#include "application/save_request.h"
 
 namespace webview {
 
-struct SaveRequest {
-    std::string default_name;
-    std::optional<std::filesystem::path> start_folder;
-    std::string filter_name;       // e.g. "Zip archive"; no filter when empty
-    std::string filter_extension;  // e.g. "zip"
-};
+using application::SaveRequest;
 
 using SaveAnswer = std::function<void(std::optional<std::filesystem::path>)>;
 
@@ -25,7 +20,6 @@ void ask_save_path(const SaveRequest& request, SaveAnswer answer);
 
 // The same for a task: the calling thread waits while the UI thread shows
 // the dialog. Never call it on the UI thread.
-using SavePathChooser = std::function<std::optional<std::filesystem::path>(const SaveRequest&)>;
-SavePathChooser native_save_dialog();
+application::SavePathChooser native_save_dialog();
 
 }  // namespace webview

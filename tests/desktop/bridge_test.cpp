@@ -7,7 +7,7 @@
 
 #include "commands/dispatch.h"
 #include "support/brotli_pack.h"
-#include "lib/app_state.h"
+#include "application/app_state.h"
 #include "store/store.h"
 #include "support/desktop_session.h"
 #include "webview/main_window.h"
@@ -97,9 +97,9 @@ TEST(Bridge, OurTopFrameCallsCommandsAndNeitherSubframesNorOtherPagesCan) {
     TestConsole console;
     platform::Platform platform;
     platform.data_dir = desktop.data_dir();
-    webview::App app(context::build_app_context(console.table), platform);
-    app.manage(std::make_shared<lib::AppState>(store::open_store(desktop.data_dir() / "recorders.json")));
-    app.set_command_handler([&app](webview::CommandCall call) { return commands::dispatch(app, std::move(call)); });
+    application::App app(context::build_app_context(console.table), platform);
+    app.manage(std::make_shared<application::AppState>(store::open_store(desktop.data_dir() / "recorders.json")));
+    app.set_command_handler([&app](application::CommandCall call) { return commands::dispatch(app, std::move(call)); });
     ASSERT_TRUE(webview::build_main_window(app, *app.context().window("main")).ok());
     webview::show_main_window(app);
     WebKitWebView* view = webview::main_web_view(app);

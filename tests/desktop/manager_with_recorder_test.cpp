@@ -77,8 +77,8 @@ struct Places {
     systemd.set_unit(running);
     if (!gtk_init_check(nullptr, nullptr)) _exit(90);
 
-    webview::App app(context::build_app_context(context::embedded_assets()), places.platform);
-    app.set_command_handler([&app](webview::CommandCall call) { return commands::dispatch(app, std::move(call)); });
+    application::App app(context::build_app_context(context::embedded_assets()), places.platform);
+    app.set_command_handler([&app](application::CommandCall call) { return commands::dispatch(app, std::move(call)); });
     if (!lib::setup(app, false).ok()) _exit(91);
 
     // Diagnostics asked for as the page asks for them.

@@ -18,7 +18,7 @@
 #include "support/tray_x_dialogs.h"
 #include "support/x_window.h"
 #include "tray/tray.h"
-#include "webview/app.h"
+#include "application/app.h"
 #include "webview/main_window.h"
 
 namespace {
@@ -45,14 +45,14 @@ std::string bus_address(const DesktopSession& desktop) {
     if (!gtk_init_check(nullptr, nullptr)) _exit(90);
     context::AppContext ctx = context::build_app_context(context::embedded_assets());
     platform::Platform platform = platform::default_platform(ctx.identifier);
-    webview::App app(std::move(ctx), std::move(platform));
+    application::App app(std::move(ctx), std::move(platform));
     const context::MainWindowSettings* settings = app.context().window("main");
     if (settings == nullptr || !webview::build_main_window(app, *settings).ok()) _exit(91);
 
     tray::TrayDeps deps;
     deps.read_service_status = [] { return tray::ServiceSummary{true, "running"}; };
-    deps.local_api_json = [](const std::string& path) -> std::optional<json::Value> {
-        if (path == "/v1/health") return *json::parse(R"({"cameras_total":2})");
+    deps.local_api_json = [](const net::RecorderPath& path) -> std::optional<json::Value> {
+        if (path.text() == "/v1/health") return *json::parse(R"({"cameras_total":2})");
         return std::nullopt;
     };
     deps.console_url = [] {

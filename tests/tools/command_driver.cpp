@@ -15,7 +15,7 @@
 
 #include "commands/dispatch.h"
 #include "context/app_context.h"
-#include "lib/app_state.h"
+#include "application/app_state.h"
 #include "platform/platform.h"
 #include "store/store.h"
 #include "util/json.h"
@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
         std::cerr << "torvena-command-driver: the platform file must name data_dir\n";
         return 2;
     }
-    webview::App app(context::build_app_context(context::embedded_assets()), platform);
-    app.manage(std::make_shared<lib::AppState>(store::open_store(*platform.data_dir / "recorders.json")));
+    application::App app(context::build_app_context(context::embedded_assets()), platform);
+    app.manage(std::make_shared<application::AppState>(store::open_store(*platform.data_dir / "recorders.json")));
 
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -1,26 +1,31 @@
-#include "webview/app.h"
+#include "application/app.h"
 
-#include <gtk/gtk.h>
+#include <glib.h>
 
-#include "lib/app_state.h"
+#include "application/app_state.h"
 
-namespace webview {
+namespace application {
 
 App::App(context::AppContext ctx, platform::Platform platform)
     : context_(std::move(ctx)), platform_(std::move(platform)) {}
 
 App::~App() = default;
 
-void App::manage(std::shared_ptr<lib::AppState> state) {
+void App::manage(std::shared_ptr<AppState> state) {
     if (!state_) state_ = std::move(state);
 }
 
 void App::set_main_window(MainWindowPtr window) { main_ = std::move(window); }
 
+SavePathChooser App::save_path_chooser() const {
+    if (save_path_chooser_) return save_path_chooser_;
+    return [](const SaveRequest&) -> std::optional<std::filesystem::path> { return std::nullopt; };
+}
+
 void App::request_exit(int code) {
     post_to_ui([this, code] {
         exit_code_ = code;
-        gtk_main_quit();
+        if (quit_loop_) quit_loop_();
     });
 }
 
@@ -41,4 +46,4 @@ void post_to_ui(std::function<void()> work) {
     g_source_unref(source);
 }
 
-}  // namespace webview
+}  // namespace application

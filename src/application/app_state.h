@@ -6,7 +6,7 @@
 #include "store/store.h"
 #include "util/locked.h"
 
-namespace lib {
+namespace application {
 
 struct AppState {
     explicit AppState(store::Store s) : store(std::move(s)) {}
@@ -15,4 +15,4 @@ struct AppState {
     util::Locked<local::LocalState> local;
 };
 
-}  // namespace lib
+}  // namespace application
