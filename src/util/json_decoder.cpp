@@ -10,6 +10,10 @@
 
 #include "util/utf8.h"
 
+#if !(defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L)
+#include "core/number_text.h"
+#endif
+
 namespace json {
 
 namespace {
@@ -35,6 +39,16 @@ int hex_value(char c) {
     return -1;
 }
 
+// Lower-case, without leading zeros.
+std::string hex_digits(std::uint32_t v) {
+    std::string reversed;
+    do {
+        reversed += "0123456789abcdef"[v & 0xF];
+        v >>= 4;
+    } while (v != 0);
+    return {reversed.rbegin(), reversed.rend()};
+}
+
 // How a text is shown inside an "invalid type" message: quoted, with
 // control characters escaped.
 std::string debug_quoted(std::string_view s) {
@@ -56,9 +70,9 @@ std::string debug_quoted(std::string_view s) {
         case 0: out += "\\0"; break;
         default:
             if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp));
-                out += buf;
+                out += "\\u{";
+                out += hex_digits(cp);
+                out += '}';
             } else {
                 util::append_utf8(out, cp);
             }
@@ -118,8 +132,8 @@ double parse_double(std::string_view text) {
     }
     return d;
 #else
-    std::string copy(text);
-    return std::strtod(copy.c_str(), nullptr);
+    // This library has no from_chars for doubles (the core module's).
+    return core::read_double(text);
 #endif
 }
 

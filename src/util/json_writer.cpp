@@ -10,6 +10,10 @@
 
 #include "util/utf8.h"
 
+#if defined(__wasm__)
+#include "core/number_text.h"
+#endif
+
 namespace json {
 
 void append_quoted(std::string& out, std::string_view s) {
@@ -54,34 +58,24 @@ namespace {
 
 // Any other double's shortest digits: its sign into `out`, then as short_digits.
 void general_digits(double d, std::string& out, std::string& digits, int& exponent) {
-    char buf[64];
+    if (std::signbit(d)) out += '-';
 #if defined(__wasm__)
     // libc++'s to_chars for doubles brings about 120 kB of tables into the core
-    // module. printf rounds exactly, so the first precision whose text reads
-    // back as `d` gives the same shortest digits (17 always do).
-    int written = 0;
-    for (int precision = 0; precision <= 16; ++precision) {
-        written = std::snprintf(buf, sizeof buf, "%.*e", precision, d);
-        if (std::strtod(buf, nullptr) == d) break;
-    }
-    if (written < 0 || written >= static_cast<int>(sizeof buf)) written = 0;
-    std::string_view sci(buf, static_cast<std::size_t>(written));
+    // module, printf and strtod tens of kilobytes; the module has its own.
+    core::shortest_digits(std::fabs(d), digits, exponent);
 #else
-    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(d), std::chars_format::scientific);
     std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
-#endif
-    if (!sci.empty() && sci[0] == '-') {
-        out += '-';
-        sci.remove_prefix(1);
-    }
     std::size_t e = sci.find('e');
     for (char c : sci.substr(0, e))
         if (c != '.') digits += c;
     exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+#endif
 }
 
-// The shortest digits of most doubles met in practice, found without printf,
-// which the core module pays dearly for: the fewest decimals p for which the
+// The shortest digits of most doubles met in practice, found without the
+// general path's exact arithmetic: the fewest decimals p for which the
 // integer m nearest to |d| x 10^p gives back |d| as m / 10^p (both exact, so
 // the quotient is what any reader makes of the text). With at most 15
 // significant digits only one text of that length reads back as |d|, so these
