@@ -358,7 +358,8 @@ struct ReadNamed {
     template <class F> void operator()(std::string_view name, F& field, Defaulted) { visit(name, field); }
     template <class F> void visit(std::string_view name, F& field) {
         std::size_t at = index++;
-        if (matched || name != key) return;
+        // The length first, in line: most of a record's names differ from the key in it.
+        if (matched || name.size() != key.size() || name != key) return;
         matched = true;
         if (seen[at]) {
             d.content_error("duplicate field `" + std::string(name) + "`");

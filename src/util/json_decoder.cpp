@@ -639,9 +639,8 @@ bool Decoder::read_value(Value& out) {
         for (;;) {
             int r = next_element();
             if (r <= 0) break;
-            Value item;
-            if (!read_value(item)) break;
-            out.items.push_back(std::move(item));
+            // Read in place: a value is large, and a failed read fails the whole tree anyway.
+            if (!read_value(out.items.emplace_back())) break;
         }
         close_seq();
         leave_container();
@@ -656,9 +655,7 @@ bool Decoder::read_value(Value& out) {
             int r = next_key(key);
             if (r <= 0) break;
             if (!value_colon()) break;
-            Value item;
-            if (!read_value(item)) break;
-            out.members.push_back(Member{key, std::move(item)});
+            if (!read_value(out.members.emplace_back(Member{key, Value{}}).value)) break;
         }
         close_map();
         leave_container();
