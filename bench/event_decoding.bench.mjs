@@ -37,14 +37,25 @@ async function moduleDecoder(path) {
   const [sp, sl] = put(session);
   const handle = x.client_new(sp, sl);
   x.core_free(sp);
-  return (body) => {
+  // `phases`, when given, gets the time of each step: the texts copied in,
+  // the module's call, the answer's bytes made a string, and its parse.
+  return (body, phases) => {
+    const t0 = performance.now();
     const [cp, cl] = put('{"call":"events","limit":500}');
     const [bp, bl] = put(body);
+    const t1 = performance.now();
     const out = x.client_response(handle, cp, cl, 200, bp, bl);
+    const t2 = performance.now();
     const text = dec.decode(new Uint8Array(x.memory.buffer, out, x.core_out_len()));
     x.core_free(cp);
     x.core_free(bp);
-    return JSON.parse(text).ok.data;
+    const t3 = performance.now();
+    const data = JSON.parse(text).ok.data;
+    if (phases) {
+      for (const [k, v] of [['in', t1 - t0], ['call', t2 - t1], ['string', t3 - t2], ['parse', performance.now() - t3]]) (phases[k] ??= []).push(v);
+      phases.answer_bytes = text.length;
+    }
+    return data;
   };
 }
 
@@ -144,4 +155,9 @@ for (const [n, runs] of [[500, 300], [10000, 30]]) {
     const m = median(rounds[i]);
     console.log(`  ${path}: ${m.toFixed(2)} ms, ${(m / js).toFixed(2)}x (${((m * 1000) / n).toFixed(1)} us per event)`);
   });
+  // Where the first module's time goes, step by step.
+  const phases = {};
+  for (let i = 0; i < runs / 3; i++) decoders[0](body, phases);
+  const steps = ['in', 'call', 'string', 'parse'].map((k) => `${k} ${median(phases[k]).toFixed(2)} ms`).join(', ');
+  console.log(`  steps of the first: ${steps} (answer ${(phases.answer_bytes / 1024).toFixed(0)} kB)`);
 }

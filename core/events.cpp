@@ -167,14 +167,15 @@ std::optional<double> positive(std::optional<double> v) {
 
 // ------------------------------------------------------------ nested parts
 
-std::optional<EventStep> decode_step(const WireEventStep& w) {
+// The wire record's texts are moved out.
+std::optional<EventStep> decode_step(WireEventStep& w) {
     const auto at = parsed_time(w.at);
     if (!at) return std::nullopt;
     EventStep s;
     s.at_ms = *at;
-    s.by = w.by.value_or("");
+    s.by = std::move(w.by).value_or("");
     s.source = trimmed_or_null(w.source);
-    s.said = w.said.value_or("");
+    s.said = std::move(w.said).value_or("");
     s.label = trimmed_or_null(w.label);
     s.score = positive(w.score);
     s.model = trimmed_or_null(w.model);
@@ -186,17 +187,18 @@ std::optional<EventStep> decode_step(const WireEventStep& w) {
     return s;
 }
 
-std::optional<EventAssistant> decode_assistant(const WireEventAssistant& w) {
+// The wire record's texts are moved out.
+std::optional<EventAssistant> decode_assistant(WireEventAssistant& w) {
     const auto summary = trimmed_or_null(w.summary);
     if (!summary) return std::nullopt;
     EventAssistant a;
-    a.task = w.task.value_or("");
+    a.task = std::move(w.task).value_or("");
     a.title = trimmed_or_null(w.title);
     a.summary = *summary;
     a.urgency = trimmed_or_null(w.urgency);
     a.score = w.score;
     a.category = trimmed_or_null(w.category);
-    a.model = w.model.value_or("");
+    a.model = std::move(w.model).value_or("");
     a.at_ms = parsed_time(w.at);
     return a;
 }
@@ -428,7 +430,7 @@ ConsoleEvent console_event(WireEvent& w, std::int64_t occurred_at_ms) {
     e.thing = trimmed_or_null(w.label);
     e.reports = std::max<std::uint64_t>(w.reports.value_or(1), 1);
     e.last_at_ms = parsed_time(w.last_at);
-    for (const WireEventStep& step : w.steps)
+    for (WireEventStep& step : w.steps)
         if (auto s = decode_step(step)) e.steps.push_back(std::move(*s));
     if (w.assistant) e.assistant = decode_assistant(*w.assistant);
     e.best_snapshot_url = trimmed_or_null(w.best_snapshot_url);

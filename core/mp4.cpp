@@ -1,8 +1,9 @@
 #include "core/mp4.h"
 
-#include <cstdio>
 #include <string_view>
 #include <vector>
+
+#include "core/number_text.h"
 
 namespace core {
 
@@ -86,10 +87,9 @@ std::optional<Codec> sample_entry_codec(const Box& entry) {
             return std::nullopt;
         const Box* avcc = child(children, "avcC");
         if (!avcc || avcc->body.size < 4) return std::nullopt;
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "avc1.%02X%02X%02X", avcc->body.data[1], avcc->body.data[2],
-                      avcc->body.data[3]);
-        return Codec{buf, true};
+        std::string codec = "avc1.";
+        for (int i = 1; i <= 3; ++i) append_hex(codec, avcc->body.data[i], 2);
+        return Codec{codec, true};
     }
     if (entry.type == "hvc1") return Codec{"hvc1.1.6.L123.B0", true};
     if (entry.type == "hev1") return Codec{"hev1.1.6.L123.B0", true};

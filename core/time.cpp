@@ -1,7 +1,8 @@
 #include "core/time.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "core/number_text.h"
 
 namespace core {
 
@@ -63,14 +64,15 @@ std::string format_rfc3339(std::int64_t ms) {
 
 std::string hours_minutes(std::int64_t local_ms, bool with_seconds) {
     const std::int64_t in_day = floor_mod(local_ms, kMsPerDay);
-    char buf[16];
-    const int h = static_cast<int>(in_day / kMsPerHour);
-    const int m = static_cast<int>(in_day / kMsPerMinute % 60);
-    if (with_seconds)
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, static_cast<int>(in_day / kMsPerSecond % 60));
-    else
-        std::snprintf(buf, sizeof buf, "%02d:%02d", h, m);
-    return buf;
+    std::string out;
+    append_padded(out, static_cast<std::uint64_t>(in_day / kMsPerHour), 2);
+    out += ':';
+    append_padded(out, static_cast<std::uint64_t>(in_day / kMsPerMinute % 60), 2);
+    if (with_seconds) {
+        out += ':';
+        append_padded(out, static_cast<std::uint64_t>(in_day / kMsPerSecond % 60), 2);
+    }
+    return out;
 }
 
 std::string month_day(std::int64_t local_ms) {
@@ -102,10 +104,9 @@ std::string format_span(double duration_ms) {
     if (ms < kMsPerMinute) return std::to_string(ms < 0 ? 0 : ms / kMsPerSecond) + "s";
     if (ms < kMsPerHour) return std::to_string(ms / kMsPerMinute) + "m";
     if (ms < kMsPerDay) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%lldh %02lldm", static_cast<long long>(ms / kMsPerHour),
-                      static_cast<long long>(ms / kMsPerMinute % 60));
-        return buf;
+        std::string out = std::to_string(ms / kMsPerHour) + "h ";
+        append_padded(out, static_cast<std::uint64_t>(ms / kMsPerMinute % 60), 2);
+        return out + "m";
     }
     return std::to_string(ms / kMsPerDay) + "d " + std::to_string(ms / kMsPerHour % 24) + "h";
 }

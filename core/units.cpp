@@ -1,7 +1,8 @@
 #include "core/units.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "core/number_text.h"
 
 namespace core {
 
@@ -9,13 +10,9 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400;
 
-// printf rounds the exact binary value, halves to the even neighbour: the
-// rounding these texts are defined by.
-std::string fixed(double value, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    return buf;
-}
+// The exact binary value rounded, halves to the even neighbour: the rounding
+// these texts are defined by.
+std::string fixed(double value, int decimals) { return fixed_decimals(value, decimals); }
 
 }  // namespace
 

@@ -113,6 +113,8 @@ public:
     void begin_array();
     void end_array();
     void key(std::string_view k);
+    // A key known to need no escaping, such as a record's field name in the code.
+    void plain_key(std::string_view k);
     void string(std::string_view s);
     void boolean(bool b);
     void null();
@@ -130,6 +132,7 @@ public:
 private:
     void before_value();
     void newline_indent();
+    void general_key(std::string_view k);  // any key, the general way
     void place(Value v);
     void open(Value container);
     void close();
@@ -231,7 +234,9 @@ private:
     bool positioned_ = false;
     std::string message_;
     std::size_t error_index_ = 0;
-    std::vector<bool> first_;  // per open container: no element read yet
+    // Per open container: no element read yet. Bytes, not vector<bool>, whose
+    // bit iterators are function calls in a build for size.
+    std::vector<unsigned char> first_;
 };
 
 // -------------------------------------------------------- typed reading
@@ -361,7 +366,8 @@ struct ReadNamed {
     template <class F> void operator()(std::string_view name, F& field, Defaulted) { visit(name, field); }
     template <class F> void visit(std::string_view name, F& field) {
         std::size_t at = index++;
-        if (matched || name != key) return;
+        // The length first, in line: most of a record's names differ from the key in it.
+        if (matched || name.size() != key.size() || name != key) return;
         matched = true;
         if (seen[at]) {
             d.content_error("duplicate field `" + std::string(name) + "`");
@@ -528,7 +534,7 @@ namespace detail {
 struct WriteFields {
     Writer& w;
     template <class F> void operator()(std::string_view name, const F& field) {
-        w.key(name);
+        w.plain_key(name);
         write(w, field);
     }
     template <class F> void operator()(std::string_view name, const F& field, Defaulted) { (*this)(name, field); }

@@ -10,6 +10,10 @@
 
 #include "util/utf8.h"
 
+#if !(defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L)
+#include "core/number_text.h"
+#endif
+
 namespace json {
 
 namespace {
@@ -35,6 +39,16 @@ int hex_value(char c) {
     return -1;
 }
 
+// Lower-case, without leading zeros.
+std::string hex_digits(std::uint32_t v) {
+    std::string reversed;
+    do {
+        reversed += "0123456789abcdef"[v & 0xF];
+        v >>= 4;
+    } while (v != 0);
+    return {reversed.rbegin(), reversed.rend()};
+}
+
 // How a text is shown inside an "invalid type" message: quoted, with
 // control characters escaped.
 std::string debug_quoted(std::string_view s) {
@@ -52,9 +66,9 @@ std::string debug_quoted(std::string_view s) {
         } else if (cp == 0) {
             out += "\\0";
         } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp));
-            out += buf;
+            out += "\\u{";
+            out += hex_digits(cp);
+            out += '}';
         } else {
             util::append_utf8(out, cp);
         }
@@ -113,8 +127,8 @@ double parse_double(std::string_view text) {
     }
     return d;
 #else
-    std::string copy(text);
-    return std::strtod(copy.c_str(), nullptr);
+    // This library has no from_chars for doubles (the core module's).
+    return core::read_double(text);
 #endif
 }
 
@@ -603,9 +617,8 @@ bool Decoder::read_value(Value& out) {
         for (;;) {
             int r = next_element();
             if (r <= 0) break;
-            Value item;
-            if (!read_value(item)) break;
-            out.items.push_back(std::move(item));
+            // Read in place: a value is large, and a failed read fails the whole tree anyway.
+            if (!read_value(out.items.emplace_back())) break;
         }
         close_seq();
         leave_container();
@@ -620,9 +633,7 @@ bool Decoder::read_value(Value& out) {
             int r = next_key(key);
             if (r <= 0) break;
             if (!value_colon()) break;
-            Value item;
-            if (!read_value(item)) break;
-            out.members.push_back(Member{key, std::move(item)});
+            if (!read_value(out.members.emplace_back(Member{key, Value{}}).value)) break;
         }
         close_map();
         leave_container();

@@ -255,7 +255,9 @@ TEST(Json, ShortDecimalsReadAsTheGeneralReaderReadsThem) {
 }
 
 TEST(Json, ValuesRoundTripThroughTheWriter) {
-    const std::string text = R"({"a":[1,-2,3.5,true,null,"x"],"b":{"c":{}}})";
+    // Keys that need escaping and keys and texts longer than the writer's short path.
+    const std::string text = R"({"a":[1,-2,3.5,true,null,"x"],"b":{"c":{}},"q\"\\\n\u0001":"v",")" +
+                             std::string(70, 'k') + R"(":")" + std::string(70, 't') + R"(","":""})";
     auto v = json::parse(text);
     ASSERT_TRUE(v.ok());
     json::Writer w;

@@ -10,6 +10,10 @@
 
 #include "util/utf8.h"
 
+#if defined(__wasm__)
+#include "core/number_text.h"
+#endif
+
 namespace json {
 
 const char* short_escape(std::uint32_t c) {
@@ -23,17 +27,44 @@ const char* short_escape(std::uint32_t c) {
     return nullptr;
 }
 
-void append_quoted(std::string& out, std::string_view s) {
-    static constexpr char hex[] = "0123456789abcdef";
+namespace {
+
+// How many leading characters of `s` go into a JSON string as they are.
+std::size_t plain_prefix(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && s[i] != '"' && s[i] != '\\') ++i;
+    return i;
+}
+
+// Most keys and texts are this short: they are put together on the stack and
+// appended in one call, since each small append is a call of its own in the
+// core module's build for size.
+constexpr std::size_t kShortText = 60;
+
+// `before`, then the plain text `s` quoted, then `after` (either may be 0 for none).
+void append_short_quoted(std::string& out, char before, std::string_view s, char after) {
+    char buf[kShortText + 4];
+    std::size_t n = 0;
+    if (before) buf[n++] = before;
+    buf[n++] = '"';
+    std::memcpy(buf + n, s.data(), s.size());
+    n += s.size();
+    buf[n++] = '"';
+    if (after) buf[n++] = after;
+    out.append(buf, n);
+}
+
+}  // namespace
+
+void append_quoted(std::string& out, std::string_view s) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::size_t i = plain_prefix(s);
     if (i == s.size()) {
         // Nearly every text and key: nothing to escape, so it goes out in one piece.
-        const std::size_t at = out.size();
-        out.resize(at + s.size() + 2);
-        out[at] = '"';
-        if (!s.empty()) std::memcpy(&out[at + 1], s.data(), s.size());
-        out[at + 1 + s.size()] = '"';
+        if (s.size() <= kShortText) return append_short_quoted(out, 0, s, 0);
+        out += '"';
+        out.append(s.data(), s.size());
+        out += '"';
         return;
     }
     out += '"';
@@ -63,34 +94,24 @@ namespace {
 
 // Any other double's shortest digits: its sign into `out`, then as short_digits.
 void general_digits(double d, std::string& out, std::string& digits, int& exponent) {
-    char buf[64];
+    if (std::signbit(d)) out += '-';
 #if defined(__wasm__)
     // libc++'s to_chars for doubles brings about 120 kB of tables into the core
-    // module. printf rounds exactly, so the first precision whose text reads
-    // back as `d` gives the same shortest digits (17 always do).
-    int written = 0;
-    for (int precision = 0; precision <= 16; ++precision) {
-        written = std::snprintf(buf, sizeof buf, "%.*e", precision, d);
-        if (std::strtod(buf, nullptr) == d) break;
-    }
-    if (written < 0 || written >= static_cast<int>(sizeof buf)) written = 0;
-    std::string_view sci(buf, static_cast<std::size_t>(written));
+    // module, printf and strtod tens of kilobytes; the module has its own.
+    core::shortest_digits(std::fabs(d), digits, exponent);
 #else
-    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(d), std::chars_format::scientific);
     std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
-#endif
-    if (!sci.empty() && sci[0] == '-') {
-        out += '-';
-        sci.remove_prefix(1);
-    }
     std::size_t e = sci.find('e');
     for (char c : sci.substr(0, e))
         if (c != '.') digits += c;
     exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+#endif
 }
 
-// The shortest digits of most doubles met in practice, found without printf,
-// which the core module pays dearly for: the fewest decimals p for which the
+// The shortest digits of most doubles met in practice, found without the
+// general path's exact arithmetic: the fewest decimals p for which the
 // integer m nearest to |d| x 10^p gives back |d| as m / 10^p (both exact, so
 // the quotient is what any reader makes of the text). With at most 15
 // significant digits only one text of that length reads back as |d|, so these
@@ -222,13 +243,35 @@ void Writer::end_container() {
 }
 
 void Writer::key(std::string_view k) {
+    if (plain_prefix(k) == k.size())
+        plain_key(k);
+    else
+        general_key(k);
+}
+
+void Writer::plain_key(std::string_view k) {
+    if (!tree_ && !pretty_ && !after_key_ && !levels_.empty() && k.size() <= kShortText) {
+        // The common case in one append: the comma, the quoted key and the colon.
+        Level& level = levels_.back();
+        append_short_quoted(out_, level.empty ? 0 : ',', k, ':');
+        level.empty = false;
+        after_key_ = true;
+        return;
+    }
+    general_key(k);
+}
+
+void Writer::general_key(std::string_view k) {
     if (tree_) {
         next_key_ = std::string(k);
         return;
     }
     before_value();
     append_quoted(out_, k);
-    out_ += pretty_ ? ": " : ":";
+    if (pretty_)
+        out_.append(": ", 2);
+    else
+        out_ += ':';
     after_key_ = true;
 }
 
@@ -241,13 +284,16 @@ void Writer::string(std::string_view s) {
 void Writer::boolean(bool b) {
     if (tree_) return place(Value::of(b));
     before_value();
-    out_ += b ? "true" : "false";
+    if (b)
+        out_.append("true", 4);
+    else
+        out_.append("false", 5);
 }
 
 void Writer::null() {
     if (tree_) return place(Value::null());
     before_value();
-    out_ += "null";
+    out_.append("null", 4);
 }
 
 void Writer::unsigned_number(std::uint64_t n) {

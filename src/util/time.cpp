@@ -1,6 +1,6 @@
 #include "util/time.h"
 
-#include <cstdio>
+#include <cstdint>
 
 namespace util {
 
@@ -9,6 +9,24 @@ namespace {
 constexpr std::int64_t kSecondsPerHour = 3'600;
 constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr std::string_view kMinusSign = "\xE2\x88\x92";  // U+2212
+
+// `v` in decimal with zeros in front up to `width` characters, a minus sign
+// counted among them, as printf's "%0*lld" (the core module has no printf).
+void append_padded(std::string& out, std::int64_t v, int width) {
+    char reversed[24];
+    int n = 0;
+    std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    do {
+        reversed[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) {
+        out += '-';
+        --width;
+    }
+    if (width > n) out.append(static_cast<std::size_t>(width - n), '0');
+    while (n > 0) out += reversed[--n];
+}
 
 // The sign of an offset at `at` and its length in bytes; 0 when there is none.
 int offset_sign(std::string_view s, std::size_t at, OffsetSigns signs, std::size_t& length) {
@@ -116,28 +134,37 @@ std::string date_time_text(std::int64_t seconds) {
     const std::int64_t days = floor_div(seconds, kSecondsPerDay);
     const std::int64_t in_day = seconds - days * kSecondsPerDay;
     const CivilDate date = civil_from_days(days);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04lld-%02d-%02dT%02d:%02d:%02d", static_cast<long long>(date.year), date.month,
-                  date.day, static_cast<int>(in_day / kSecondsPerHour),
-                  static_cast<int>(in_day / kSecondsPerMinute % 60), static_cast<int>(in_day % 60));
-    return buf;
+    std::string out;
+    append_padded(out, date.year, 4);
+    out += '-';
+    append_padded(out, date.month, 2);
+    out += '-';
+    append_padded(out, date.day, 2);
+    out += 'T';
+    append_padded(out, in_day / kSecondsPerHour, 2);
+    out += ':';
+    append_padded(out, in_day / kSecondsPerMinute % 60, 2);
+    out += ':';
+    append_padded(out, in_day % 60, 2);
+    return out;
 }
 
 std::string offset_text(std::int64_t offset_seconds) {
     const char sign = offset_seconds < 0 ? '-' : '+';
     const std::int64_t minutes = (offset_seconds < 0 ? -offset_seconds : offset_seconds) / kSecondsPerMinute;
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%c%02lld:%02lld", sign, static_cast<long long>(minutes / 60),
-                  static_cast<long long>(minutes % 60));
-    return buf;
+    std::string out(1, sign);
+    append_padded(out, minutes / 60, 2);
+    out += ':';
+    append_padded(out, minutes % 60, 2);
+    return out;
 }
 
 std::string format_rfc3339(UtcInstant t, Fraction fraction, std::string_view utc_suffix) {
     std::string out = date_time_text(t.seconds);
     if (fraction == Fraction::Milliseconds || (fraction == Fraction::Shortest && t.nanos != 0)) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%09d", static_cast<int>(t.nanos));
-        std::string_view kept(digits, 9);
+        std::string digits;
+        append_padded(digits, t.nanos, 9);
+        std::string_view kept = std::string_view(digits).substr(0, 9);
         if (fraction == Fraction::Milliseconds)
             kept = kept.substr(0, 3);
         else
