@@ -71,6 +71,36 @@ test('a screen the recorder no longer knows gets a new key and a new code', asyn
   expect(JSON.parse(second.body).public_key).not.toBe(JSON.parse(first.body).public_key);
 });
 
+test('a sign-in refused at login, even with a fresh challenge, gives a new key and a new code', async ({ page, sim }) => {
+  await installClock(page);
+  await page.goto('/#/kiosk');
+  await approve(page, sim, await shownCode(page, sim));
+  await page.clock.runFor(3_000);
+  await expect(wallTile(page)).toBeVisible();
+  const [first] = (await sim.requests('/v1/screens/requests')).filter((r) => r.method === 'POST');
+
+  await sim.control('POST', '/__sim/pairing', { refuse_login: true });
+  await page.reload();
+  // The key is forgotten 2 s after the refusal, on the page's clock.
+  const heading = page.getByRole('heading', { name: 'Pair this screen' });
+  await expect(async () => {
+    await page.clock.runFor(500);
+    await expect(heading).toBeVisible({ timeout: 1_000 });
+  }).toPass();
+  // One refusal is tried again with a new challenge; the second ends the key.
+  expect(await sim.requests('/v1/auth/device-challenge')).toHaveLength(3);
+  expect(await sim.requests('/v1/auth/device-login')).toHaveLength(3);
+  const code = await shownCode(page, sim);
+  const [, second] = (await sim.requests('/v1/screens/requests')).filter((r) => r.method === 'POST');
+  expect(JSON.parse(second.body).public_key).not.toBe(JSON.parse(first.body).public_key);
+
+  // The new key pairs like any new screen.
+  await sim.control('POST', '/__sim/pairing', { refuse_login: false });
+  await approve(page, sim, code);
+  await page.clock.runFor(3_000);
+  await expect(wallTile(page)).toBeVisible();
+});
+
 test('a long press opens the menu, and leaving the kiosk leaves no session behind', async ({ page, sim }) => {
   await installClock(page);
   await page.goto('/#/kiosk');

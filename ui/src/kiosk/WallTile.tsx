@@ -76,7 +76,8 @@ function WallTile({ cam, small }: { cam: CameraView; small: boolean }) {
       {!offline && (
         <>
           <LiveVideo key={path} backend={backend} url={backend.liveUrl(path)} path={path} cover={small} quiet backoff onState={onState} videoRef={setVideo} />
-          <PrivacyCoverLayer cameraId={cam.id} cover={small} small={small} live />
+          {/* A new stream brings a new video element, whose picture size the covers follow. */}
+          <PrivacyCoverLayer key={path} cameraId={cam.id} cover={small} small={small} live />
         </>
       )}
       {picture && (
