@@ -119,20 +119,22 @@ test("a tile whose video fails shows the recorder's still, and a playing tile it
   await expect(front.locator('img.kiosk-picture')).toHaveCount(0);
 });
 
-test("the menu's arrow keys walk its buttons, and the release of the key that opened it presses nothing", async ({ page, sim }) => {
+test("the menu's arrow keys walk its buttons, and the held key that opened it presses nothing", async ({ page, sim }) => {
   // A view deleted since the screen chose it: every camera, marked as "All cameras".
   await page.addInitScript(() => localStorage.setItem('torvena.kiosk', JSON.stringify({ layout: 'view:gone', cycleS: 20 })));
   await installClock(page);
   await pairedWall(page, sim, ['cam-front']);
 
-  await page.keyboard.down('Space');
+  await page.keyboard.down('Enter');
   await page.clock.runFor(2_100);
   await expect(menu(page)).toBeVisible();
   const chosen = menu(page).getByRole('button', { name: 'All cameras' });
   await expect(chosen).toBeFocused();
   await expect(chosen).toHaveAttribute('aria-pressed', 'true');
-  await page.keyboard.up('Space');
-  // Pressing "All cameras" would have stored "auto" in place of the deleted view.
+  // The key still held repeats, then is let go: neither presses the focused button,
+  // which would have stored "auto" in place of the deleted view.
+  await page.keyboard.down('Enter');
+  await page.keyboard.up('Enter');
   expect(await page.evaluate(() => JSON.parse(localStorage.getItem('torvena.kiosk')!).layout)).toBe('view:gone');
 
   const focused = () => page.evaluate(() => document.activeElement?.textContent || document.activeElement?.getAttribute('aria-label'));
