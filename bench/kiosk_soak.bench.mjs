@@ -4,9 +4,10 @@
 // unattended page could pile up: object URLs not yet revoked, video elements,
 // video elements fed by a MediaSource (one per HLS instance), open peer
 // connections, and the JS heap after a garbage collection.
-//   node bench/kiosk_soak.bench.mjs   (after ./test.sh or scripts/setup.sh)
-// The clock starts at 04:00:30 and runs 23 h 59 min, so the daily reload
-// (at the next 04:00) falls just outside the run and the page is never reloaded.
+//   node bench/kiosk_soak.bench.mjs [--hours N]   (after ./test.sh or scripts/setup.sh)
+// The clock starts at 04:00:30 and runs 23 h 59 min by default, so the daily
+// reload (at the next 04:00) falls just outside the run and the page is never
+// reloaded; --hours 24 runs the full day, the daily reload included.
 import { execFileSync, spawn } from 'node:child_process';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -16,8 +17,20 @@ const root = new URL('..', import.meta.url).pathname;
 const require = createRequire(join(root, 'ui', 'package.json'));
 const { chromium } = require('playwright-core');
 const STEP_MS = 30_000;
-// SOAK_HOURS shortens the run for a quick look; the full run is just under a day.
-const RUN_MS = process.env.SOAK_HOURS ? Number(process.env.SOAK_HOURS) * 3_600_000 : (24 * 60 - 1) * 60_000;
+// --hours N (or SOAK_HOURS) sets the page time to run; without it, just under a day.
+function runHours() {
+  const at = process.argv.indexOf('--hours');
+  const text = at >= 0 ? process.argv[at + 1] : process.env.SOAK_HOURS;
+  if (text === undefined) return null;
+  const hours = Number(text);
+  if (!(hours > 0)) {
+    console.error(`--hours wants a number of hours above 0, not "${text}"`);
+    process.exit(2);
+  }
+  return hours;
+}
+const hours = runHours();
+const RUN_MS = hours ? Math.round((hours * 3_600_000) / STEP_MS) * STEP_MS : (24 * 60 - 1) * 60_000;
 // A little real time after each step, for the tiles' requests to be answered.
 const SETTLE_MS = Number(process.env.SOAK_SETTLE_MS ?? 40);
 
@@ -78,6 +91,8 @@ await context.addInitScript(() => {
     videos: document.querySelectorAll('video').length,
     mediaSourceVideos: [...document.querySelectorAll('video')].filter((v) => v.src.startsWith('blob:')).length,
     peers: peers.size,
+    // Without a garbage collection first: only a trend between the hours.
+    heapMB: +((performance.memory?.usedJSHeapSize ?? 0) / 1e6).toFixed(1),
   });
 });
 const page = await context.newPage();
