@@ -156,3 +156,30 @@ test("the menu's arrow keys walk its buttons, and the held key that opened it pr
   await page.keyboard.press('Enter');
   await expect(menu(page)).toHaveCount(0);
 });
+
+test.describe('in a window smaller than the screen', () => {
+  test.use({ viewport: { width: 1280, height: 720 }, screen: { width: 1920, height: 1080 } });
+
+  test('a tap makes the wall full screen, and leaving it from the menu stops the asking', async ({ page, sim }) => {
+    await installClock(page);
+    await pairedWall(page, sim, ['cam-front']);
+    const hint = page.locator('.kiosk-hint');
+    await expect(hint).toHaveText('Tap for full screen. Press and hold for 2 seconds for the menu.');
+    await page.clock.runFor(10_000);
+    await expect(hint).toHaveText('Tap for full screen.');
+
+    const fullScreen = () => page.evaluate(() => !!document.fullscreenElement);
+    await page.mouse.click(300, 300);
+    await expect.poll(fullScreen).toBe(true);
+    await expect(hint).toHaveCount(0);
+
+    await holdToOpenMenu(page);
+    await menu(page).getByRole('button', { name: 'Leave full screen' }).click();
+    await expect.poll(fullScreen).toBe(false);
+    await menu(page).getByRole('button', { name: 'Done' }).click();
+    await page.mouse.click(300, 300);
+    await expect(menu(page)).toHaveCount(0);
+    expect(await fullScreen()).toBe(false);
+    await expect(hint).toHaveCount(0);
+  });
+});
