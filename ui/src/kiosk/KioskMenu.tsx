@@ -50,13 +50,15 @@ export function moveFocus(dialog: HTMLElement, step: 1 | -1): void {
  * button after button), and the release of the key that opened the menu
  * presses nothing.
  */
-function useMenuKeys(box: { current: HTMLElement | null }, onBack: () => void, onKey: () => void): void {
-  const latest = useRef({ onBack, onKey });
-  latest.current = { onBack, onKey };
+function useMenuKeys(box: { current: HTMLElement | null }, onBack: () => void, onActivity: () => void): void {
+  const latest = useRef({ onBack, onActivity });
+  latest.current = { onBack, onActivity };
   useEffect(() => {
     const downHere = new Set<string>();
+    // A press outside the dialog closes it, so any press still open counts as one in it.
+    const pointerDown = () => latest.current.onActivity();
     const keyDown = (event: KeyboardEvent) => {
-      latest.current.onKey();
+      latest.current.onActivity();
       if (event.repeat) {
         event.preventDefault();
         event.stopImmediatePropagation();
@@ -81,9 +83,11 @@ function useMenuKeys(box: { current: HTMLElement | null }, onBack: () => void, o
       }
       downHere.delete(event.key);
     };
+    window.addEventListener('pointerdown', pointerDown, true);
     window.addEventListener('keydown', keyDown, true);
     window.addEventListener('keyup', keyUp, true);
     return () => {
+      window.removeEventListener('pointerdown', pointerDown, true);
       window.removeEventListener('keydown', keyDown, true);
       window.removeEventListener('keyup', keyUp, true);
     };
@@ -100,8 +104,11 @@ export function KioskMenu(props: KioskMenuProps) {
     const timer = setTimeout(onClose, IDLE_CLOSE_MS);
     return () => clearTimeout(timer);
   }, [touched]);
-  const poke = () => setTouched((n) => n + 1);
-  useMenuKeys(box, () => (asking ? setAsking(false) : onClose()), poke);
+  useMenuKeys(
+    box,
+    () => (asking ? setAsking(false) : onClose()),
+    () => setTouched((n) => n + 1),
+  );
   useEffect(() => {
     const dialog = box.current?.closest<HTMLElement>('[role=dialog]');
     if (!dialog) return;
@@ -131,9 +138,7 @@ export function KioskMenu(props: KioskMenuProps) {
           </>
         }
       >
-        <p ref={box} onPointerDown={poke}>
-          It forgets its key and shows a new code. Remove it in Settings, Screens on the recorder too.
-        </p>
+        <p ref={box}>It forgets its key and shows a new code. Remove it in Settings, Screens on the recorder too.</p>
       </Modal>
     );
 
@@ -150,7 +155,7 @@ export function KioskMenu(props: KioskMenuProps) {
         : 'Every camera fits on one page, so nothing turns.';
   return (
     <Modal title="Screen menu" onClose={onClose}>
-      <div ref={box} class="kiosk-menu" onPointerDown={poke}>
+      <div ref={box} class="kiosk-menu">
         <h2>Screen</h2>
         <div role="group" aria-label="Layout" class="kiosk-choices">
           {layouts.map(([value, label]) => (
