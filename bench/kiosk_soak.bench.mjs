@@ -73,6 +73,8 @@ await context.addInitScript(() => {
     live.delete(url);
     revoke(url);
   };
+  // The page clock puts a performance object of its own in place of this one, without the heap's size.
+  const realPerformance = performance;
   const Peer = window.RTCPeerConnection;
   const peers = new Set();
   window.RTCPeerConnection = class extends Peer {
@@ -92,7 +94,7 @@ await context.addInitScript(() => {
     mediaSourceVideos: [...document.querySelectorAll('video')].filter((v) => v.src.startsWith('blob:')).length,
     peers: peers.size,
     // Without a garbage collection first: only a trend between the hours.
-    heapMB: +((performance.memory?.usedJSHeapSize ?? 0) / 1e6).toFixed(1),
+    heapMB: +((realPerformance.memory?.usedJSHeapSize ?? 0) / 1e6).toFixed(1),
   });
 });
 const page = await context.newPage();
@@ -124,7 +126,7 @@ const started = Date.now();
 for (let t = 0; t < RUN_MS; t += STEP_MS) {
   await page.clock.runFor(STEP_MS);
   await new Promise((r) => setTimeout(r, SETTLE_MS));
-  if ((t + STEP_MS) % 3_600_000 === 0) console.log(`${(t + STEP_MS) / 3_600_000} h of page time`, await page.evaluate(() => window.__soak()));
+  if ((t + STEP_MS) % 3_600_000 === 0) console.log(`${(t + STEP_MS) / 3_600_000} h of page time`, JSON.stringify(await page.evaluate(() => window.__soak())));
 }
 await new Promise((r) => setTimeout(r, 1_000));
 const after = await measure();
