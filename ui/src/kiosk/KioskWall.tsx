@@ -32,13 +32,18 @@ export function KioskWall({ backend, session, ...rest }: KioskWallProps) {
   );
 }
 
-/** The menu's hint for the first 10 s, and the tap hint while full screen is wished for but not had. */
-function Hint({ offerTap }: { offerTap: boolean }) {
+/** True for the first `ms` after the wall appears. */
+function useFirstMoments(ms: number): boolean {
   const [fresh, setFresh] = useState(true);
   useEffect(() => {
-    const timer = setTimeout(() => setFresh(false), MENU_HINT_MS);
+    const timer = setTimeout(() => setFresh(false), ms);
     return () => clearTimeout(timer);
   }, []);
+  return fresh;
+}
+
+/** The menu's hint while the wall is new, and the tap hint while full screen is wished for but not had. */
+function Hint({ fresh, offerTap }: { fresh: boolean; offerTap: boolean }) {
   const text = [offerTap && 'Tap for full screen.', fresh && 'Press and hold for 2 seconds for the menu.'].filter(Boolean).join(' ');
   if (!text) return null;
   // Only the menu's hint alone fades; the tap hint stays until it is answered.
@@ -52,6 +57,7 @@ function Wall({ backend, link, onLost, onUnpair }: Omit<KioskWallProps, 'session
   const [menu, setMenu] = useState(false);
   const [index, setIndex] = useState(0);
   const fullScreen = useFullScreenState();
+  const fresh = useFirstMoments(MENU_HINT_MS);
   useSessionKeeper(backend, onLost);
   const down = useReachability(link);
   useMenuGestures(!menu, () => setMenu(true));
@@ -84,7 +90,7 @@ function Wall({ backend, link, onLost, onUnpair }: Omit<KioskWallProps, 'session
         </div>
       )}
       {down && <p class="kiosk-banner">Cannot reach the recorder. Trying again.</p>}
-      {!menu && <Hint offerTap={fullScreen.offerTap} />}
+      {!menu && <Hint fresh={fresh} offerTap={fullScreen.offerTap} />}
       {menu && (
         <KioskMenu
           settings={settings}
