@@ -5,9 +5,10 @@
 // video elements fed by a MediaSource (one per HLS instance), open peer
 // connections, and the JS heap after a garbage collection.
 //   node bench/kiosk_soak.bench.mjs [--hours N]   (after ./test.sh or scripts/setup.sh)
-// The clock starts at 04:00:30 and runs 23 h 59 min by default, so the daily
-// reload (at the next 04:00) falls just outside the run and the page is never
-// reloaded; --hours 24 runs the full day, the daily reload included.
+// The clock starts at 04:00:30 and by default runs until 03:59:30 the next
+// day, a whole day of the wall's life but for a minute, so the daily reload
+// (at the next 04:00) falls just outside the run and the page is never
+// reloaded. Longer runs take the reload in, and say when it came.
 import { execFileSync, spawn } from 'node:child_process';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -30,7 +31,9 @@ function runHours() {
   return hours;
 }
 const hours = runHours();
-const RUN_MS = hours ? Math.round((hours * 3_600_000) / STEP_MS) * STEP_MS : (24 * 60 - 1) * 60_000;
+const START = new Date(2026, 0, 15, 4, 0, 30);
+// Without --hours: until 30 s before the next daily reload.
+const DEFAULT_END = new Date(2026, 0, 16, 3, 59, 30).getTime();
 // A little real time after each step, for the tiles' requests to be answered.
 const SETTLE_MS = Number(process.env.SOAK_SETTLE_MS ?? 40);
 
@@ -99,7 +102,7 @@ await context.addInitScript(() => {
 });
 const page = await context.newPage();
 const cdp = await context.newCDPSession(page);
-await page.clock.install({ time: new Date(2026, 0, 15, 4, 0, 30) });
+await page.clock.install({ time: START });
 await page.goto(`${base}/#/kiosk`);
 await page.getByRole('heading', { name: 'Pair this screen' }).waitFor();
 const { requests } = await call('GET', '/__sim/pairing');
@@ -107,7 +110,10 @@ await call('POST', '/v1/screens/requests/approve', { code: requests[0].code, nam
 await page.clock.runFor(3_000);
 await page.locator('.kiosk-cell[data-camera]').first().waitFor();
 let loads = 0;
-page.on('load', () => loads++);
+page.on('load', async () => {
+  loads++;
+  console.log('the page loaded again at', await page.evaluate(() => new Date().toString()).catch(() => 'an unknown time'));
+});
 
 async function measure() {
   await cdp.send('HeapProfiler.collectGarbage');
@@ -123,14 +129,27 @@ for (let t = 0; t < 2 * STEP_MS; t += STEP_MS) {
 }
 const before = await measure();
 const started = Date.now();
-for (let t = 0; t < RUN_MS; t += STEP_MS) {
-  await page.clock.runFor(STEP_MS);
+// The page's clock also moves on by itself while the steps take real time, so the run follows it, not a count of steps.
+const pageNow = () => page.evaluate(() => Date.now());
+const from = await pageNow();
+const until = hours ? from + hours * 3_600_000 : DEFAULT_END;
+let nextHour = from + 3_600_000;
+let now = from;
+while (now < until) {
+  await page.clock.runFor(Math.min(STEP_MS, until - now));
   await new Promise((r) => setTimeout(r, SETTLE_MS));
-  if ((t + STEP_MS) % 3_600_000 === 0) console.log(`${(t + STEP_MS) / 3_600_000} h of page time`, JSON.stringify(await page.evaluate(() => window.__soak())));
+  now = await pageNow();
+  if (now >= nextHour) {
+    console.log(`${Math.round((nextHour - from) / 3_600_000)} h of page time`, JSON.stringify(await page.evaluate(() => window.__soak())));
+    nextHour += 3_600_000;
+  }
 }
 await new Promise((r) => setTimeout(r, 1_000));
 const after = await measure();
-console.log(`${RUN_MS / STEP_MS} page turns in ${((Date.now() - started) / 1000).toFixed(0)} s of real time, ${loads} reloads`);
+const ran = now - from;
+console.log(
+  `${(ran / 3_600_000).toFixed(2)} h of page time (${Math.floor(ran / STEP_MS)} page turns) in ${((Date.now() - started) / 1000).toFixed(0)} s of real time, ${loads} reloads`,
+);
 console.table({ before, after });
 await browser.close();
 sim.kill();
