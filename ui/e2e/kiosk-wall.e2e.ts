@@ -177,9 +177,10 @@ test.describe('in a window smaller than the screen', () => {
     await menu(page).getByRole('button', { name: 'Leave full screen' }).click();
     await expect.poll(fullScreen).toBe(false);
     await menu(page).getByRole('button', { name: 'Done' }).click();
+    // No tap hint once the wish is off.
+    await expect(hint).toHaveCount(0);
     await page.mouse.click(300, 300);
     await expect(menu(page)).toHaveCount(0);
     expect(await fullScreen()).toBe(false);
-    await expect(hint).toHaveCount(0);
   });
 });
