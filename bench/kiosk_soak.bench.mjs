@@ -4,9 +4,11 @@
 // unattended page could pile up: object URLs not yet revoked, video elements,
 // video elements fed by a MediaSource (one per HLS instance), open peer
 // connections, and the JS heap after a garbage collection.
-//   node bench/kiosk_soak.bench.mjs   (after ./test.sh or scripts/setup.sh)
-// The clock starts at 04:00:30 and runs 23 h 59 min, so the daily reload
-// (at the next 04:00) falls just outside the run and the page is never reloaded.
+//   node bench/kiosk_soak.bench.mjs [--hours N]   (after ./test.sh or scripts/setup.sh)
+// The clock starts at 04:00:30 and by default runs until 03:59:30 the next
+// day, a whole day of the wall's life but for a minute, so the daily reload
+// (at the next 04:00) falls just outside the run and the page is never
+// reloaded. Longer runs take the reload in, and say when it came.
 import { execFileSync, spawn } from 'node:child_process';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -16,8 +18,22 @@ const root = new URL('..', import.meta.url).pathname;
 const require = createRequire(join(root, 'ui', 'package.json'));
 const { chromium } = require('playwright-core');
 const STEP_MS = 30_000;
-// SOAK_HOURS shortens the run for a quick look; the full run is just under a day.
-const RUN_MS = process.env.SOAK_HOURS ? Number(process.env.SOAK_HOURS) * 3_600_000 : (24 * 60 - 1) * 60_000;
+// --hours N (or SOAK_HOURS) sets the page time to run; without it, just under a day.
+function runHours() {
+  const at = process.argv.indexOf('--hours');
+  const text = at >= 0 ? process.argv[at + 1] : process.env.SOAK_HOURS;
+  if (text === undefined) return null;
+  const hours = Number(text);
+  if (!(hours > 0)) {
+    console.error(`--hours wants a number of hours above 0, not "${text}"`);
+    process.exit(2);
+  }
+  return hours;
+}
+const hours = runHours();
+const START = new Date(2026, 0, 15, 4, 0, 30);
+// Without --hours: until 30 s before the next daily reload.
+const DEFAULT_END = new Date(2026, 0, 16, 3, 59, 30).getTime();
 // A little real time after each step, for the tiles' requests to be answered.
 const SETTLE_MS = Number(process.env.SOAK_SETTLE_MS ?? 40);
 
@@ -60,6 +76,8 @@ await context.addInitScript(() => {
     live.delete(url);
     revoke(url);
   };
+  // The page clock puts a performance object of its own in place of this one, without the heap's size.
+  const realPerformance = performance;
   const Peer = window.RTCPeerConnection;
   const peers = new Set();
   window.RTCPeerConnection = class extends Peer {
@@ -78,11 +96,13 @@ await context.addInitScript(() => {
     videos: document.querySelectorAll('video').length,
     mediaSourceVideos: [...document.querySelectorAll('video')].filter((v) => v.src.startsWith('blob:')).length,
     peers: peers.size,
+    // Without a garbage collection first: only a trend between the hours.
+    heapMB: +((realPerformance.memory?.usedJSHeapSize ?? 0) / 1e6).toFixed(1),
   });
 });
 const page = await context.newPage();
 const cdp = await context.newCDPSession(page);
-await page.clock.install({ time: new Date(2026, 0, 15, 4, 0, 30) });
+await page.clock.install({ time: START });
 await page.goto(`${base}/#/kiosk`);
 await page.getByRole('heading', { name: 'Pair this screen' }).waitFor();
 const { requests } = await call('GET', '/__sim/pairing');
@@ -90,7 +110,10 @@ await call('POST', '/v1/screens/requests/approve', { code: requests[0].code, nam
 await page.clock.runFor(3_000);
 await page.locator('.kiosk-cell[data-camera]').first().waitFor();
 let loads = 0;
-page.on('load', () => loads++);
+page.on('load', async () => {
+  loads++;
+  console.log('the page loaded again at', await page.evaluate(() => new Date().toString()).catch(() => 'an unknown time'));
+});
 
 async function measure() {
   await cdp.send('HeapProfiler.collectGarbage');
@@ -106,14 +129,27 @@ for (let t = 0; t < 2 * STEP_MS; t += STEP_MS) {
 }
 const before = await measure();
 const started = Date.now();
-for (let t = 0; t < RUN_MS; t += STEP_MS) {
-  await page.clock.runFor(STEP_MS);
+// The page's clock also moves on by itself while the steps take real time, so the run follows it, not a count of steps.
+const pageNow = () => page.evaluate(() => Date.now());
+const from = await pageNow();
+const until = hours ? from + hours * 3_600_000 : DEFAULT_END;
+let nextHour = from + 3_600_000;
+let now = from;
+while (now < until) {
+  await page.clock.runFor(Math.min(STEP_MS, until - now));
   await new Promise((r) => setTimeout(r, SETTLE_MS));
-  if ((t + STEP_MS) % 3_600_000 === 0) console.log(`${(t + STEP_MS) / 3_600_000} h of page time`, await page.evaluate(() => window.__soak()));
+  now = await pageNow();
+  if (now >= nextHour) {
+    console.log(`${Math.round((nextHour - from) / 3_600_000)} h of page time`, JSON.stringify(await page.evaluate(() => window.__soak())));
+    nextHour += 3_600_000;
+  }
 }
 await new Promise((r) => setTimeout(r, 1_000));
 const after = await measure();
-console.log(`${RUN_MS / STEP_MS} page turns in ${((Date.now() - started) / 1000).toFixed(0)} s of real time, ${loads} reloads`);
+const ran = now - from;
+console.log(
+  `${(ran / 3_600_000).toFixed(2)} h of page time (${Math.floor(ran / STEP_MS)} page turns) in ${((Date.now() - started) / 1000).toFixed(0)} s of real time, ${loads} reloads`,
+);
 console.table({ before, after });
 await browser.close();
 sim.kill();

@@ -33,6 +33,19 @@ async function shownCode(page: Page, sim: Sim): Promise<string> {
   return code;
 }
 
+/** A screen paired by an administrator, showing its wall. */
+async function pairedScreen(page: Page, sim: Sim) {
+  await installClock(page);
+  await page.goto('/#/kiosk');
+  await approve(page, sim, await shownCode(page, sim));
+  await page.clock.runFor(3_000);
+  await expect(wallTile(page)).toBeVisible();
+}
+
+/** The public keys of the pairing requests so far, in order. */
+const requestedKeys = async (sim: Sim) =>
+  (await sim.requests('/v1/screens/requests')).filter((r) => r.method === 'POST').map((r) => JSON.parse(r.body).public_key as string);
+
 test('a screen paired by its code signs in with its own key, again after a reload', async ({ page, sim }) => {
   await installClock(page);
   await page.goto('/#/kiosk');
@@ -53,12 +66,7 @@ test('a screen paired by its code signs in with its own key, again after a reloa
 });
 
 test('a screen the recorder no longer knows gets a new key and a new code', async ({ page, sim }) => {
-  await installClock(page);
-  await page.goto('/#/kiosk');
-  await approve(page, sim, await shownCode(page, sim));
-  await page.clock.runFor(3_000);
-  await expect(wallTile(page)).toBeVisible();
-  const [first] = (await sim.requests('/v1/screens/requests')).filter((r) => r.method === 'POST');
+  await pairedScreen(page, sim);
 
   const { token } = await sim.login('admin');
   const { screens } = await pairing(sim);
@@ -67,16 +75,37 @@ test('a screen the recorder no longer knows gets a new key and a new code', asyn
   await page.clock.runFor(2_000);
   const code = await shownCode(page, sim);
   expect(code).not.toBe((await pairing(sim)).requests[0].code);
-  const [, second] = (await sim.requests('/v1/screens/requests')).filter((r) => r.method === 'POST');
-  expect(JSON.parse(second.body).public_key).not.toBe(JSON.parse(first.body).public_key);
+  const [first, second] = await requestedKeys(sim);
+  expect(second).not.toBe(first);
+});
+
+test('a sign-in refused at login, even with a fresh challenge, gives a new key and a new code', async ({ page, sim }) => {
+  await pairedScreen(page, sim);
+
+  await sim.control('POST', '/__sim/pairing', { refuse_login: true });
+  await page.reload();
+  // The key is forgotten 2 s after the refusal, on the page's clock.
+  const heading = page.getByRole('heading', { name: 'Pair this screen' });
+  await expect(async () => {
+    await page.clock.runFor(500);
+    await expect(heading).toBeVisible({ timeout: 1_000 });
+  }).toPass();
+  // One refusal is tried again with a new challenge; the second ends the key.
+  expect(await sim.requests('/v1/auth/device-challenge')).toHaveLength(3);
+  expect(await sim.requests('/v1/auth/device-login')).toHaveLength(3);
+  const code = await shownCode(page, sim);
+  const [first, second] = await requestedKeys(sim);
+  expect(second).not.toBe(first);
+
+  // The new key pairs like any new screen.
+  await sim.control('POST', '/__sim/pairing', { refuse_login: false });
+  await approve(page, sim, code);
+  await page.clock.runFor(3_000);
+  await expect(wallTile(page)).toBeVisible();
 });
 
 test('a long press opens the menu, and leaving the kiosk leaves no session behind', async ({ page, sim }) => {
-  await installClock(page);
-  await page.goto('/#/kiosk');
-  await approve(page, sim, await shownCode(page, sim));
-  await page.clock.runFor(3_000);
-  await expect(wallTile(page)).toBeVisible();
+  await pairedScreen(page, sim);
 
   await page.mouse.move(200, 200);
   await page.mouse.down();
@@ -98,11 +127,7 @@ test('a long press opens the menu, and leaving the kiosk leaves no session behin
 });
 
 test('the wall reloads once for a new recorder version', async ({ page, sim }) => {
-  await installClock(page);
-  await page.goto('/#/kiosk');
-  await approve(page, sim, await shownCode(page, sim));
-  await page.clock.runFor(3_000);
-  await expect(wallTile(page)).toBeVisible();
+  await pairedScreen(page, sim);
   let loads = 0;
   page.on('load', () => loads++);
 

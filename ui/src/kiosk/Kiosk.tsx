@@ -2,11 +2,13 @@
 // the screen with the recorder, signs in with the screen's own key and then
 // shows the wall.
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { useFullScreenAsker } from './fullScreen';
 import { ScreenKeyStore } from './keyStore';
 import { ScreenLinkApi } from './link';
 import { runKioskLoop, type KioskState } from './loop';
 import { screenDeviceName } from './pairing';
 import { KioskScreen } from './screens';
+import { useWakeLock } from './useWallUpkeep';
 import './Kiosk.css';
 
 const supported = () => typeof indexedDB !== 'undefined' && !!globalThis.crypto?.subtle && window.isSecureContext;
@@ -15,6 +17,9 @@ export function Kiosk() {
   const [state, setState] = useState<KioskState>({ kind: 'start' });
   // Each start of the loop gets a new number; an older loop then stops.
   const generation = useRef(0);
+  // From the first screen on, pairing included: the screen stays awake and goes full screen at a tap.
+  useWakeLock();
+  useFullScreenAsker();
 
   const start = (from: KioskState) => {
     const mine = ++generation.current;

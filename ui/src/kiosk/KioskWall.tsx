@@ -1,16 +1,20 @@
-// The signed-in screen's wall: pages of live tiles that take turns, kept
-// going for days without anyone at the screen.
-import { useEffect, useRef, useState } from 'preact/hooks';
+// The signed-in screen's wall: pages of live tiles that take turns, or a
+// saved view or tour of the account it signed in as, kept going for days
+// without anyone at the screen.
+import { useEffect, useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
-import { ConsoleProvider, useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
+import { ConsoleProvider, useConsoleCameras } from '../core/state';
 import type { ConsoleSession } from '../core/wasm';
-import { StatusDot } from '../kit';
-import { LiveVideo, type LiveState } from '../live/LiveVideo';
+import { useTour, useViews } from '../live/views/hooks';
+import { chooseFullScreen, useFullScreenState } from './fullScreen';
 import { KioskMenu } from './KioskMenu';
 import type { ScreenLink } from './link';
 import { useMenuGestures } from './useLongPress';
-import { useReachability, useSessionKeeper, useWakeLock } from './useWallUpkeep';
-import { kioskPages, readKioskSettings, saveKioskSettings, type KioskPage } from './wallPlan';
+import { useReachability, useSessionKeeper } from './useWallUpkeep';
+import { WallPage } from './WallTile';
+import { effectiveLayout, kioskPages, readKioskSettings, saveKioskSettings, tourOf } from './wallPlan';
+
+const MENU_HINT_MS = 10_000;
 
 export interface KioskWallProps {
   backend: RecorderBackend;
@@ -28,33 +32,52 @@ export function KioskWall({ backend, session, ...rest }: KioskWallProps) {
   );
 }
 
+/** True for the first `ms` after the wall appears. */
+function useFirstMoments(ms: number): boolean {
+  const [fresh, setFresh] = useState(true);
+  useEffect(() => {
+    const timer = setTimeout(() => setFresh(false), ms);
+    return () => clearTimeout(timer);
+  }, []);
+  return fresh;
+}
+
+/** The menu's hint while the wall is new, and the tap hint while full screen is wished for but not had. */
+function Hint({ fresh, offerTap }: { fresh: boolean; offerTap: boolean }) {
+  const text = [offerTap && 'Tap for full screen.', fresh && 'Press and hold for 2 seconds for the menu.'].filter(Boolean).join(' ');
+  if (!text) return null;
+  // Only the menu's hint alone fades; the tap hint stays until it is answered.
+  return <p class={offerTap ? 'kiosk-hint' : 'kiosk-hint fading'}>{text}</p>;
+}
+
 function Wall({ backend, link, onLost, onUnpair }: Omit<KioskWallProps, 'session'>) {
   const { cameras, camerasLoaded } = useConsoleCameras();
+  const { views, tours } = useViews();
   const [settings, setSettings] = useState(readKioskSettings);
   const [menu, setMenu] = useState(false);
-  const [fullScreen, setFullScreen] = useState(!!document.fullscreenElement);
   const [index, setIndex] = useState(0);
+  const fullScreen = useFullScreenState();
+  const fresh = useFirstMoments(MENU_HINT_MS);
   useSessionKeeper(backend, onLost);
   const down = useReachability(link);
-  useWakeLock();
   useMenuGestures(!menu, () => setMenu(true));
 
-  const pages = kioskPages(
-    settings.layout,
-    cameras.map((c) => ({ id: c.id, offline: c.status === 'offline' })),
-  );
+  const layout = effectiveLayout(settings.layout, views, tours);
+  const tour = useTour(tourOf(layout, tours)?.id);
+  // A tour's steps keep their own time; the wall shows its current one.
+  const pages = tour
+    ? [{ ids: tour.ids }]
+    : kioskPages(
+        layout,
+        cameras.map((c) => ({ id: c.id, offline: c.status === 'offline' })),
+        views,
+      );
   useEffect(() => {
     setIndex(0);
     if (pages.length < 2) return;
     const timer = setInterval(() => setIndex((i) => (i + 1) % pages.length), settings.cycleS * 1000);
     return () => clearInterval(timer);
-  }, [pages.length, settings.cycleS, settings.layout]);
-
-  useEffect(() => {
-    const changed = () => setFullScreen(!!document.fullscreenElement);
-    document.addEventListener('fullscreenchange', changed);
-    return () => document.removeEventListener('fullscreenchange', changed);
-  }, []);
+  }, [pages.length, settings.cycleS, layout]);
 
   const page = pages[Math.min(index, pages.length - 1)] ?? { ids: [] };
   return (
@@ -67,65 +90,25 @@ function Wall({ backend, link, onLost, onUnpair }: Omit<KioskWallProps, 'session
         </div>
       )}
       {down && <p class="kiosk-banner">Cannot reach the recorder. Trying again.</p>}
-      {!menu && <p class="kiosk-hint">Press and hold for 2 seconds for the menu.</p>}
+      {!menu && <Hint fresh={fresh} offerTap={fullScreen.offerTap} />}
       {menu && (
         <KioskMenu
           settings={settings}
+          layout={layout}
+          views={views}
+          tours={tours}
           pageCount={pages.length}
-          fullScreen={fullScreen}
+          tourDwellS={tour?.tour.dwell_s ?? null}
+          fullScreen={fullScreen.full}
           onSettings={(next) => {
             setSettings(next);
             saveKioskSettings(next);
           }}
-          onFullScreen={(on) => {
-            const asked = on ? document.documentElement.requestFullscreen?.() : document.exitFullscreen?.();
-            void asked?.catch(() => {});
-          }}
+          onFullScreen={chooseFullScreen}
           onUnpair={onUnpair}
           onClose={() => setMenu(false)}
         />
       )}
-    </div>
-  );
-}
-
-function WallPage({ page, cameras }: { page: KioskPage; cameras: CameraView[] }) {
-  const shown = page.ids.flatMap((id) => cameras.filter((c) => c.id === id));
-  const side = page.grid ?? Math.max(1, Math.ceil(Math.sqrt(shown.length)));
-  const cells = page.grid ? page.grid * page.grid : shown.length;
-  const small = cells > 1;
-  return (
-    <div class="kiosk-grid" style={{ gridTemplateColumns: `repeat(${side}, 1fr)`, gridTemplateRows: `repeat(${Math.max(1, Math.ceil(cells / side))}, 1fr)` }}>
-      {Array.from({ length: cells }, (_, i) =>
-        shown[i] ? <WallTile key={shown[i].id} cam={shown[i]} small={small} /> : <div key={`empty-${i}`} class="kiosk-cell" />,
-      )}
-    </div>
-  );
-}
-
-function WallTile({ cam, small }: { cam: CameraView; small: boolean }) {
-  const { backend } = useConsoleAccess();
-  const [state, setState] = useState<LiveState>('connecting');
-  const played = useRef(false);
-  // A low-resolution stream that fails before it ever played is given up for good.
-  const [subFailed, setSubFailed] = useState(false);
-  const sub = small && cam.hasSub && !subFailed;
-  const path = sub ? `${cam.path}_sub` : cam.path;
-  const onState = (next: LiveState) => {
-    setState(next);
-    if (next === 'playing') played.current = true;
-    if (next === 'error' && sub && !played.current) setSubFailed(true);
-  };
-  const note = cam.status === 'offline' ? 'Camera offline' : state === 'error' ? 'Reconnecting' : null;
-  return (
-    <div class="kiosk-cell" data-camera={cam.id}>
-      {cam.status !== 'offline' && (
-        <LiveVideo key={path} backend={backend} url={backend.liveUrl(path)} path={path} cover={small} quiet backoff onState={onState} />
-      )}
-      {note && <span class="kiosk-note">{note}</span>}
-      <span class="kiosk-chip">
-        <StatusDot status={cam.status} /> {cam.name}
-      </span>
     </div>
   );
 }

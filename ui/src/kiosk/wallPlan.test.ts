@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cycleText, kioskPages, nextDailyReload, readKioskSettings } from './wallPlan';
+import { cycleText, effectiveLayout, kioskPages, nextDailyReload, readKioskSettings } from './wallPlan';
 
 const cams = (n: number, offline = false) => Array.from({ length: n }, (_, i) => ({ id: `c${i}`, offline }));
 
@@ -23,6 +23,25 @@ describe('wall pages', () => {
   it('pages through every camera one at a time, skipping the offline unless all are', () => {
     expect(kioskPages('single', [...cams(2), { id: 'x', offline: true }]).map((p) => p.ids)).toEqual([['c0'], ['c1']]);
     expect(kioskPages('single', cams(3, true))).toHaveLength(3);
+  });
+});
+
+describe('saved views and tours as layouts', () => {
+  const views = [{ id: 'v1', name: 'Doors', cameras: ['c2', 'c0'] }];
+  const tours = [{ id: 't1', name: 'Round' }];
+
+  it.each([
+    ['view:v1', 'view:v1'],
+    ['tour:t1', 'tour:t1'],
+    // Deleted since the screen chose them: every camera, and the menu marks "All cameras".
+    ['view:gone', 'auto'],
+    ['tour:gone', 'auto'],
+    ['view:t1', 'auto'],
+    ['grid3', 'grid3'],
+  ])('%s is shown as %s', (layout, shown) => expect(effectiveLayout(layout, views, tours)).toBe(shown));
+
+  it("shows a view's cameras on one page in the view's order, whatever the console's order", () => {
+    expect(kioskPages('view:v1', cams(3), views)).toEqual([{ ids: ['c2', 'c0'] }]);
   });
 });
 

@@ -38,8 +38,36 @@ export interface KioskPage {
 
 const GRIDS: Record<string, number> = { grid2: 2, grid3: 3, grid4: 4 };
 
-/** The pages of a layout, over the cameras in the console's order. */
-export function kioskPages(layout: string, cameras: { id: string; offline: boolean }[]): KioskPage[] {
+interface Named {
+  id: string;
+}
+
+/** The saved view a layout follows, when it names one that still exists. */
+export const viewOf = <V extends Named>(layout: string, views: readonly V[]): V | undefined =>
+  layout.startsWith('view:') ? views.find((v) => v.id === layout.slice(5)) : undefined;
+
+/** The tour a layout follows, when it names one that still exists. */
+export const tourOf = <T extends Named>(layout: string, tours: readonly T[]): T | undefined =>
+  layout.startsWith('tour:') ? tours.find((t) => t.id === layout.slice(5)) : undefined;
+
+/** The layout as shown: one naming a deleted view or tour shows every camera. */
+export function effectiveLayout(layout: string, views: readonly Named[], tours: readonly Named[]): string {
+  if (layout.startsWith('view:')) return viewOf(layout, views) ? layout : 'auto';
+  if (layout.startsWith('tour:')) return tourOf(layout, tours) ? layout : 'auto';
+  return layout;
+}
+
+/**
+ * The pages of a layout, over the cameras in the console's order. A tour's
+ * pages are its steps, which follow their own clock, so they are not made here.
+ */
+export function kioskPages(
+  layout: string,
+  cameras: { id: string; offline: boolean }[],
+  views: readonly { id: string; cameras: string[] }[] = [],
+): KioskPage[] {
+  const view = viewOf(layout, views);
+  if (view) return [{ ids: view.cameras }];
   const grid = GRIDS[layout];
   if (grid) {
     const size = grid * grid;

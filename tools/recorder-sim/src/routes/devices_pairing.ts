@@ -35,6 +35,8 @@ interface PairingScript {
   expires_at?: string | null;
   /** Leaves `device_id` out of the approval, so the screen uses its request id. */
   omit_device_id?: boolean;
+  /** Device sign-ins are refused as unauthorized, whatever they sign (a recorder that reset its keys). */
+  refuse_login?: boolean;
 }
 
 const screenUser = (screen: WallScreen): SimUser => ({
@@ -156,6 +158,7 @@ export default function devicesPairing(r: Router): void {
   });
 
   r.anonymous('POST', '/v1/auth/device-login', ({ state, body }) => {
+    if (script.refuse_login) return failure(401, 'sign in again');
     const deviceId = typeof body?.device_id === 'string' ? body.device_id : '';
     const screen = screens.find((s) => s.id === deviceId);
     const nonce = nonces.get(deviceId);
@@ -170,10 +173,17 @@ export default function devicesPairing(r: Router): void {
     return ok({ access_token: session.token, expires_at: rfc3339(session.expiresAt), user: { username: screen.name, role: 'screen' } });
   });
 
-  // {expires_at?, omit_device_id?}: how the next pairing requests and approvals answer.
+  // {expires_at?, omit_device_id?, refuse_login?}: how the next pairing requests, approvals and sign-ins answer.
   r.control('POST', '/__sim/pairing', ({ body }) => {
     script = { ...script, ...(body ?? {}) } as PairingScript;
     return ok(script);
+  });
+
+  // The preferences of a screen's own account (its saved views and tours), as its owner would have set them.
+  r.control('POST', '/__sim/screens/:id/prefs', ({ state, params, body }) => {
+    if (!screens.some((s) => s.id === params.id)) return failure(404, 'no such screen');
+    state.prefs.set(`screen:${params.id}`, body ?? {});
+    return ok(body ?? {});
   });
 
   // The pairing requests so far, codes included, for a test to approve one.
