@@ -63,25 +63,21 @@ export function useMenuGestures(enabled: boolean, open: () => void): void {
       if (e.key === 'Enter' || e.key === ' ') clearTimeout(keyTimer);
     };
     const menu = (e: Event) => e.preventDefault();
-    window.addEventListener('pointerdown', down);
-    window.addEventListener('pointermove', move);
-    window.addEventListener('pointerup', cancel);
-    window.addEventListener('pointercancel', cancel);
-    window.addEventListener('click', click, true);
-    window.addEventListener('keydown', keyDown);
-    window.addEventListener('keyup', keyUp);
-    window.addEventListener('contextmenu', menu);
+    // One signal takes every listener off again.
+    const listening = new AbortController();
+    const { signal } = listening;
+    window.addEventListener('pointerdown', down, { signal });
+    window.addEventListener('pointermove', move, { signal });
+    window.addEventListener('pointerup', cancel, { signal });
+    window.addEventListener('pointercancel', cancel, { signal });
+    window.addEventListener('click', click, { capture: true, signal });
+    window.addEventListener('keydown', keyDown, { signal });
+    window.addEventListener('keyup', keyUp, { signal });
+    window.addEventListener('contextmenu', menu, { signal });
     return () => {
       clearTimeout(timer);
       clearTimeout(keyTimer);
-      window.removeEventListener('pointerdown', down);
-      window.removeEventListener('pointermove', move);
-      window.removeEventListener('pointerup', cancel);
-      window.removeEventListener('pointercancel', cancel);
-      window.removeEventListener('click', click, true);
-      window.removeEventListener('keydown', keyDown);
-      window.removeEventListener('keyup', keyUp);
-      window.removeEventListener('contextmenu', menu);
+      listening.abort();
     };
   }, []);
 }
