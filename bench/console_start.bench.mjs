@@ -67,16 +67,28 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync'],
 });
+// Seen from outside, the time includes what the test driver adds to both pages: the load event it waits for
+// and its own polling. The page also notes when the heading entered its document, from the navigation's start.
+function headingWatch() {
+  new MutationObserver((_, observer) => {
+    if (![...document.querySelectorAll('h1, h2')].some((h) => h.textContent.trim() === 'Sign in')) return;
+    observer.disconnect();
+    window.signInHeadingAt = performance.now();
+  }).observe(document, { childList: true, subtree: true });
+}
 const times = pages.map(() => []);
+const inPage = pages.map(() => []);
 try {
   for (let round = 0; round < ROUNDS; round++) {
     for (const [i] of pages.entries()) {
       const context = await browser.newContext({ ignoreHTTPSErrors: true });
       const page = await context.newPage();
+      await page.addInitScript(headingWatch);
       const start = performance.now();
       await page.goto(`https://127.0.0.1:${18899 + i}/`);
       await page.getByRole('heading', { name: 'Sign in' }).waitFor();
       times[i].push(performance.now() - start);
+      inPage[i].push(await page.waitForFunction(() => window.signInHeadingAt).then((at) => at.jsonValue()));
       await context.close();
     }
   }
@@ -87,9 +99,12 @@ try {
 }
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const bare = median(times[pages.length - 1]);
+const bareInPage = median(inPage[pages.length - 1]);
 for (const [i, [name]] of pages.entries()) {
   const m = median(times[i]);
-  console.log(`${name}: navigation to "Sign in" median ${m.toFixed(0)} ms, fastest ${Math.min(...times[i]).toFixed(0)} ms, ${(m / bare).toFixed(2)}x the bare page`);
+  const p = median(inPage[i]);
+  console.log(`${name}: navigation to "Sign in" median ${m.toFixed(0)} ms, fastest ${Math.min(...times[i]).toFixed(0)} ms, ${(m / bare).toFixed(2)}x the bare page;` +
+              ` in the page ${p.toFixed(0)} ms, ${(p / bareInPage).toFixed(2)}x`);
 }
 const { rows, entry } = sizes();
 const kb = (n) => `${(n / 1000).toFixed(1)} kB`;

@@ -160,4 +160,8 @@ for (const [n, runs] of [[500, 300], [10000, 30]]) {
   for (let i = 0; i < runs / 3; i++) decoders[0](body, phases);
   const steps = ['in', 'call', 'string', 'parse'].map((k) => `${k} ${median(phases[k]).toFixed(2)} ms`).join(', ');
   console.log(`  steps of the first: ${steps} (answer ${(phases.answer_bytes / 1024).toFixed(0)} kB)`);
+  // What a module answering in no time at all would still cost: its texts in, the answer made a string and
+  // parsed again, as the boundary's JSON text asks.
+  const floor = median(phases.in) + median(phases.string) + median(phases.parse);
+  console.log(`  without the call itself: ${floor.toFixed(2)} ms, ${(floor / js).toFixed(2)}x`);
 }
