@@ -24,9 +24,10 @@ const READABLE = /[^\u0000-\u0020]/;
 
 /**
  * The address to use, read against `page` as the browser would (`null`: only
- * a whole address is taken); undefined unless it is http or https, or an
- * object address this page made and still holds. Http(s) addresses come back
- * as the parser wrote them, so what is used is what was checked.
+ * a whole address is taken); undefined unless it is http or https without
+ * a user name or password, or an object address this page made and still
+ * holds. Web addresses come back as the parser wrote them, so what is used is
+ * what was checked.
  */
 export function checkedAddress(address: unknown, page: string | null = location.href): string | undefined {
   if (typeof address !== 'string') return undefined;
@@ -39,7 +40,9 @@ export function checkedAddress(address: unknown, page: string | null = location.
   } catch {
     return undefined;
   }
-  return url.protocol === 'http:' || url.protocol === 'https:' ? url.href : undefined;
+  if (url.protocol !== 'http:' && url.protocol !== 'https:') return undefined;
+  // A link's address shows on hover and in the history: no password may ride in it.
+  return url.username || url.password ? undefined : url.href;
 }
 
 // A picture carried in its address: raster formats only (an SVG can carry script), base64 only.

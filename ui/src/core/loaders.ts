@@ -2,6 +2,7 @@
 // re-renders, a loader that never shows a stale answer, and a camera still
 // that refreshes itself.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { objectAddress, releaseObjectAddress } from './address';
 
 /** The current time in ms, updated every `periodMs`. */
 export function useNow(periodMs = 1000): number {
@@ -131,9 +132,9 @@ export function useSnapshotFrom(
       try {
         const blob = await latestFetch.current(cameraId, atMs, width);
         if (stopped) return;
-        const next = URL.createObjectURL(blob);
+        const next = objectAddress(blob);
         setUrl(next);
-        if (shown) URL.revokeObjectURL(shown);
+        if (shown) releaseObjectAddress(shown);
         shown = next;
         failures = 0;
       } catch {
@@ -146,7 +147,7 @@ export function useSnapshotFrom(
     return () => {
       stopped = true;
       clearTimeout(timer);
-      if (shown) URL.revokeObjectURL(shown);
+      if (shown) releaseObjectAddress(shown);
       setUrl(null);
     };
   }, [cameraId, atMs, everyMs, enabled, width]);
