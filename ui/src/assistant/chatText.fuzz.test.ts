@@ -27,7 +27,7 @@ function written(part: Inline): string {
   }
 }
 
-const inlinesOf = (block: Block): Inline[][] => (block.kind === 'bullets' || block.kind === 'numbers' ? block.items : [block.inline]);
+const inlinesOf = (block: Block): Inline[][] => ('items' in block ? block.items : [block.inline]);
 
 function expectOnlyFollowedLinks(parts: Inline[]) {
   for (const part of parts) {
