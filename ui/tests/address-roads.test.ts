@@ -141,7 +141,8 @@ function sinksOf(file: SourceFile): Sink[] {
     found.push({ where: `${relative(SRC, file.path)}:${file.line(at.start)}`, what, checked: file.checked(value) });
   walk(file.program, (node) => {
     // <a href={…}>, <img src={…}> and the like on the page's own elements.
-    if (node.type === 'JSXOpeningElement' && /^[a-z]/.test(nameOf(node.name) ?? (node.name as Node).name as string)) {
+    const tag = node.type === 'JSXOpeningElement' && (node.name as Node).type === 'JSXIdentifier' ? ((node.name as Node).name as string) : '';
+    if (/^[a-z]/.test(tag)) {
       for (const attribute of node.attributes as Node[]) {
         const name = (attribute.name as Node | undefined)?.name as string | undefined;
         if (attribute.type !== 'JSXAttribute' || !name || !ADDRESS_ATTRIBUTES.has(name)) continue;

@@ -20,7 +20,7 @@ const BULLET = /^[-*•]\s+(.*)$/;
 const NUMBER = /^\d+[.)]\s+(.*)$/;
 
 /** A link target the console acts on: a footage link, or a whole web address. */
-export function isLinkTarget(target: string): boolean {
+function isLinkTarget(target: string): boolean {
   return isPlaybackTarget(target) || checkedAddress(target, null) !== undefined;
 }
 
