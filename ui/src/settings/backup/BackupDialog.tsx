@@ -31,10 +31,20 @@ export function BackupDialog({ minimum, restoreAllowed, onMade, onClose }: Backu
     setError(null);
     try {
       const made = await api.createBackup(passphrase);
+      onMade();
+      let archive: Blob;
+      try {
+        archive = await api.downloadBackup(made.id);
+      } catch (failure) {
+        // Nobody has this archive, and it holds the cameras' passwords: it goes.
+        // The passphrases stay, so "Make backup" simply tries again.
+        await api.discardBackup(made.id).catch(() => undefined);
+        onMade();
+        throw failure;
+      }
       setPassphrase('');
       setRepeat('');
-      onMade();
-      saveBlob(await api.downloadBackup(made.id), made.filename || 'settings.tvnbackup');
+      saveBlob(archive, made.filename || 'settings.tvnbackup');
       await api.discardBackup(made.id).catch(() => undefined);
       toast('Backup downloaded');
       if (made.contents?.pictures_included === false) setPicturesLeftOut(true);
