@@ -78,8 +78,9 @@ test('a kept conversation answered under another id stays shown, and its address
   await ask(page, 'And after that?');
   await expect(page.getByText('Still the same gate.')).toBeVisible();
   await expect(page).toHaveURL(/#\/assistant\/c\/c2$/);
-  await expect(page.getByText('Question 1')).toBeVisible();
-  await expect(page.getByText('And after that?')).toBeVisible();
+  const thread = page.getByLabel('Chat with the assistant');
+  await expect(thread.getByText('Question 1')).toBeVisible();
+  await expect(thread.getByText('And after that?')).toBeVisible();
   expect((await sim.requests('/v1/ai/chat')).map((r) => r.json)).toEqual([{ session_id: 'c1', message: 'And after that?' }]);
 });
 
