@@ -1,6 +1,7 @@
 // The yardstick for the manager's first paint: a plain GTK window with one
-// WebKit view showing a trivial page from a private scheme, the page a band in
-// the console's brand colour so the same screenshot count sees it painted.
+// WebKit view showing a trivial page from a private scheme: a band in the
+// console's brand colour and a white card under it, so the same screenshot
+// count sees both painted.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -8,7 +9,11 @@ namespace {
 
 constexpr char kPage[] =
     "<!doctype html><html><head><meta charset=\"utf-8\"><title>Bare</title></head>"
-    "<body style=\"margin:0\"><div style=\"background:#1d4ed8;height:64px\"></div><p>Sign in</p></body></html>";
+    "<body style=\"margin:0;background:#f5f5f6;font-family:system-ui,sans-serif\">"
+    "<div style=\"background:#1d4ed8;height:56px\"></div>"
+    "<div style=\"width:380px;margin:40px auto;padding:22px;box-sizing:border-box;background:#fff;"
+    "border:1px solid #e3e3e7;border-radius:8px\"><h1 style=\"font-size:20px;margin:0 0 14px\">Sign in</h1>"
+    "<p style=\"height:240px;margin:0\">Username and password</p></div></body></html>";
 
 void answer(WebKitURISchemeRequest* request, gpointer) {
     GInputStream* stream = g_memory_input_stream_new_from_data(kPage, sizeof kPage - 1, nullptr);

@@ -17,6 +17,8 @@ struct Platform {
     std::filesystem::path recorder_data_dir = "/var/lib/torvena";
     // The local recorder's socket for the manager.
     std::filesystem::path manager_socket = "/run/torvena/manager.sock";
+    // Where the kernel lists graphics devices; a render node here is a GPU.
+    std::filesystem::path dri_dir = "/dev/dri";
     // The system's temporary folder.
     std::filesystem::path temp_dir = "/tmp";
     // The user's downloads folder, when there is one.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/graphics.h"
 #include "platform/opener.h"
 #include "util/tasks.h"
 #include "webview/bridge.h"
@@ -108,6 +109,17 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer d
     g_signal_connect(download, "finished", G_CALLBACK(on_download_finished), data);
 }
 
+// Accelerated compositing on a software rasteriser compiles a shader program
+// for each kind of content and rasterises every tile on the processor: the
+// sign-in card took seconds where painting without compositing takes a
+// fraction. With a graphics processor WebKit's own choice stands.
+void choose_acceleration(WebKitWebView* view, const platform::Platform& platform) {
+    const char* forced = g_getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (platform::probe_graphics(platform.dri_dir, forced ? forced : "").hardware_gl()) return;
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
 void set_icon(GtkWidget* window, const std::optional<context::RgbaIcon>& icon) {
     if (!icon) return;
     GBytes* bytes = g_bytes_new(icon->rgba.data(), icon->rgba.size());
@@ -147,6 +159,7 @@ util::Result<void> build_main_window(application::App& app, const context::MainW
     set_icon(w->window, app.context().window_icon);
 
     w->view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(web_context));
+    choose_acceleration(w->view, app.platform());
     g_signal_connect(w->view, "decide-policy", G_CALLBACK(on_decide_policy), w.get());
     g_signal_connect(w->view, "create", G_CALLBACK(on_create), w.get());
     install_bridge(app, w->view);

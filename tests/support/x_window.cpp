@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -104,22 +105,29 @@ bool request_window_close(const std::string& display, const std::string& title) 
 }
 
 long count_screen_pixels(const std::string& display, Rgb colour, const std::string& png) {
+    return count_screen_colours(display, {colour}, png)[0];
+}
+
+std::vector<long> count_screen_colours(const std::string& display, const std::vector<Rgb>& colours,
+                                       const std::string& png) {
+    std::vector<long> counts(colours.size(), -1);
     Connection c(display);
-    if (!c.d) return -1;
+    if (!c.d) return counts;
     Window root = DefaultRootWindow(c.d);
     XWindowAttributes attrs;
     XGetWindowAttributes(c.d, root, &attrs);
     XImage* image = XGetImage(c.d, root, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
-    if (!image) return -1;
-    long count = 0;
+    if (!image) return counts;
+    std::fill(counts.begin(), counts.end(), 0);
     std::vector<unsigned char> rgb;
-    rgb.reserve(static_cast<std::size_t>(attrs.width * attrs.height * 3));
+    if (!png.empty()) rgb.reserve(static_cast<std::size_t>(attrs.width * attrs.height * 3));
     for (int y = 0; y < attrs.height; ++y) {
         for (int x = 0; x < attrs.width; ++x) {
             unsigned long p = XGetPixel(image, x, y);
             unsigned char r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (r == colour.r && g == colour.g && b == colour.b) ++count;
-            rgb.insert(rgb.end(), {r, g, b});
+            for (std::size_t i = 0; i < colours.size(); ++i)
+                if (r == colours[i].r && g == colours[i].g && b == colours[i].b) ++counts[i];
+            if (!png.empty()) rgb.insert(rgb.end(), {r, g, b});
         }
     }
     XDestroyImage(image);
@@ -134,7 +142,7 @@ long count_screen_pixels(const std::string& display, Rgb colour, const std::stri
         std::string command = "convert '" + ppm + "' '" + png + "' 2>/dev/null && rm -f '" + ppm + "'";
         if (std::system(command.c_str()) != 0) std::remove(ppm.c_str());
     }
-    return count;
+    return counts;
 }
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -22,5 +23,9 @@ struct Rgb {
 // How many pixels of the screen have exactly this colour; also saves a PNG
 // of the screen at `png` when it is not empty.
 long count_screen_pixels(const std::string& display, Rgb colour, const std::string& png);
+// The same for several colours from one picture of the screen; -1 each when
+// the screen can't be read.
+std::vector<long> count_screen_colours(const std::string& display, const std::vector<Rgb>& colours,
+                                       const std::string& png = "");
 
 }  // namespace testing_support
