@@ -24,6 +24,18 @@ if ((${#harnesses[@]} == 0)); then
   for f in fuzz/harness/*.cpp; do harnesses+=("$(basename "$f" .cpp)"); done
 fi
 
+# The longest input each harness is given: more than libFuzzer's 4 KB where a
+# parser's worst case needs it.
+max_len() {
+  case $1 in
+    settings_yaml) echo 1100000 ;;                              # past the settings' 1 MiB limit
+    journal_count) echo 262144 ;;                               # a day's answer of 500 journal entries
+    core_mp4 | core_timeline | command_args | mdns_txt) echo 65536 ;;  # a TXT record's most
+    core_planner | core_transport) echo 16384 ;;                # long runs of calls
+    *) echo 4096 ;;
+  esac
+}
+
 out=$build/fuzz-runs
 mkdir -p "$out"
 for h in "${harnesses[@]}"; do
@@ -31,7 +43,7 @@ for h in "${harnesses[@]}"; do
   mkdir -p "$out/$h/corpus" "$out/$h/crashes"
   (
     cd "$out/$h" &&
-    nice timeout $((seconds + 120)) "../../fuzz/fuzz_$h" "${budget[@]}" -timeout=10 -rss_limit_mb=1024 \
+    nice timeout $((seconds + 120)) "../../fuzz/fuzz_$h" "${budget[@]}" -max_len="$(max_len "$h")" -timeout=10 -rss_limit_mb=1024 \
       -print_final_stats=1 -artifact_prefix=crashes/ corpus "../../../fuzz/corpus/$h" >log 2>&1
     echo $? >rc
   ) &

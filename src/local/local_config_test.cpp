@@ -123,6 +123,9 @@ TEST_F(LocalConfigFile, FilesTooLargeOrNestedTooDeepAreRefusedAtTheirPlace) {
     std::string block_nesting;  // "k0:\n k1:\n  k2:\n..." as far as 400 KB go
     for (int level = 0; block_nesting.size() < 400'000; ++level)
         block_nesting += std::string(level, ' ') + "k" + std::to_string(level) + ":\n";
+    std::string many_tags;
+    for (int i = 0; i < 1000; ++i) many_tags += "%TAG !t" + std::to_string(i) + "! tag:x:\n";
+    many_tags += "---\n- !t999!a x\n";
     std::string past_limit = "apiAddress: host:1\n";
     while (past_limit.size() <= kMaxYamlBytes) past_limit += "# " + std::string(97, 'x') + "\n";
 
@@ -131,6 +134,7 @@ TEST_F(LocalConfigFile, FilesTooLargeOrNestedTooDeepAreRefusedAtTheirPlace) {
         {"apiAddress: host:1\n---\n" + nested(65), "line 3, column 67: the settings are nested more than 64 levels deep"},
         {block_nesting, "line 65, column 65: the settings are nested more than 64 levels deep"},
         {past_limit, "line 10487, column 58: the file goes on past 1 MiB, more than settings take"},
+        {many_tags, "line 65, column 1: more than 64 %TAG directives"},
     };
     for (const auto& [yaml, text] : cases) {
         auto got = read(yaml);

@@ -205,6 +205,14 @@ util::Result<YamlDocument> read_yaml_document(std::string_view text) {
     if (text.size() > kMaxYamlBytes)
         return util::fail(place_of_offset(text, kMaxYamlBytes) + ": the file goes on past " +
                           std::to_string(kMaxYamlBytes >> 20) + " MiB, more than settings take");
+    // Counted wherever the word stands, a quoted text included: more than a
+    // settings file could mean there.
+    int directives = 0;
+    for (std::size_t at = text.find("%TAG"); at != std::string_view::npos; at = text.find("%TAG", at + 1)) {
+        if (++directives > kMaxYamlTagDirectives)
+            return util::fail(place_of_offset(text, at) + ": more than " + std::to_string(kMaxYamlTagDirectives) +
+                              " %TAG directives");
+    }
     EventReader events(text);
     YamlDocument document;
     const yaml_event_t* event = events.next();

@@ -23,6 +23,9 @@ namespace local {
 // before it can hold up every command that reads the settings.
 inline constexpr std::size_t kMaxYamlBytes = std::size_t{1} << 20;
 inline constexpr int kMaxYamlDepth = 64;
+// Settings use no tag directives. The event reader compares every tagged
+// node with every directive, so a file of thousands of both takes seconds.
+inline constexpr int kMaxYamlTagDirectives = 64;
 
 // One node as the file wrote it. The scalar's type is left to the caller's
 // own rules: `plain` says it was written without quotes or a tag.
@@ -43,7 +46,8 @@ struct YamlDocument {
 
 // The first document of `text`, or "line {}, column {}: {what}" counted
 // from 1: a text longer than kMaxYamlBytes names the place where it goes
-// past that, one nested deeper than kMaxYamlDepth the place where it does.
+// past that, one nested deeper than kMaxYamlDepth or holding more tag
+// directives than kMaxYamlTagDirectives the place where it does.
 // Allocation failure is reported as std::bad_alloc.
 util::Result<YamlDocument> read_yaml_document(std::string_view text);
 
