@@ -17,6 +17,11 @@ namespace {
 using testing_support::HttpsReply;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 TEST(AnswerBody, KeepsEveryByteUpToTheLimitAndNothingPastIt) {
     net::AnswerBody small(10);
@@ -132,7 +137,8 @@ TEST(AnswerLimit, EndlessAnswerFailsWithItsSentenceAndTheManagerHoldsNoMoreThanT
 
         ASSERT_FALSE(reply.ok()) << label;
         EXPECT_EQ(reply.error(), net::answer_too_large(net::kMaxAnswerBytes)) << label;
-        EXPECT_LT(static_cast<std::size_t>(growth_kib) * 1024, c.most_growth) << label;
+        // Under AddressSanitizer freed memory is held back and shadowed, so the figure isn't the manager's.
+        if (!kSanitized) EXPECT_LT(static_cast<std::size_t>(growth_kib) * 1024, c.most_growth) << label;
 
         // The server answers one connection at a time: it can answer again
         // only once the endless one was closed, while the first client lives on.
