@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <fstream>
 
 #include "net/recorder_request.h"
@@ -85,13 +84,12 @@ long status_kib(const std::string& field) {
 class EndlessRecorder {
 public:
     explicit EndlessRecorder(std::optional<std::string> length)
-        : server_(identity_, [this, length](const std::string& target) {
+        : server_(identity_, [length](const std::string& target) {
               if (target != "/endless") return HttpsReply{200, "OK", {}, "ok", nullptr};
               HttpsReply reply{200, "OK", {{"Content-Type", "application/octet-stream"}}, "", nullptr};
               if (length) reply.headers.emplace_back("Content-Length", *length);
-              reply.more = [this](std::string& piece) {
+              reply.more = [](std::string& piece) {
                   piece.assign(64 * 1024, '\0');
-                  sent_ += piece.size();
                   return true;
               };
               return reply;
@@ -102,13 +100,11 @@ public:
                                  *net::RecorderPath::parse(path), {}, std::nullopt);
     }
     util::Result<net::Client> client() { return net::pinned_client(identity_.fingerprint); }
-    std::size_t sent() const { return sent_; }
 
 private:
     testing_support::TempDir dir_;
     testing_support::TlsIdentity identity_ =
         testing_support::make_tls_identity(dir_.path(), "recorder", -std::chrono::hours(1), std::chrono::hours(1));
-    std::atomic<std::size_t> sent_{0};
     testing_support::HttpsServer server_;
 };
 
