@@ -24,15 +24,16 @@ if ((${#harnesses[@]} == 0)); then
   for f in fuzz/harness/*.cpp; do harnesses+=("$(basename "$f" .cpp)"); done
 fi
 
-# The longest input each harness is given: more than libFuzzer's 4 KB where a
-# parser's worst case needs it.
+# The longest input each harness is given, where a parser's worst case needs
+# more than libFuzzer's own choice (4 KB, or the longest seed).
 max_len() {
   case $1 in
-    settings_yaml) echo 1100000 ;;                              # past the settings' 1 MiB limit
-    journal_count) echo 262144 ;;                               # a day's answer of 500 journal entries
-    core_mp4 | core_timeline | command_args | mdns_txt) echo 65536 ;;  # a TXT record's most
-    core_planner | core_transport) echo 16384 ;;                # long runs of calls
-    *) echo 4096 ;;
+    settings_yaml) echo 1100000 ;;                   # past the settings' 1 MiB limit
+    journal_count) echo 262144 ;;                    # a day's answer of 500 journal entries
+    mdns_txt) echo 65536 ;;                          # the longest TXT record
+    core_mp4 | core_timeline | command_args) echo 65536 ;;  # many boxes, ranges or arguments
+    core_planner | core_transport) echo 16384 ;;     # long runs of calls
+    *) echo 0 ;;                                     # libFuzzer's own choice
   esac
 }
 
