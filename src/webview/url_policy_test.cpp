@@ -31,7 +31,7 @@ TEST(UrlPolicy, ClassifiesByScheme) {
     }
     EXPECT_FALSE(webview::parse_url("not a url").has_value());
     // Read as a C string this would be our own page; it is not.
-    EXPECT_FALSE(webview::parse_url(std::string("torvena://app\0.evil.example/", 30)).has_value());
+    EXPECT_FALSE(webview::parse_url(std::string("torvena://app\0.evil.example/", 28)).has_value());
     EXPECT_EQ(webview::app_page_url("index.html"), "torvena://app/index.html");
 }
 
