@@ -2,6 +2,7 @@
 // re-renders, a loader that never shows a stale answer, and a camera still
 // that refreshes itself.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useLatestToken } from './latest';
 
 /** The current time in ms, updated every `periodMs`. */
 export function useNow(periodMs = 1000): number {
@@ -45,9 +46,8 @@ export function useLoader<T>(
 ): LoaderState<T> {
   const latestLoad = useRef(load);
   latestLoad.current = load;
-  const sequence = useRef(0);
-  // Moves on when the deps change or the hook unmounts: older runs are then stale whatever the order.
-  const generation = useRef(0);
+  // Dropped when the deps change or the hook unmounts: older runs are then stale whatever the order.
+  const runs = useLatestToken();
   const [state, setState] = useState<Omit<LoaderState<T>, 'reload'>>({
     data: undefined,
     error: null,
@@ -58,9 +58,7 @@ export function useLoader<T>(
   latestOrder.current = order;
 
   const run = useCallback(() => {
-    const n = ++sequence.current;
-    const g = generation.current;
-    const applies = () => g === generation.current && (latestOrder.current === 'last-arrival' || n === sequence.current);
+    const applies = latestOrder.current === 'last-arrival' ? runs.hold() : runs.take();
     let answer: Promise<T>;
     try {
       answer = Promise.resolve(latestLoad.current());
@@ -82,7 +80,7 @@ export function useLoader<T>(
     run();
     const timer = pollMs && pollMs > 0 ? setInterval(run, pollMs) : undefined;
     return () => {
-      generation.current++;
+      runs.drop();
       clearInterval(timer);
     };
     // The caller's deps decide when to start again, as with useEffect.
