@@ -299,7 +299,7 @@ describe('ConsoleProvider preferences', () => {
   const PREFS = '/v1/me/prefs';
   const stored = { saved_views: [{ id: 'v1', name: 'Yard', cameras: ['c1'] }] };
   const append = (stored: unknown) => [...(Array.isArray(stored) ? stored : []), { id: 'v2', name: 'Door', cameras: ['c2'] }];
-  const puts = (sent: TransportRequest[]) => sent.filter((r) => r.method === 'PUT').map((r) => r.body);
+  const puts = (sent: TransportRequest[]) => sent.filter((r) => r.method === 'PUT').map((r) => String(r.body));
   const reads = (sent: TransportRequest[]) => sent.filter((r) => r.method === 'GET' && r.path === PREFS).length;
 
   it('writes nothing while the read fails, reads again until it succeeds, then writes from what was read', async () => {
@@ -316,7 +316,7 @@ describe('ConsoleProvider preferences', () => {
     expect(reads(rec.sent)).toBe(2);
     expect(seen.prefsStatus).toBe('ready');
     await act(async () => void (await seen.setPref('saved_views', append)));
-    expect(JSON.parse(puts(rec.sent)[0] ?? '')).toEqual({ saved_views: [...stored.saved_views, { id: 'v2', name: 'Door', cameras: ['c2'] }] });
+    expect(JSON.parse(puts(rec.sent)[0])).toEqual({ saved_views: [...stored.saved_views, { id: 'v2', name: 'Door', cameras: ['c2'] }] });
     await pass(60_000);
     expect(reads(rec.sent)).toBe(2);
   });
@@ -339,7 +339,7 @@ describe('ConsoleProvider preferences', () => {
       await written;
     });
     // Made from the list that was read, refused, and the list shown is the stored one again.
-    expect(JSON.parse(puts(rec.sent)[0] ?? '').saved_views).toHaveLength(2);
+    expect(JSON.parse(puts(rec.sent)[0]).saved_views).toHaveLength(2);
     expect(failure).toMatchObject({ kind: 'server', status: 500 });
     expect(seen.prefs).toEqual(stored);
   });
