@@ -1,12 +1,11 @@
 // Adding a disk: choose a mounted folder or type one, let the recorder test
 // it, confirm its warnings, name it and add it.
 import { useState } from 'preact/hooks';
-import { Badge, Button, ErrorNotice, Field, KeyValueList, Modal, Notice, Spinner, Switch, useToast } from '../kit';
+import { Badge, Button, ErrorNotice, Field, KeyValueList, LimitedText, Modal, Notice, Spinner, Switch, useToast } from '../kit';
 import { useLoader } from '../core/loaders';
 import { formatBytes } from '../core/wasm';
 import { useConsoleAccess } from '../core/state';
 import { addDiskBody, addNameError, canAddDisk, candidateLine, defaultDiskName, isCandidatePressed, reportFacts, seemsContained } from './addDisk';
-import { limitPoints } from './counts';
 import { HowTo } from './HowTo';
 import { NAME_LIMIT } from './volumes';
 import type { VolumeCandidate, VolumeTest } from './types';
@@ -190,12 +189,7 @@ export function AddDiskDialog({ onClose, onAdded }: AddDiskDialogProps) {
           {report.ok && (
             <Field label="Name" hint="How the disk is called in the console." error={addNameError(name)}>
               {(id) => (
-                <input
-                  id={id}
-                  placeholder={defaultDiskName(report.path ?? path.trim())}
-                  value={name}
-                  onInput={(e) => setTypedName(limitPoints(e.currentTarget.value, NAME_LIMIT))}
-                />
+                <LimitedText id={id} placeholder={defaultDiskName(report.path ?? path.trim())} limit={NAME_LIMIT} value={name} onChange={setTypedName} />
               )}
             </Field>
           )}
