@@ -1,7 +1,7 @@
 // A text field with a limit, on one line or several. It refuses what does
 // not fit the moment it is typed or pasted, so the field always shows exactly
 // the text that will be saved, and a counter made from that text stays true.
-import type { AllHTMLAttributes, Ref, TextareaHTMLAttributes } from 'preact';
+import type { AllHTMLAttributes, InputHTMLAttributes, Ref, TextareaHTMLAttributes } from 'preact';
 import { useRef } from 'preact/hooks';
 import { keepTyped, type TextLimit } from './textLimit';
 
@@ -10,6 +10,7 @@ type NativeInput = Pick<
   | 'id'
   | 'class'
   | 'placeholder'
+  | 'onFocus'
   | 'autoFocus'
   | 'autocomplete'
   | 'autocapitalize'
@@ -33,6 +34,8 @@ export interface LimitedTextProps extends TextLimit, NativeInput {
   /** A text area of `rows` lines instead of a one-line input. */
   multiline?: boolean;
   rows?: number;
+  /** A secret is typed into a password field. */
+  type?: 'text' | 'password';
   fieldRef?: Ref<HTMLInputElement | HTMLTextAreaElement>;
 }
 
@@ -85,5 +88,5 @@ export function LimitedText({ value, onChange, limit, unit, filter, multiline, r
       />
     );
   }
-  return <input {...rest} ref={fieldRef as Ref<HTMLInputElement>} value={value} {...events} />;
+  return <input {...(rest as InputHTMLAttributes<HTMLInputElement>)} ref={fieldRef as Ref<HTMLInputElement>} value={value} {...events} />;
 }

@@ -3,7 +3,7 @@
 // for; a failure leaves the dialog open and changes nothing else.
 import { useRef, useState } from 'preact/hooks';
 import { PREFS_NOT_READ, useConsoleAccess, useConsoleAccount } from '../core/state';
-import { Button, ConfirmDialog, ErrorNotice, Field, Modal, Spinner, useToast } from '../kit';
+import { Button, ConfirmDialog, ErrorNotice, Field, LimitedText, Modal, Spinner, useToast } from '../kit';
 import { nameFromFile, pictureSummary, PICTURE_TYPES, preparePicture, type PreparedPicture } from './preparePicture';
 import { addedImages, NAME_LIMIT, newPlanId, planImageKey, PLANS_KEY, readPlans, roomFor, type FloorPlan } from './prefs';
 
@@ -21,14 +21,7 @@ function NameField({ name, setName, error }: { name: string; setName: (name: str
   return (
     <Field label="Name" error={error}>
       {(id) => (
-        <input
-          id={id}
-          class="input"
-          maxLength={NAME_LIMIT}
-          placeholder="Ground floor"
-          value={name}
-          onInput={(event) => setName(event.currentTarget.value)}
-        />
+        <LimitedText id={id} class="input" limit={NAME_LIMIT} placeholder="Ground floor" value={name} onChange={setName} />
       )}
     </Field>
   );
