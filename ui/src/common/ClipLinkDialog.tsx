@@ -116,10 +116,11 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
         title="Create a link"
         description={description}
         onClose={onClose}
+        onSubmit={() => !busy && !tooLong && void create()}
         footer={
           <>
             <Button onClick={onClose}>Cancel</Button>
-            <Button variant="primary" busy={busy} disabled={tooLong} onClick={() => void create()}>
+            <Button type="submit" variant="primary" busy={busy} disabled={tooLong}>
               Create link
             </Button>
           </>

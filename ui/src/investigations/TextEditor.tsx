@@ -2,7 +2,7 @@
 // Shift+Enter breaks the line, Escape cancels, and a failure keeps it open.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { errorMessage } from '../core/errors';
-import { Button, countText, LimitedText } from '../kit';
+import { Button, countText, LimitedText, useEscapeKey } from '../kit';
 
 interface Props {
   label: string;
@@ -42,12 +42,11 @@ export function TextEditor({ label, initial, rows, limit, required = false, onSa
     }
   };
 
+  // Escape gives up the edit and goes no further.
+  useEscapeKey(onDone);
+
   const onKeyDown = (e: KeyboardEvent) => {
-    if (e.key === 'Escape') {
-      e.preventDefault();
-      e.stopPropagation();
-      onDone();
-    } else if (e.key === 'Enter' && !e.shiftKey && !e.isComposing) {
+    if (e.key === 'Enter' && !e.shiftKey && !e.isComposing) {
       e.preventDefault();
       void save();
     }

@@ -1,7 +1,7 @@
 // One saved clip: its name (renamed in place), facts, state and actions.
 import { Download, EllipsisVertical, Square, Trash2 } from 'lucide-preact';
 import { useRef, useState } from 'preact/hooks';
-import { Badge, Button, DropdownMenu, IconButton, LimitedText, Meter, Spinner, dateTimeLabel, useErrorToast, useToast } from '../kit';
+import { Badge, Button, DropdownMenu, IconButton, LimitedText, Meter, Spinner, dateTimeLabel, useErrorToast, useEscapeKey, useToast } from '../kit';
 import { formatBytes, formatSpan } from '../core/wasm';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { clipActions, clipIsGone, clipIsWorking, clipName, rangeOf, removalText, timelapsePlaysMs, type ClipAction, type ClipPermissions } from './clips';
@@ -161,6 +161,8 @@ function RenameClip({ clip, onDone, onChanged }: { clip: Clip; onDone: () => voi
     saving.current = true;
     onDone();
   };
+  // Escape ends the renaming only: as the topmost holder of Escape, a surrounding dialog stays open.
+  useEscapeKey(cancel);
   const save = async () => {
     if (saving.current) return;
     const label = text.trim();
@@ -192,11 +194,6 @@ function RenameClip({ clip, onDone, onChanged }: { clip: Clip; onDone: () => voi
         if (e.key === 'Enter') {
           e.preventDefault();
           void save();
-        } else if (e.key === 'Escape') {
-          // Ends the renaming only; a surrounding dialog stays open.
-          e.stopPropagation();
-          e.preventDefault();
-          cancel();
         }
       }}
       onBlur={() => void save()}
