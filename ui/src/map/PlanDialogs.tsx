@@ -1,7 +1,8 @@
 // Adding, renaming and deleting a floor plan. A plan exists once its picture
 // is stored and the list written, so the picture is written first and waited
 // for; a failure leaves the dialog open and changes nothing else.
-import { useRef, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
+import { useLatestToken } from '../core/latest';
 import { PREFS_NOT_READ, useConsoleAccess, useConsoleAccount } from '../core/state';
 import { Button, ConfirmDialog, ErrorNotice, Field, LimitedText, Modal, Spinner, useToast } from '../kit';
 import { nameFromFile, pictureSummary, PICTURE_TYPES, preparePicture, type PreparedPicture } from './preparePicture';
@@ -46,18 +47,18 @@ export function AddFloorPlanDialog({ plans, onClose, onAdded }: AddFloorPlanDial
   const [failure, setFailure] = useState<{ error: unknown } | null>(null);
   const [noRoom, setNoRoom] = useState(false);
   // Each file chosen starts a new preparation; one that finishes after a newer one began is dropped.
-  const preparation = useRef(0);
+  const preparations = useLatestToken();
 
   const choose = async (file: File | undefined) => {
     if (!file) return;
-    const mine = ++preparation.current;
+    const current = preparations.take();
     setPreparing(true);
     setPicture(null);
     setPictureError(null);
     setNoRoom(false);
     if (!name.trim()) setName(nameFromFile(file.name));
     const result = await preparePicture(file);
-    if (mine !== preparation.current) return;
+    if (!current()) return;
     setPreparing(false);
     if (result.ok) setPicture(result.picture);
     else setPictureError(result.error);
