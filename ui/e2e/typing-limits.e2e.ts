@@ -2,14 +2,17 @@
 // typing past the limit is refused at once, so what the field shows is what
 // reaches the recorder; limits and counters count characters as people do
 // (an emoji is one); the screen code keeps the digits of a pasted text.
-import type { Page } from '@playwright/test';
+import type { Locator, Page } from '@playwright/test';
 import { expect, test } from './support/test';
 
 const posted = async (sim: { requests: (path: string) => Promise<{ method: string; json?: unknown }[]> }, path: string, method = 'POST') =>
   (await sim.requests(path)).filter((r) => r.method === method).map((r) => r.json);
 
-/** Types one more character at the caret, the way a key or a paste would. */
+/** Types more at the caret, the way a key or a paste would. */
 const typeMore = (page: Page, text: string) => page.keyboard.insertText(text);
+
+/** The field's text right after typing: the field itself refuses what does not fit, before anything else draws it again. */
+const valueNow = (field: Locator) => field.inputValue();
 
 test('the investigation folder keeps a caption to 500 characters and a note to 10,000, as shown', async ({ page, request, sim, signIn }) => {
   const { token } = await signIn(page);
@@ -26,7 +29,7 @@ test('the investigation folder keeps a caption to 500 characters and a note to 1
   const caption = folder.getByLabel('Caption for Snapshot · Front door');
   await caption.fill('c'.repeat(500));
   await typeMore(page, 'd');
-  await expect(caption).toHaveValue('c'.repeat(500));
+  expect(await valueNow(caption)).toBe('c'.repeat(500));
   await caption.press('Enter');
   await expect(folder.getByText('c'.repeat(500))).toBeVisible();
   expect(await posted(sim, `/v1/cases/case-shed/items/${id}`, 'PATCH')).toEqual([{ caption: 'c'.repeat(500) }]);
@@ -35,7 +38,7 @@ test('the investigation folder keeps a caption to 500 characters and a note to 1
   const note = folder.getByLabel('New note');
   await note.fill('n'.repeat(10_000));
   await typeMore(page, 'more');
-  await expect(note).toHaveValue('n'.repeat(10_000));
+  expect(await valueNow(note)).toBe('n'.repeat(10_000));
   await note.press('Enter');
   await expect(folder.locator('.folder-text', { hasText: 'nnnn' })).toBeVisible();
   expect(await posted(sim, '/v1/cases/case-shed/items')).toContainEqual({ kind: 'note', text: 'n'.repeat(10_000) });
