@@ -42,7 +42,7 @@ const isHigh = (code: number) => code >= 0xd800 && code <= 0xdbff;
 const isLow = (code: number) => code >= 0xdc00 && code <= 0xdfff;
 
 /** `after` as `before` with one part replaced: what stayed in front, what came in, what stayed behind. */
-export function typedPart(before: string, after: string): [string, string, string] {
+function typedPart(before: string, after: string): [string, string, string] {
   let start = 0;
   const shortest = Math.min(before.length, after.length);
   while (start < shortest && before.charCodeAt(start) === after.charCodeAt(start)) start++;

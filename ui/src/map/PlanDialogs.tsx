@@ -187,7 +187,9 @@ export function DeletePlanDialog({ plan, onClose, onDeleted }: DeletePlanDialogP
     const key = planImageKey(plan.id);
     await api.putPrefs({ [key]: null });
     addedImages.delete(plan.id);
-    await Promise.all([setPref(key, () => null), setPref(PLANS_KEY, (stored) => readPlans(stored).filter((p) => p.id !== plan.id))]);
+    // The picture is gone already; this second write only brings the page's copy in step, and may fail unseen.
+    setPref(key, () => null).catch(() => {});
+    await setPref(PLANS_KEY, (stored) => readPlans(stored).filter((p) => p.id !== plan.id));
     onDeleted();
     toast('Floor plan deleted');
   };

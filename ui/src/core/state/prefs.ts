@@ -19,8 +19,9 @@ export interface Preferences {
   prefsStatus: PrefsStatus;
   /**
    * Writes one preference, made by `change` from its stored value, once the
-   * stored preferences were read; resolves once the recorder kept it. The page shows the new value at once; when the
-   * write fails, the value shown before comes back and the promise fails.
+   * stored preferences were read; resolves once the recorder kept it. The
+   * page shows the new value at once; when the write fails, the value shown
+   * before comes back and the promise fails.
    */
   setPref: (key: string, change: (stored: unknown) => unknown) => Promise<void>;
 }
