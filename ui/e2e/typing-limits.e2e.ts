@@ -48,7 +48,7 @@ test('a Memory note of emoji counts each as one character and keeps 400 of them'
   await signIn(page, 'admin');
   await page.goto('/#/assistant/memory');
   await page.getByRole('tab', { name: /Notes/ }).click();
-  await page.getByRole('button', { name: 'Add note' }).click();
+  await page.locator('.memory-head').getByRole('button', { name: 'Add note' }).click();
   const dialog = page.getByRole('dialog', { name: 'Add note' });
   const text = dialog.getByLabel('What to remember');
   await text.fill('🦊'.repeat(200));
