@@ -1,6 +1,10 @@
 // The search screen's event feed in Debian's Chromium against the recorder
 // simulator holding 10,000 events: the time from pressing "3" to the first
-// page of cards, and the time to scroll back to the very first event.
+// page of cards, the time to scroll back to the very first event, and then
+// the page's JS heap after a garbage collection, its event listeners and
+// nodes. Each round also measures a plain page that builds cards from the
+// same events with the DOM alone (one delegated listener, the events kept as
+// parsed), pressing "3" for its first page and then paging in the rest.
 //
 //   node bench/search_feed.bench.mjs        (after ./test.sh or a build)
 import { spawn } from 'node:child_process';
@@ -34,6 +38,71 @@ const browser = await chromium.launch({
 });
 const firstPage = [];
 const toTheEnd = [];
+const askedAfter = [];
+const memoryFirst = [];
+const consoleMemory = [];
+const plainFirstPage = [];
+const plainMemory = [];
+
+/** The JS heap after a collection, the listeners and the nodes of the page. */
+async function measure(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('HeapProfiler.collectGarbage');
+  await cdp.send('HeapProfiler.collectGarbage');
+  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+  const { nodes, jsEventListeners } = await cdp.send('Memory.getDOMCounters');
+  await cdp.detach();
+  return { heapMb: usedSize / 1e6, listeners: jsEventListeners, nodes };
+}
+
+// The yardstick: cards made with the DOM from the recorder's own answer, one listener on the grid.
+const PLAIN_PAGE = `<!doctype html><html><head><meta charset="utf-8"><style>
+body { margin: 0; font: 13px system-ui, sans-serif; } .grid { display: grid; grid-template-columns: repeat(auto-fill, minmax(200px, 1fr)); gap: 10px; padding: 16px; }
+.card { display: flex; flex-direction: column; padding: 0; border: 1px solid #ddd; border-radius: 8px; background: #fff; text-align: left; font: inherit; }
+.picture { aspect-ratio: 16 / 9; background: #eee; } .text { display: flex; flex-direction: column; padding: 8px; } .on { border-color: #000; }
+</style></head><body><div class="grid"></div><script>
+const token = JSON.parse(localStorage.getItem('torvena.session')).token;
+const grid = document.querySelector('.grid');
+const events = [];
+let cameras = new Map();
+const ask = async (path) => (await fetch(path, { headers: { authorization: 'Bearer ' + token } })).json();
+ask('/v1/cameras').then((answer) => { cameras = new Map(answer.items.map((c) => [c.id, c.name])); });
+grid.addEventListener('click', (e) => e.target.closest('.card')?.classList.toggle('on'));
+function add(list) {
+  for (const e of list) {
+    events.push(e);
+    const card = document.createElement('button');
+    card.className = 'card';
+    card.dataset.id = e.id;
+    const picture = document.createElement('span');
+    picture.className = 'picture';
+    const text = document.createElement('span');
+    text.className = 'text';
+    const title = document.createElement('span');
+    title.textContent = e.label || e.type_id;
+    const line = document.createElement('span');
+    const time = document.createElement('time');
+    time.textContent = new Date(e.occurred_at).toLocaleString();
+    line.append(time, ' · ' + (cameras.get(e.camera_id) ?? 'Removed camera'));
+    text.append(title, line);
+    card.append(picture, text);
+    grid.append(card);
+  }
+}
+const PAGE = 200;
+window.addEventListener('keydown', async (k) => {
+  if (k.key !== '3') return;
+  add((await ask('/v1/events?items_per_page=' + PAGE)).items);
+});
+window.pageInTheRest = async () => {
+  for (;;) {
+    const last = events[events.length - 1];
+    const answer = (await ask('/v1/events?items_per_page=' + PAGE + '&to=' + encodeURIComponent(last.occurred_at))).items;
+    add(answer);
+    if (answer.length < PAGE) return events.length;
+  }
+};
+</script></body></html>`;
 try {
   for (let round = 0; round < ROUNDS; round++) {
     await post('/__sim/reset', {});
@@ -46,10 +115,17 @@ try {
     const page = await context.newPage();
     await page.goto(`${base}/#/live`);
     await page.locator('.topbar-title').filter({ hasText: 'Live' }).waitFor();
+    // When the screen's requests leave, counted from the key.
+    const asked = [];
+    page.on('request', (r) => asked.push({ path: new URL(r.url()).pathname, at: performance.now() }));
     let start = performance.now();
     await page.keyboard.press('3');
     await page.locator('.event-card').nth(199).waitFor();
     firstPage.push(performance.now() - start);
+    const eventsAsked = asked.find((r) => r.path === '/v1/events');
+    const memoryAsked = asked.find((r) => r.path === '/v1/ai/memory');
+    askedAfter.push(eventsAsked.at - start);
+    memoryFirst.push(memoryAsked != null && memoryAsked.at < eventsAsked.at);
 
     start = performance.now();
     // Scroll the end of the list into view, wait for the next page to land, and again.
@@ -63,12 +139,38 @@ try {
       shown = await changed.jsonValue();
     }
     toTheEnd.push(performance.now() - start);
+    consoleMemory.push(await measure(context, page));
     await context.close();
+
+    // The plain page in the same round, with the same session and events.
+    const plain = await browser.newContext({ ignoreHTTPSErrors: true, viewport: { width: 1400, height: 900 }, timezoneId: 'Europe/Berlin', locale: 'en-US' });
+    await plain.addInitScript((stored) => localStorage.setItem('torvena.session', stored), session);
+    await plain.route(`${base}/plain-cards`, (route) => route.fulfill({ contentType: 'text/html', body: PLAIN_PAGE }));
+    const plainPage = await plain.newPage();
+    await plainPage.goto(`${base}/plain-cards`);
+    await plainPage.waitForLoadState('networkidle');
+    start = performance.now();
+    await plainPage.keyboard.press('3');
+    await plainPage.locator('.card').nth(199).waitFor();
+    plainFirstPage.push(performance.now() - start);
+    const count = await plainPage.evaluate(() => window.pageInTheRest());
+    if (count !== EVENTS) throw new Error(`the plain page holds ${count} events`);
+    plainMemory.push(await measure(plain, plainPage));
+    await plain.close();
   }
 } finally {
   await browser.close();
   sim.kill();
 }
-const median = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1].toFixed(0);
-console.log(`first page of 200 cards after pressing "3": median ${median(firstPage)} ms (${firstPage.map((x) => x.toFixed(0)).join(', ')})`);
-console.log(`scrolling to the end of ${EVENTS} events (50 pages): median ${median(toTheEnd)} ms (${toTheEnd.map((x) => x.toFixed(0)).join(', ')})`);
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+const ms = (xs) => `median ${median(xs).toFixed(0)} ms (${xs.map((x) => x.toFixed(0)).join(', ')})`;
+const list = (xs, digits = 0) => xs.map((x) => x.toFixed(digits)).join(', ');
+console.log(`load average ${(await import('node:os')).loadavg().map((x) => x.toFixed(0)).join(' ')}`);
+console.log(`first page of 200 cards after pressing "3": ${ms(firstPage)}`);
+console.log(`plain cards, first page of 200 after pressing "3": ${ms(plainFirstPage)}; ratio of the medians ${(median(firstPage) / median(plainFirstPage)).toFixed(2)}`);
+console.log(`the events request left ${list(askedAfter)} ms after the key; after the memory request: ${memoryFirst.join(', ')}`);
+console.log(`scrolling to the end of ${EVENTS} events (50 pages): ${ms(toTheEnd)}`);
+const heap = (m) => m.map((x) => x.heapMb);
+console.log(`console with ${EVENTS} events: JS heap after GC ${list(heap(consoleMemory), 1)} MB, listeners ${list(consoleMemory.map((x) => x.listeners))}, nodes ${list(consoleMemory.map((x) => x.nodes))}`);
+console.log(`plain cards: JS heap after GC ${list(heap(plainMemory), 1)} MB, listeners ${list(plainMemory.map((x) => x.listeners))}, nodes ${list(plainMemory.map((x) => x.nodes))}`);
+console.log(`heap ratio of the medians ${(median(heap(consoleMemory)) / median(heap(plainMemory))).toFixed(2)}`);
