@@ -2,15 +2,18 @@
 // simulator holding 10,000 events: the time from pressing "3" to the first
 // page of cards, the time to scroll back to the very first event, and then
 // the page's JS heap after a garbage collection, its event listeners and
-// nodes. Each round also measures a plain page that builds cards from the
-// same events with the DOM alone (one delegated listener, the events kept as
-// parsed), pressing "3" for its first page and then paging in the rest.
+// nodes. Each round also measures two plain pages that build cards from the
+// same events with the DOM alone (one delegated listener), pressing "3" for
+// the first page and then paging in the rest: one keeps the recorder's events
+// as parsed, the other maps them to the console's events (the fields the core
+// module writes) and keeps those, as the console must.
 //
 //   node bench/search_feed.bench.mjs        (after ./test.sh or a build)
 import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
+import { readFileSync } from 'node:fs';
 
 const root = new URL('..', import.meta.url).pathname;
 const require = createRequire(join(root, 'ui', 'package.json'));
@@ -41,8 +44,7 @@ const toTheEnd = [];
 const askedAfter = [];
 const memoryFirst = [];
 const consoleMemory = [];
-const plainFirstPage = [];
-const plainMemory = [];
+const plain = { raw: { firstPage: [], memory: [] }, mapped: { firstPage: [], memory: [] } };
 
 /** The JS heap after a collection, the listeners and the nodes of the page. */
 async function measure(context, page) {
@@ -55,12 +57,16 @@ async function measure(context, page) {
   return { heapMb: usedSize / 1e6, listeners: jsEventListeners, nodes };
 }
 
-// The yardstick: cards made with the DOM from the recorder's own answer, one listener on the grid.
-const PLAIN_PAGE = `<!doctype html><html><head><meta charset="utf-8"><style>
+// The yardstick: cards made with the DOM from the recorder's own answer, one listener on the grid; with
+// `mapped`, the events kept are the console's (the mapping is the event decoding bench's JS road).
+const MAPPING = readFileSync(new URL('./consoleEvents.mjs', import.meta.url), 'utf8').replace('export function', 'function');
+const plainPage = (mapped) => `<!doctype html><html><head><meta charset="utf-8"><style>
 body { margin: 0; font: 13px system-ui, sans-serif; } .grid { display: grid; grid-template-columns: repeat(auto-fill, minmax(200px, 1fr)); gap: 10px; padding: 16px; }
 .card { display: flex; flex-direction: column; padding: 0; border: 1px solid #ddd; border-radius: 8px; background: #fff; text-align: left; font: inherit; }
 .picture { aspect-ratio: 16 / 9; background: #eee; } .text { display: flex; flex-direction: column; padding: 8px; } .on { border-color: #000; }
 </style></head><body><div class="grid"></div><script>
+${MAPPING}
+const keep = ${mapped ? 'mapEvent' : '(e) => e'};
 const token = JSON.parse(localStorage.getItem('torvena.session')).token;
 const grid = document.querySelector('.grid');
 const events = [];
@@ -69,7 +75,8 @@ const ask = async (path) => (await fetch(path, { headers: { authorization: 'Bear
 ask('/v1/cameras').then((answer) => { cameras = new Map(answer.items.map((c) => [c.id, c.name])); });
 grid.addEventListener('click', (e) => e.target.closest('.card')?.classList.toggle('on'));
 function add(list) {
-  for (const e of list) {
+  for (const wire of list) {
+    const e = keep(wire);
     events.push(e);
     const card = document.createElement('button');
     card.className = 'card';
@@ -80,9 +87,10 @@ function add(list) {
     text.className = 'text';
     const title = document.createElement('span');
     title.textContent = e.label || e.type_id;
+    const at = e.occurred_at_ms ?? Date.parse(e.occurred_at);
     const line = document.createElement('span');
     const time = document.createElement('time');
-    time.textContent = new Date(e.occurred_at).toLocaleString();
+    time.textContent = new Date(at).toLocaleString();
     line.append(time, ' · ' + (cameras.get(e.camera_id) ?? 'Removed camera'));
     text.append(title, line);
     card.append(picture, text);
@@ -97,7 +105,8 @@ window.addEventListener('keydown', async (k) => {
 window.pageInTheRest = async () => {
   for (;;) {
     const last = events[events.length - 1];
-    const answer = (await ask('/v1/events?items_per_page=' + PAGE + '&to=' + encodeURIComponent(last.occurred_at))).items;
+    const at = last.occurred_at_ms ?? Date.parse(last.occurred_at);
+    const answer = (await ask('/v1/events?items_per_page=' + PAGE + '&to=' + encodeURIComponent(new Date(at).toISOString()))).items;
     add(answer);
     if (answer.length < PAGE) return events.length;
   }
@@ -142,21 +151,23 @@ try {
     consoleMemory.push(await measure(context, page));
     await context.close();
 
-    // The plain page in the same round, with the same session and events.
-    const plain = await browser.newContext({ ignoreHTTPSErrors: true, viewport: { width: 1400, height: 900 }, timezoneId: 'Europe/Berlin', locale: 'en-US' });
-    await plain.addInitScript((stored) => localStorage.setItem('torvena.session', stored), session);
-    await plain.route(`${base}/plain-cards`, (route) => route.fulfill({ contentType: 'text/html', body: PLAIN_PAGE }));
-    const plainPage = await plain.newPage();
-    await plainPage.goto(`${base}/plain-cards`);
-    await plainPage.waitForLoadState('networkidle');
-    start = performance.now();
-    await plainPage.keyboard.press('3');
-    await plainPage.locator('.card').nth(199).waitFor();
-    plainFirstPage.push(performance.now() - start);
-    const count = await plainPage.evaluate(() => window.pageInTheRest());
-    if (count !== EVENTS) throw new Error(`the plain page holds ${count} events`);
-    plainMemory.push(await measure(plain, plainPage));
-    await plain.close();
+    // The plain pages in the same round, with the same session and events.
+    for (const kind of ['raw', 'mapped']) {
+      const yardstick = await browser.newContext({ ignoreHTTPSErrors: true, viewport: { width: 1400, height: 900 }, timezoneId: 'Europe/Berlin', locale: 'en-US' });
+      await yardstick.addInitScript((stored) => localStorage.setItem('torvena.session', stored), session);
+      await yardstick.route(`${base}/plain-cards`, (route) => route.fulfill({ contentType: 'text/html', body: plainPage(kind === 'mapped') }));
+      const cards = await yardstick.newPage();
+      await cards.goto(`${base}/plain-cards`);
+      await cards.waitForLoadState('networkidle');
+      start = performance.now();
+      await cards.keyboard.press('3');
+      await cards.locator('.card').nth(199).waitFor();
+      plain[kind].firstPage.push(performance.now() - start);
+      const count = await cards.evaluate(() => window.pageInTheRest());
+      if (count !== EVENTS) throw new Error(`the plain page holds ${count} events`);
+      plain[kind].memory.push(await measure(yardstick, cards));
+      await yardstick.close();
+    }
   }
 } finally {
   await browser.close();
@@ -167,10 +178,14 @@ const ms = (xs) => `median ${median(xs).toFixed(0)} ms (${xs.map((x) => x.toFixe
 const list = (xs, digits = 0) => xs.map((x) => x.toFixed(digits)).join(', ');
 console.log(`load average ${(await import('node:os')).loadavg().map((x) => x.toFixed(0)).join(' ')}`);
 console.log(`first page of 200 cards after pressing "3": ${ms(firstPage)}`);
-console.log(`plain cards, first page of 200 after pressing "3": ${ms(plainFirstPage)}; ratio of the medians ${(median(firstPage) / median(plainFirstPage)).toFixed(2)}`);
+for (const kind of ['raw', 'mapped']) {
+  console.log(`plain cards (${kind}), first page of 200 after pressing "3": ${ms(plain[kind].firstPage)}; ratio of the medians ${(median(firstPage) / median(plain[kind].firstPage)).toFixed(2)}`);
+}
 console.log(`the events request left ${list(askedAfter)} ms after the key; after the memory request: ${memoryFirst.join(', ')}`);
 console.log(`scrolling to the end of ${EVENTS} events (50 pages): ${ms(toTheEnd)}`);
 const heap = (m) => m.map((x) => x.heapMb);
 console.log(`console with ${EVENTS} events: JS heap after GC ${list(heap(consoleMemory), 1)} MB, listeners ${list(consoleMemory.map((x) => x.listeners))}, nodes ${list(consoleMemory.map((x) => x.nodes))}`);
-console.log(`plain cards: JS heap after GC ${list(heap(plainMemory), 1)} MB, listeners ${list(plainMemory.map((x) => x.listeners))}, nodes ${list(plainMemory.map((x) => x.nodes))}`);
-console.log(`heap ratio of the medians ${(median(heap(consoleMemory)) / median(heap(plainMemory))).toFixed(2)}`);
+for (const kind of ['raw', 'mapped']) {
+  const m = plain[kind].memory;
+  console.log(`plain cards (${kind}): JS heap after GC ${list(heap(m), 1)} MB, listeners ${list(m.map((x) => x.listeners))}, nodes ${list(m.map((x) => x.nodes))}; heap ratio of the medians ${(median(heap(consoleMemory)) / median(heap(m))).toFixed(2)}`);
+}

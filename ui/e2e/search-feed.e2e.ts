@@ -3,7 +3,7 @@
 // the query read into a person, an event opened in playback, an old event
 // marked read, and a failed older page.
 import type { Page } from '@playwright/test';
-import { expect, shot, test } from './support/test';
+import { expect, pressUntilShown, shot, test } from './support/test';
 
 const MINUTE = 60_000;
 
@@ -18,17 +18,52 @@ async function scrollToEnd(page: Page, until: RegExp) {
 const olderPages = async (sim: { requests: (path: string) => Promise<{ query: [string, string][] }[]> }) =>
   (await sim.requests('/v1/events')).filter((r) => r.query.some(([k, v]) => k === 'items_per_page' && v === '200') && r.query.some(([k]) => k === 'to'));
 
-test('pages back through every event to the end of the feed', async ({ page, sim, signIn }) => {
-  // 450 events a minute apart, older than the fixtures' own three.
+test('pages back through every event to the end of the feed, drawing only the cards near the view', async ({ page, sim, signIn }) => {
+  // 450 events a minute apart, older than the fixtures' own three: two blocks of cards, 360 and 93.
   await sim.control('POST', '/__sim/events', { count: 450, every_ms: MINUTE, occurred_at: new Date(Date.now() - 200 * MINUTE).toISOString(), camera_id: 'cam-drive' });
   await signIn(page);
   await page.goto('/#/search');
   await expect(page.locator('.search-count')).toHaveText('200+ events');
   await shot(page, 'search-first-page');
   await scrollToEnd(page, /^453 events$/);
-  await expect(page.locator('.event-card')).toHaveCount(453);
   await expect(page.locator('.load-more-sentinel .spinner')).toHaveCount(0);
   expect((await olderPages(sim)).length).toBe(2);
+
+  // At the end only the last block's cards are drawn; the newest card comes back with the top of the list.
+  const newest = page.locator('.event-card[data-event-id="ev-3"]');
+  await page.locator('.load-more-sentinel').scrollIntoViewIfNeeded();
+  await expect(page.locator('.event-card').last()).toBeInViewport();
+  await expect(page.locator('.event-card')).toHaveCount(93);
+  await expect(newest).toHaveCount(0);
+  await page.locator('.search-box').scrollIntoViewIfNeeded();
+  await expect(newest).toBeInViewport();
+
+  // A card holding the keyboard's focus stays while the list scrolls away from it, and still answers its key.
+  await newest.focus();
+  await page.locator('.load-more-sentinel').scrollIntoViewIfNeeded();
+  await expect(page.locator('.event-card').last()).toBeInViewport();
+  await expect(newest).toBeFocused();
+  await page.keyboard.press('Enter');
+  await expect(newest).toHaveAttribute('aria-pressed', 'true');
+  await expect(page.getByRole('dialog', { name: 'Event' })).toBeVisible();
+  await page.keyboard.press('Escape');
+  await expect(page.getByRole('dialog', { name: 'Event' })).toHaveCount(0);
+  await expect(newest).toBeFocused();
+});
+
+test('the first page is asked with the key that chooses search, before the screen’s other loads', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await page.goto('/#/live');
+  await expect(page.locator('.topbar-title')).toHaveText('Live');
+  const before = (await sim.requests()).length;
+  await pressUntilShown(page, '3', page.getByRole('searchbox', { name: 'Search' }));
+  await expect(page.locator('.search-count')).toHaveText('3 events');
+  const asked = (await sim.requests()).slice(before);
+  const firstPage = asked.findIndex(
+    (r) => r.path === '/v1/events' && r.query.some(([k, v]) => k === 'items_per_page' && v === '200') && !r.query.some(([k]) => k === 'to' || k === 'alerts'),
+  );
+  expect(firstPage).toBeGreaterThanOrEqual(0);
+  expect(asked.findIndex((r) => r.path === '/v1/ai/memory')).toBeGreaterThan(firstPage);
 });
 
 test('stops asking a recorder that ignores the bound, and ends the feed', async ({ page, sim, signIn }) => {

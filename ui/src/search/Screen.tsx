@@ -11,8 +11,8 @@ import type { PendingAddition } from '../investigations/addCaseItem';
 import { useConsole } from '../core/state';
 import { useLoader, useNow } from '../core/loaders';
 import { Button, EmptyState, ErrorNotice, SidePanel, Spinner, usePhoneLayout } from '../kit';
-import { StableEventCard } from './EventCard';
 import { EventDetailsPanel } from './EventDetailsPanel';
+import { EventGrid } from './EventGrid';
 import type { KeepTarget } from './eventDetails';
 import { FootageResults } from './FootageResults';
 import { KeepPictureDialog } from './KeepPictureDialog';
@@ -28,15 +28,6 @@ export const QUERY_SETTLE_MS = 300;
 const NOW_PERIOD_MS = 30_000;
 const NO_PROFILES: QueryProfile[] = [];
 const NOTHING_RELEASED: ReadonlySet<QueryPart> = new Set();
-
-/**
- * Cards are laid out in blocks of this many, so a page added at the end never
- * lays out the blocks before it again; it divides evenly by every column
- * count up to 6, 8, 9, 10 and 12, so blocks meet without a gap.
- */
-const GRID_BLOCK = 360;
-const chunks = <T,>(list: readonly T[]): T[][] =>
-  Array.from({ length: Math.ceil(list.length / GRID_BLOCK) }, (_, i) => list.slice(i * GRID_BLOCK, (i + 1) * GRID_BLOCK));
 
 const toProfile = (p: { id?: unknown; name?: unknown }): QueryProfile => ({ id: String(p.id ?? ''), name: String(p.name ?? '') });
 
@@ -102,6 +93,7 @@ export function SearchScreen() {
   };
   const addEvent = (event: ConsoleEvent) => setAddition({ kind: 'event', event, cam: camera(event.camera_id) });
   const toggleSelected = useCallback((id: string) => setSelectedId((s) => (s === id ? null : id)), []);
+  const cameraName = useCallback((id: string) => camera(id)?.name ?? null, [camera]);
   const release = (part: QueryPart) => setReleased((r) => new Set([...r, part]));
   const changeFilters = (change: Partial<FilterValues>) => setFilters((f) => ({ ...f, ...change }));
 
@@ -165,21 +157,14 @@ export function SearchScreen() {
           </EmptyState>
         ) : (
           <>
-            {chunks(listed).map((chunk) => (
-              <div class="event-grid" key={chunk[0].id}>
-                {chunk.map((event) => (
-                  <StableEventCard
-                    key={event.id}
-                    event={event}
-                    cameraName={camera(event.camera_id)?.name ?? null}
-                    now={now}
-                    selected={event.id === selectedId}
-                    note={plan.footageQuery ? notes[event.id] : undefined}
-                    onSelect={toggleSelected}
-                  />
-                ))}
-              </div>
-            ))}
+            <EventGrid
+              events={listed}
+              cameraName={cameraName}
+              now={now}
+              selectedId={selectedId}
+              notes={plan.footageQuery ? notes : undefined}
+              onSelect={toggleSelected}
+            />
             {listed.length === 0 && feed.more && <p class="search-further">Looking further back…</p>}
           </>
         )}

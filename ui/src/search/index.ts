@@ -1,7 +1,10 @@
 // The search section as the shell's table knows it: its screen, loaded only
-// when first shown, and what it reads from the rest of its address.
+// when first shown, what it reads from the rest of its address, and the
+// feed's first page, asked as soon as the section is chosen.
 import { subRoute } from '../core/routes';
-import type { LazyScreen } from '../shell/sections';
+import type { LazyScreen, SectionStart } from '../shell/sections';
+import { askFirstPage } from './firstPage';
 
 export const loadScreen: LazyScreen = () => import('./Screen').then((m) => m.SearchScreen);
+export const prepare = ({ backend, newestEventId }: SectionStart) => askFirstPage(backend, newestEventId);
 export const parseRoute = (hash?: string) => subRoute('search', hash);

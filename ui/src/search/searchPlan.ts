@@ -1,10 +1,8 @@
 // What the search screen asks for, worked out from what the user typed and
 // chose: the parsed query, its chips, the time range, the event feed's
 // options and the footage query. It does no I/O and reads no clock.
+import { SEARCH_PAGE } from './firstPage';
 import { GROUP_KINDS, GROUP_LABELS, parseQuery, type ParsedQuery, type QueryPart, type QueryProfile } from './parseQuery';
-
-/** The events asked per page on the search screen. */
-export const SEARCH_PAGE = 200;
 
 export interface Range {
   fromMs: number | null;

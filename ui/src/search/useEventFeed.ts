@@ -4,6 +4,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks'
 import { useConsole } from '../core/state';
 import type { ConsoleEvent } from '../core/wasm';
 import { MAX_OLDER_PAGES, mergeFresh, unlisted } from './feedRules';
+import { takeFirstPage } from './firstPage';
 
 export interface EventFeedOptions {
   page?: number;
@@ -49,8 +50,13 @@ const START: FeedState = { events: [], loading: true, more: false, busy: false, 
 
 export function useEventFeed(cameraId: string | null | undefined, options: EventFeedOptions = {}): EventFeed {
   const { backend, events, alerts, readIds } = useConsole();
+  const newest = useRef<string | null>(null);
+  newest.current = events[0]?.id ?? null;
+  // The search section asks its opening page as it is chosen; the first ask that matches takes that answer.
   const fetchEvents = useCallback<FetchEvents>(
-    (camera, limit, before, after, filter) => backend.events(camera, limit, before, after, filter),
+    (camera, limit, before, after, filter) =>
+      takeFirstPage(backend, { camera, limit, beforeMs: before, afterMs: after, ...filter }, newest.current) ??
+      backend.events(camera, limit, before, after, filter),
     [backend],
   );
   return useEventFeedFrom(fetchEvents, events, alerts, readIds, cameraId, options);

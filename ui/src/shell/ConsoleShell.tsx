@@ -2,7 +2,7 @@
 // the phone's tab bar, the top bar with the user menu, the global keys and
 // the shortcut list. Exactly one section's screen exists at a time.
 import type { ComponentType } from 'preact';
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useState } from 'preact/hooks';
 import { isTypingTarget, usePhoneLayout } from '../kit/keys';
 import type { RecorderBackend } from '../core/backend';
 import { useConsole } from '../core/state';
@@ -29,7 +29,7 @@ export interface ConsoleShellProps {
 type ShellDialog = 'none' | 'password' | 'shortcuts';
 
 export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: PasswordDialog }: ConsoleShellProps) {
-  const { route, go, alertsOpen, setAlertsOpen, session, backend, siteName, limited, unread, assistantWaiting, liveFocus } =
+  const { route, go, alertsOpen, setAlertsOpen, session, backend, siteName, limited, unread, assistantWaiting, liveFocus, events } =
     useConsole();
   const [dialog, setDialog] = useState<ShellDialog>('none');
   const [sheetOpen, setSheetOpen] = useState(false);
@@ -41,6 +41,11 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
   useEffect(() => {
     document.title = `${label} · ${siteName || 'Torvena'}`;
   }, [label, siteName]);
+
+  // Before the paint and before the screen's own loads: its first request leaves with the key that chose it.
+  useLayoutEffect(() => {
+    if (!blocked) entry.prepare?.({ backend, newestEventId: events[0]?.id ?? null });
+  }, [route]);
 
   // The extensions need every camera: a limited account is sent to live.
   useEffect(() => {

@@ -17,6 +17,7 @@ import {
   Video,
   Cctv,
 } from 'lucide-preact';
+import type { RecorderBackend } from '../core/backend';
 import type { Section } from '../core/routes';
 import type { Icon } from '../kit';
 import * as alerts from '../alerts';
@@ -43,6 +44,13 @@ export interface SectionScreenProps {
 /** A section's screen, fetched the first time the section is shown. */
 export type LazyScreen = () => Promise<ComponentType<SectionScreenProps>>;
 
+/** What a section may use to start its screen's first request as it is chosen. */
+export interface SectionStart {
+  backend: RecorderBackend;
+  /** The console state's newest event, so an early answer can tell whether it is still current. */
+  newestEventId: string | null;
+}
+
 export interface SectionEntry {
   id: Section;
   label: string;
@@ -56,6 +64,8 @@ export interface SectionEntry {
   /** Needs every camera, so a limited account does not see it. */
   everyCamera?: boolean;
   loadScreen: LazyScreen;
+  /** Asks what the screen shows first the moment the section is chosen, while its code is still on its way. */
+  prepare?: (start: SectionStart) => void;
   /** What the section reads from the rest of the address. */
   parseRoute: (hash?: string) => unknown;
 }

@@ -1,0 +1,44 @@
+import { describe, expect, it } from 'vitest';
+import type { RecorderBackend } from '../core/backend';
+import type { ConsoleEvent } from '../core/wasm';
+import { askFirstPage, EARLY_PAGE_FRESH_MS, SEARCH_PAGE, takeFirstPage, type FeedAsk } from './firstPage';
+
+function fakeBackend() {
+  const asked: unknown[][] = [];
+  const answer = Promise.resolve([] as ConsoleEvent[]);
+  const backend = { events: (...args: unknown[]) => (asked.push(args), answer) } as unknown as RecorderBackend;
+  return { asked, answer, backend };
+}
+
+const opening: FeedAsk = { camera: null, limit: SEARCH_PAGE, beforeMs: null, afterMs: null, profileId: null, plate: null };
+
+describe('the search feed’s early first page', () => {
+  it('asks every camera’s newest page and gives it once to the screen’s opening ask', () => {
+    const { asked, answer, backend } = fakeBackend();
+    askFirstPage(backend, 'ev-1', 1000);
+    expect(asked).toEqual([[null, SEARCH_PAGE, null, null, {}]]);
+    expect(takeFirstPage(backend, opening, 'ev-1', 1000 + EARLY_PAGE_FRESH_MS)).toBe(answer);
+    expect(takeFirstPage(backend, opening, 'ev-1', 1000)).toBeNull();
+  });
+
+  it.each<[string, FeedAsk, string | null, number]>([
+    ['one camera', { ...opening, camera: 'cam-front' }, 'ev-1', 0],
+    ['another page size, as the playback list asks', { ...opening, limit: 100 }, 'ev-1', 0],
+    ['an older page', { ...opening, beforeMs: 5 }, 'ev-1', 0],
+    ['a time range', { ...opening, afterMs: 5 }, 'ev-1', 0],
+    ['a person', { ...opening, profileId: 'p-ann' }, 'ev-1', 0],
+    ['a plate', { ...opening, plate: 'AB123' }, 'ev-1', 0],
+    ['a newer event since it was asked', opening, 'ev-2', 0],
+    ['an answer grown old', opening, 'ev-1', EARLY_PAGE_FRESH_MS + 1],
+  ])('is dropped for %s', (_name, ask, newest, later) => {
+    const { backend } = fakeBackend();
+    askFirstPage(backend, 'ev-1', 0);
+    expect(takeFirstPage(backend, ask, newest, later)).toBeNull();
+    expect(takeFirstPage(backend, opening, 'ev-1', 0)).toBeNull();
+  });
+
+  it('is only for the backend that asked it', () => {
+    askFirstPage(fakeBackend().backend, null, 0);
+    expect(takeFirstPage(fakeBackend().backend, opening, null, 0)).toBeNull();
+  });
+});
