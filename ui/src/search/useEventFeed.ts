@@ -1,6 +1,6 @@
 // A list of the recorder's events, newest first, that loads further back on
 // request and takes in fresh events as the console state sees them arrive.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useConsole } from '../core/state';
 import type { ConsoleEvent } from '../core/wasm';
 import { MAX_OLDER_PAGES, mergeFresh, unlisted } from './feedRules';
@@ -102,7 +102,9 @@ export function useEventFeedFrom(
     );
   }, [page, toMs]);
 
-  useEffect(() => {
+  // Asked as the screen is first drawn, not a frame later: an answer already in (the search section asks its
+  // first page as it is chosen) then shows before the first paint.
+  useLayoutEffect(() => {
     reload();
     return () => void sequence.current++;
   }, [camera, fromMs, toMs, page, filter.profileId, filter.plate]);

@@ -2,7 +2,7 @@
 // the phone's tab bar, the top bar with the user menu, the global keys and
 // the shortcut list. Exactly one section's screen exists at a time.
 import type { ComponentType } from 'preact';
-import { useEffect, useLayoutEffect, useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
 import { isTypingTarget, usePhoneLayout } from '../kit/keys';
 import type { RecorderBackend } from '../core/backend';
 import { useConsole } from '../core/state';
@@ -42,10 +42,14 @@ export function ConsoleShell({ onSignOut, onRunSetup, changePasswordDialog: Pass
     document.title = `${label} · ${siteName || 'Torvena'}`;
   }, [label, siteName]);
 
-  // Before the paint and before the screen's own loads: its first request leaves with the key that chose it.
-  useLayoutEffect(() => {
-    if (!blocked) entry.prepare?.({ backend, newestEventId: events[0]?.id ?? null });
-  }, [route]);
+  // Once per route, while the shell renders: the section's first request and its screen's code leave with the
+  // key that chose it, before the old screen is taken down.
+  useMemo(() => {
+    if (blocked) return;
+    entry.prepare?.({ backend, newestEventId: events[0]?.id ?? null });
+    // The screen's code is on its way too; the screen reports a failure when it asks for it itself.
+    entry.loadScreen().catch(() => {});
+  }, [route, blocked]);
 
   // The extensions need every camera: a limited account is sent to live.
   useEffect(() => {
