@@ -18,6 +18,7 @@ import { UpdatesSettings } from './UpdatesSettings';
 import { ScreensSettings } from '../users/ScreensSettings';
 import { SETTINGS_SECTIONS, initialSection, readStoredSection, sectionFromHash, storeSection } from './sections';
 import './settings.css';
+import { own } from '../core/own';
 
 interface SectionViewProps {
   onRunSetup?: () => void;
@@ -38,7 +39,7 @@ const SECTION_VIEWS: Partial<Record<string, ComponentType<SectionViewProps>>> = 
 
 export function SettingsScreen({ label, onRunSetup }: SectionScreenProps) {
   const { can, limited } = useConsoleAccess();
-  const shown = SETTINGS_SECTIONS.filter((s) => SECTION_VIEWS[s.value] && s.shown({ can, limited }));
+  const shown = SETTINGS_SECTIONS.filter((s) => own(SECTION_VIEWS, s.value) && s.shown({ can, limited }));
   const [chosen, setChosen] = useState(() =>
     initialSection(
       location.hash,
@@ -56,7 +57,7 @@ export function SettingsScreen({ label, onRunSetup }: SectionScreenProps) {
     return () => removeEventListener('hashchange', follow);
   }, []);
   const current = shown.some((s) => s.value === chosen) ? chosen : 'general';
-  const View = SECTION_VIEWS[current] ?? GeneralSettings;
+  const View = own(SECTION_VIEWS, current) ?? GeneralSettings;
   const choose = (value: string) => {
     setChosen(value);
     storeSection(value);

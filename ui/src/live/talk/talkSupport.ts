@@ -3,6 +3,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { TalkInfo } from '../../core/api';
 import { useConsoleAccess, type CameraView } from '../../core/state';
+import { own } from '../../core/own';
 
 export const TALK_INFO_MS = 300_000;
 
@@ -45,6 +46,6 @@ const VIA: Record<string, string> = { onvif: 'ONVIF' };
 export function talkSupportText(info: TalkInfo | null): string {
   if (!info) return '';
   const detail = info.detail ? `. ${info.detail}` : '';
-  if (info.supported) return `Yes, through ${VIA[info.via ?? ''] ?? (info.via || 'the camera')}${detail}`;
+  if (info.supported) return `Yes, through ${own(VIA, info.via) ?? (info.via || 'the camera')}${detail}`;
   return info.detail ? `No. ${info.detail}` : 'No';
 }
