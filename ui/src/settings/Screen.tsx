@@ -3,6 +3,7 @@
 // view in SECTION_VIEWS.
 import type { ComponentType } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
+import { PartBoundary } from '../kit/PartBoundary';
 import { ScreenFrame } from '../kit/ScreenFrame';
 import { useConsoleAccess } from '../core/state';
 import type { SectionScreenProps } from '../shell/sections';
@@ -81,7 +82,9 @@ export function SettingsScreen({ label, onRunSetup }: SectionScreenProps) {
         </nav>
         {/* Keyed, so a section's data and edits go when another is chosen. */}
         <div class="settings-body" key={current}>
-          <View onRunSetup={onRunSetup} />
+          <PartBoundary>
+            <View onRunSetup={onRunSetup} />
+          </PartBoundary>
         </div>
       </div>
     </ScreenFrame>

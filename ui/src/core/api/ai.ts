@@ -372,16 +372,14 @@ function cursorList<T>(read: Reader<T | undefined>, what: string) {
 const activityEntry = record<{ id: string }>({ id });
 const incidents = cursorList(activityEntry, 'incidents');
 const decisions = cursorList(activityEntry, 'notification decisions');
-const oneNote = answer(memoryNote, 'a note');
-const oneConnection = answer(aiConnection, 'an AI connection');
 
 export function aiApi({ backend, get, post, put, patch, del, list }: Requests) {
   return {
     // Connections and voice
     aiConnections: () => list('/v1/ai/connections', aiConnection, 'AI connections'),
     aiProviders: () => list('/v1/ai/providers', aiProvider, 'AI providers'),
-    createAIConnection: (body: Body) => post('/v1/ai/connections', body, oneConnection),
-    patchAIConnection: (connectionId: string, body: Body) => patch(p`/v1/ai/connections/${connectionId}`, body, oneConnection),
+    createAIConnection: (body: Body) => post('/v1/ai/connections', body),
+    patchAIConnection: (connectionId: string, body: Body) => patch(p`/v1/ai/connections/${connectionId}`, body),
     deleteAIConnection: (connectionId: string) => del(p`/v1/ai/connections/${connectionId}`),
     aiModels: (connection: string) => list(p`/v1/ai/connections/${connection}/models`, aiModelChoice, 'AI models'),
     // No voice set up yet may come as nothing at all: that is the built-in voice.
@@ -402,7 +400,7 @@ export function aiApi({ backend, get, post, put, patch, del, list }: Requests) {
     aiConversations: () => list('/v1/ai/conversations', aiConversationSummary, 'conversations'),
     aiConversation: (id: string) => get(p`/v1/ai/conversations/${id}`, answer(aiConversation, 'a conversation')),
     renameAIConversation: (id: string, title: string) =>
-      patch(p`/v1/ai/conversations/${id}`, { title }, answer(aiConversationSummary, 'a conversation')),
+      patch(p`/v1/ai/conversations/${id}`, { title }),
     deleteAIConversation: (id: string) => del(p`/v1/ai/conversations/${id}`),
     stopAIConversation: (id: string) => post(p`/v1/ai/conversations/${id}/stop`),
     aiConversationPicture: (id: string, picture: string) => backend.blob(p`/v1/ai/conversations/${id}/pictures/${picture}`),
@@ -417,8 +415,8 @@ export function aiApi({ backend, get, post, put, patch, del, list }: Requests) {
 
     // Memory
     aiMemory: () => get('/v1/ai/memory', answer(filled(aiMemory), 'Memory')),
-    createAINote: (body: Body) => post('/v1/ai/memory/notes', body, oneNote),
-    patchAINote: (id: string, body: Body) => patch(p`/v1/ai/memory/notes/${id}`, body, oneNote),
+    createAINote: (body: Body) => post('/v1/ai/memory/notes', body),
+    patchAINote: (id: string, body: Body) => patch(p`/v1/ai/memory/notes/${id}`, body),
     deleteAINote: (id: string) => del(p`/v1/ai/memory/notes/${id}`),
     createAIProfile: (body: Body) => post('/v1/ai/memory/profiles', body, memoryProfile),
     patchAIProfile: (id: string, body: Body) => patch(p`/v1/ai/memory/profiles/${id}`, body, memoryProfile),

@@ -376,7 +376,7 @@ export function camerasApi({ backend, get, post, put, patch, del, list }: Reques
     streamAddresses: (camera: string) =>
       absent(get(p`/v1/cameras/${camera}/stream-addresses`, answer(streamAddresses, 'stream addresses')), null),
     createCamera: (body: Body) => post('/v1/cameras', body, oneCamera),
-    patchCamera: (camera: string, body: Body) => patch(p`/v1/cameras/${camera}`, body, oneCamera),
+    patchCamera: (camera: string, body: Body) => patch(p`/v1/cameras/${camera}`, body),
     setCameraCredentials: (camera: string, body: Body) => put(p`/v1/cameras/${camera}/credentials`, body),
     deleteCamera: (camera: string) => del(p`/v1/cameras/${camera}`),
     rebootCamera: (camera: string) => post(p`/v1/cameras/${camera}/reboot`, {}),
@@ -408,7 +408,7 @@ export function camerasApi({ backend, get, post, put, patch, del, list }: Reques
     privacyCovers: () => list('/v1/privacy-masks', privacyCover, 'privacy covers'),
     discoveryProbe: () => post('/v1/discovery/probe', undefined, items(discoveredDevice, 'found devices')),
     discoveryCached: () => list('/v1/discovery/cameras', discoveredDevice, 'found devices'),
-    adopt: (body: Body) => post('/v1/discovery/adopt', body, oneCamera),
+    adopt: (body: Body) => post('/v1/discovery/adopt', body),
     cameraStreams: (camera: string) => get(p`/v1/cameras/${camera}/streams`, streams),
     chooseStreams: (camera: string, body: Body) => put(p`/v1/cameras/${camera}/streams`, body, streams),
   };

@@ -140,7 +140,6 @@ const mqttStatus = record<MqttStatus>({
 const mqttTest = record<MqttTestResult>({ ok: flag, error: text });
 
 const oneExtension = answer(extension, 'an extension');
-const oneModel = answer(model, 'a model');
 
 export function extensionsApi({ get, post, put, patch, del, list }: Requests) {
   return {
@@ -154,7 +153,7 @@ export function extensionsApi({ get, post, put, patch, del, list }: Requests) {
     // A test answer of another shape says the test did not pass.
     testMqtt: () => post('/v1/integrations/mqtt/test', undefined, filled(mqttTest)),
     models: () => list('/v1/models', model, 'models'),
-    installModel: (modelId: string) => post(p`/v1/models/${modelId}/install`, undefined, oneModel),
+    installModel: (modelId: string) => post(p`/v1/models/${modelId}/install`, undefined),
     removeModel: (modelId: string) => del(p`/v1/models/${modelId}`),
   };
 }

@@ -83,7 +83,7 @@ export function liveApi({ get, post, del, list }: Requests) {
     ptzHome: (camera: string) => post(p`/v1/cameras/${camera}/ptz/home`, {}),
     ptzPresets: (camera: string) => list(p`/v1/cameras/${camera}/ptz/presets`, ptzPreset, 'presets'),
     ptzGoto: (camera: string, preset: string) => post(p`/v1/cameras/${camera}/ptz/presets/${preset}/goto`, {}),
-    ptzSavePreset: (camera: string, name: string) => post(p`/v1/cameras/${camera}/ptz/presets`, { name }, answer(ptzPreset, 'a preset')),
+    ptzSavePreset: (camera: string, name: string) => post(p`/v1/cameras/${camera}/ptz/presets`, { name }),
     talkInfo: (camera: string) => get(p`/v1/cameras/${camera}/talk`, answer(talkInfo, 'talk support')),
     getConversation: (camera: string) => get(p`/v1/cameras/${camera}/conversation`, cameraConversation),
     startConversation: (camera: string, opening?: string | null) => {

@@ -1,6 +1,6 @@
 // Storage: the recorder's disks, which camera records where, adding and
 // retiring disks, and the footage moves between them.
-import { answer, bool, count, filled, flag, id, isObject, listOr, needed, nullable, num, oneOf, or, record, str, text } from './decode';
+import { answer, bool, count, flag, id, isObject, listOr, needed, nullable, num, oneOf, or, record, str, text } from './decode';
 import { absent, p, type Body, type Requests } from './request';
 
 export interface StorageVolume {
@@ -231,8 +231,6 @@ const retentionSweep = record<RetentionSweep>({
   swept: record<NonNullable<RetentionSweep['swept']>>({ segments: num, events: num, clips: num }),
 });
 
-const volume = answer(storageVolume, 'a disk');
-const move = answer(storageMove, 'a footage move');
 
 export function storageApi({ get, post, put, patch, del, list }: Requests) {
   return {
@@ -241,24 +239,24 @@ export function storageApi({ get, post, put, patch, del, list }: Requests) {
     storageAssignments: () => absent(get('/v1/storage-assignments', storageAssignments), null),
     volumeCandidates: () => list('/v1/storage-volumes/candidates', volumeCandidate, 'disk candidates'),
     testVolume: (path: string, create: boolean) => post('/v1/storage-volumes/test', { path, create }, volumeTest),
-    addVolume: (body: Body) => post('/v1/storage-volumes', body, volume),
-    updateVolume: (id: string, body: Body) => patch(p`/v1/storage-volumes/${id}`, body, volume),
+    addVolume: (body: Body) => post('/v1/storage-volumes', body),
+    updateVolume: (id: string, body: Body) => patch(p`/v1/storage-volumes/${id}`, body),
     adoptVolume: (id: string, takeOver = false) =>
-      post(p`/v1/storage-volumes/${id}/adopt`, takeOver ? { confirm: true, take_over: true } : { confirm: true }, volume),
+      post(p`/v1/storage-volumes/${id}/adopt`, takeOver ? { confirm: true, take_over: true } : { confirm: true }),
     retireVolume: (id: string, toVolume?: string | null) =>
-      post(p`/v1/storage-volumes/${id}/retire`, toVolume ? { to_volume_id: toVolume } : {}, volume),
-    restoreVolume: (id: string) => post(p`/v1/storage-volumes/${id}/restore`, undefined, volume),
+      post(p`/v1/storage-volumes/${id}/retire`, toVolume ? { to_volume_id: toVolume } : {}),
+    restoreVolume: (id: string) => post(p`/v1/storage-volumes/${id}/restore`, undefined),
     removeVolume: async (id: string): Promise<void> => {
       await del(p`/v1/storage-volumes/${id}`);
     },
     setCameraVolume: (camera: string, body: Body) =>
       put(p`/v1/storage-assignments/${camera}`, body, answer(cameraVolumeAnswer, 'the camera’s disk')),
     storageMoves: () => absent(list('/v1/storage-moves', storageMove, 'footage moves'), [] as StorageMove[]),
-    startStorageMove: (body: Body) => post('/v1/storage-moves', body, move),
-    pauseStorageMove: (id: string) => post(p`/v1/storage-moves/${id}/pause`, undefined, move),
+    startStorageMove: (body: Body) => post('/v1/storage-moves', body),
+    pauseStorageMove: (id: string) => post(p`/v1/storage-moves/${id}/pause`, undefined),
     resumeStorageMove: (id: string, speed?: string | number | null) =>
-      post(p`/v1/storage-moves/${id}/resume`, speed != null ? { speed } : {}, move),
-    cancelStorageMove: (id: string) => post(p`/v1/storage-moves/${id}/cancel`, undefined, move),
+      post(p`/v1/storage-moves/${id}/resume`, speed != null ? { speed } : {}),
+    cancelStorageMove: (id: string) => post(p`/v1/storage-moves/${id}/cancel`, undefined),
     retentionSweep: () => post('/v1/system/retention-sweep', undefined, answer(retentionSweep, 'a clean-up')),
   };
 }

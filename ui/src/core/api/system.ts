@@ -1,7 +1,7 @@
 // The recorder itself: its health now, identity, network, set-up status,
 // audit log, recovery bundle and configuration file.
 import { answer, bool, count, filled, flag, id, listOr, nullable, num, or, record, str, text } from './decode';
-import { p, type Body, type Requests } from './request';
+import type { Body, Requests } from './request';
 
 export interface RecorderHealth {
   /** Changes when the recorder restarts; absent on recorders that don't say. */

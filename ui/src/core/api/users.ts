@@ -46,11 +46,11 @@ export function usersApi({ get, post, patch, del, list }: Requests) {
     me: () => get('/v1/auth/me', me),
     users: () => list('/v1/users', recorderUser, 'users'),
     createUser: (body: Body) => post('/v1/users', body, oneUser),
-    patchUser: (userId: string, body: Body) => patch(p`/v1/users/${userId}`, body, oneUser),
-    setUserRole: (userId: string, role: string) => patch(p`/v1/users/${userId}`, { role }, oneUser),
+    patchUser: (userId: string, body: Body) => patch(p`/v1/users/${userId}`, body),
+    setUserRole: (userId: string, role: string) => patch(p`/v1/users/${userId}`, { role }),
     resetUserPassword: (userId: string, password: string) => post(p`/v1/users/${userId}/password`, { new_password: password }),
     setUserCameras: (userId: string, cameraIds?: string[] | null) =>
-      patch(p`/v1/users/${userId}`, cameraIds ? { camera_scope: 'listed', camera_ids: cameraIds } : { camera_scope: 'all' }, oneUser),
+      patch(p`/v1/users/${userId}`, cameraIds ? { camera_scope: 'listed', camera_ids: cameraIds } : { camera_scope: 'all' }),
     deleteUser: (id: string) => del(p`/v1/users/${id}`),
   };
 }
