@@ -114,7 +114,7 @@ export function remoteApi({ get, post, put, patch, del, list }: Requests) {
     closeRemoteSession: (sessionId: string) => del(p`/v1/remote-access/sessions/${sessionId}`),
     screens: () => list('/v1/screens', wallScreen, 'wall screens'),
     approveScreen: (body: Body) => post('/v1/screens/requests/approve', body, screen),
-    updateScreen: (screenId: string, body: Body) => patch(p`/v1/screens/${screenId}`, body),
+    updateScreen: (screenId: string, body: Body) => patch(p`/v1/screens/${screenId}`, body, screen),
     removeScreen: (screenId: string) => del(p`/v1/screens/${screenId}`),
     auditForwarding: () => get('/v1/audit/forwarding', forwarding),
     setAuditForwarding: (body: Body) => put('/v1/audit/forwarding', body, forwarding),
