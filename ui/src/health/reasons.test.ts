@@ -39,6 +39,13 @@ it('explains a status other than healthy from cameras and volumes', () => {
   expect(healthReasons(undefined, cameras, [], now)).toBeNull();
 });
 
+it('reads words of objects from the recorder as words, never as function text', () => {
+  const cameras = [camera({ name: 'Yard', health: { recording_state: 'stopped', recording_cause: 'toString', last_written_at: null } })];
+  const reasons = healthReasons('constructor', cameras, [volume('constructor')], now)!;
+  expect(reasons.heading).toBe('The recorder reports its status as constructor. What can be seen from here:');
+  expect(reasons.items).toEqual(['Camera Yard is not recording', 'Storage volume /srv/a is constructor']);
+});
+
 it.each([
   [null, 0, 0, undefined, 'Loading cameras…'],
   [1, 1, 0, undefined, '1 of 1 camera online'],
