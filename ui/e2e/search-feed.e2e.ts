@@ -48,7 +48,7 @@ test('a plate typed after the feed of an ignoring recorder ended asks the record
   await signIn(page);
   await page.goto('/#/search');
   await scrollToEnd(page, /^200 events$/);
-  await page.getByRole('searchbox', { name: 'Search' }).pressSequentially('ab-12.3 cd', { delay: 120 });
+  await page.getByRole('searchbox', { name: 'Search' }).fill('ab-12.3 cd');
   await expect(page.getByRole('button', { name: 'Plate AB123' })).toBeVisible();
   const askedForPlate = async () =>
     (await sim.requests('/v1/events')).some((r) => r.query.some(([k, v]) => k === 'plate' && v === 'AB123'));
