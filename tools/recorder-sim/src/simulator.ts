@@ -2,6 +2,7 @@
 // them and the logs of what was asked, on both of its sides (the HTTPS
 // origin and the local socket). A reset returns all of it to the fixtures.
 import { AnswerChanges } from './answer_changes.js';
+import { freshConsolePage, type ConsolePage } from './console.js';
 import type { LocalRule } from './local_side.js';
 import { RequestLog } from './request_log.js';
 import { ROUTE_MODULES } from './routes/index.js';
@@ -20,6 +21,7 @@ export class Simulator {
   private readonly sessions = new Sessions();
   readonly answerChanges = new AnswerChanges();
   state: SimState;
+  consolePage: ConsolePage = freshConsolePage();
 
   constructor(readonly options: StartOptions) {
     for (const register of ROUTE_MODULES) register(this.router);
@@ -28,8 +30,9 @@ export class Simulator {
     this.state = freshState(options, this.sessions);
   }
 
-  /** The fixtures again, with times from now; no sessions, scripts, logs or open streams. */
+  /** The fixtures again, with times from now; no sessions, scripts, logs or open streams; the page with its policy. */
   reset(): void {
+    this.consolePage = freshConsolePage();
     this.router.reset();
     this.script.clear();
     this.log.clear();

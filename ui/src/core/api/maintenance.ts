@@ -60,8 +60,10 @@ export function createMaintenanceApi(backend: RecorderBackend) {
   return {
     backup: () => backend.blob('/v1/recorder/backup'),
     // The recorder reads a restore archive by its type; a file picked without one is the zip it asked for.
-    restore: async (file: Blob) =>
-      restoreAnswer(await backend.upload('/v1/recorder/restore', file.type ? file : new Blob([file], { type: 'application/zip' }))),
+    restore: async (file: Blob, onProgress?: (sentBytes: number, totalBytes: number) => void, signal?: AbortSignal | null) =>
+      restoreAnswer(
+        await backend.upload('/v1/recorder/restore', file.type ? file : new Blob([file], { type: 'application/zip' }), onProgress, signal),
+      ),
     restart: () => post('/v1/recorder/restart', {}),
     updates: () => get('/v1/recorder/updates', answer(recorderUpdates, 'the update status')),
     checkPath: (path: string) =>

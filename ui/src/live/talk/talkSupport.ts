@@ -3,7 +3,6 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { TalkInfo } from '../../core/api';
 import { useConsoleAccess, type CameraView } from '../../core/state';
-import { own } from '../../core/own';
 
 export const TALK_INFO_MS = 300_000;
 
@@ -40,12 +39,17 @@ export function useTalkInfo(cam: CameraView): TalkInfo | null {
   return info;
 }
 
-const VIA: Record<string, string> = { onvif: 'ONVIF' };
+// The recorder's word for how a camera talks, as people read it; a Map, so a
+// word such as "constructor" is just an unknown word.
+const VIA = new Map([
+  ['amcrest', 'Amcrest API'],
+  ['onvif', 'ONVIF'],
+]);
 
 /** The "Two-way audio" row of a camera's details. */
 export function talkSupportText(info: TalkInfo | null): string {
   if (!info) return '';
   const detail = info.detail ? `. ${info.detail}` : '';
-  if (info.supported) return `Yes, through ${own(VIA, info.via) ?? (info.via || 'the camera')}${detail}`;
+  if (info.supported) return `Yes, through ${VIA.get(info.via ?? '') ?? (info.via || 'the camera')}${detail}`;
   return info.detail ? `No. ${info.detail}` : 'No';
 }
