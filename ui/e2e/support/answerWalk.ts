@@ -143,7 +143,6 @@ export async function walkAnswers(page: Page, sim: Sim, signIn: (page: Page, who
   const result: WalkResult = { routes, changes: 0, faults: [], contained: [] };
   for (const path of routes) {
     const { changes } = await sim.control<{ changes: string[] }>('GET', `/__sim/answer-changes?path=${encodeURIComponent(path)}`);
-    if (process.env.WALK_DRY) { console.log(`DRY ${place.address} ${path} ${changes.length}`); continue; }
     for (const [index, change] of changes.entries()) {
       result.changes++;
       const started = Date.now();
@@ -183,6 +182,8 @@ export function walkPlaces(places: [string, WalkPlace, number][]): void {
         test.setTimeout(1_800_000);
         const walked = await walkAnswers(page, sim, signIn, { ...place, part, parts });
         test.info().annotations.push({ type: 'walked', description: `${walked.routes.length} routes, ${walked.changes} changes` });
+        // Every fault is listed, not only the first few a comparison shows.
+        if (walked.faults.length > 0) await test.info().attach('faults', { body: walked.faults.join('\n'), contentType: 'text/plain' });
         expect(walked.routes.length).toBeGreaterThan(0);
         expect(walked.faults).toEqual([]);
       });

@@ -18,17 +18,20 @@ export type Progress = (sentBytes: number, totalBytes: number) => void;
 /** Turns a whole answer into its declared type, or throws the request layer's error for an unreadable answer. */
 export type Decode<T> = (answer: unknown) => T;
 
-/**
- * The JSON request verbs of one backend. With a decoder a verb answers the
- * decoded type; without one, an answer no screen reads (`Done`).
- */
+/** A verb with a body: with a decoder it answers the decoded type, without one an answer no screen reads. */
+export interface SendWithBody {
+  (path: string, body?: unknown): Promise<Done>;
+  <T>(path: string, body: unknown, decode: Decode<T>): Promise<T>;
+}
+
+/** The JSON request verbs of one backend; no answer reaches a screen undecoded. */
 export interface Requests {
   backend: RecorderBackend;
   get: <T>(path: string, decode: Decode<T>) => Promise<T>;
-  post: <T = Done>(path: string, body?: unknown, decode?: Decode<T>) => Promise<T>;
-  put: <T = Done>(path: string, body?: unknown, decode?: Decode<T>) => Promise<T>;
-  patch: <T = Done>(path: string, body?: unknown, decode?: Decode<T>) => Promise<T>;
-  del: <T = Done>(path: string, decode?: Decode<T>) => Promise<T>;
+  post: SendWithBody;
+  put: SendWithBody;
+  patch: SendWithBody;
+  del: { (path: string): Promise<Done>; <T>(path: string, decode: Decode<T>): Promise<T> };
   /** The answer's `items`, each read by `read`. */
   list: <T>(path: string, read: Reader<T | undefined>, what: string) => Promise<T[]>;
 }
@@ -38,13 +41,17 @@ export function requests(backend: RecorderBackend): Requests {
     const answer = await backend.raw(method, path, body);
     return decode ? decode(answer) : (answer as T);
   };
+  const withBody =
+    (method: string): SendWithBody =>
+    <T>(path: string, body?: unknown, decode?: Decode<T>) =>
+      send(method, path, body, decode);
   return {
     backend,
     get: (path, decode) => send('GET', path, undefined, decode),
-    post: (path, body, decode) => send('POST', path, body, decode),
-    put: (path, body, decode) => send('PUT', path, body, decode),
-    patch: (path, body, decode) => send('PATCH', path, body, decode),
-    del: (path, decode) => send('DELETE', path, undefined, decode),
+    post: withBody('POST'),
+    put: withBody('PUT'),
+    patch: withBody('PATCH'),
+    del: <T>(path: string, decode?: Decode<T>) => send('DELETE', path, undefined, decode),
     list: (path, read, what) => send('GET', path, undefined, items(read, what)),
   };
 }
