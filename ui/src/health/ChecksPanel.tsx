@@ -5,7 +5,7 @@ import { useState } from 'preact/hooks';
 import type { HealthCheck } from '../core/api';
 import { classifyError, errorMessage } from '../core/errors';
 import type { LoaderState } from '../core/loaders';
-import { Card, Notice, Spinner } from '../kit';
+import { Card, Notice, RetryLink, Spinner } from '../kit';
 import { checkState, checksSummary, foldChecks, sortChecks } from './checks';
 
 const ICONS = { ok: CircleCheck, warn: TriangleAlert, danger: CircleX, skip: CircleMinus };
@@ -48,9 +48,7 @@ export function ChecksPanel({ loaded, onRetry, actions, title = 'Checks', fold =
           {onRetry && (
             <>
               {' '}
-              <button type="button" class="link" onClick={onRetry}>
-                Try again
-              </button>
+              <RetryLink onRetry={onRetry} />
             </>
           )}
         </Notice>
