@@ -56,7 +56,10 @@ const CHECK_BUDGET_MS = 5_000;
 // The longest period of the console state's polls.
 const POLL_MS = 30_000;
 
-const SPINNER = '.spinner';
+// A spinner of a request; those of video finding its stream (a live or wall tile connecting, a
+// recorded tile buffering) follow the media, which does not play under the page clock.
+const SPINNER = '.spinner:not(video + .stage-note .spinner):not(.kiosk-cell-note .spinner):not(.rt-note .spinner)';
+const LOADING_TEXT = /^Loading cameras$/;
 // What a word looked up on a plain object ("constructor", "toString") shows instead of a label.
 const FUNCTION_TEXT = /\[native code\]|function [A-Za-z]*\(\)/;
 
@@ -107,6 +110,8 @@ async function faultsShown(page: Page, errors: string[], app: boolean): Promise<
   } catch {
     faults.push('a spinner still turns');
   }
+  // A loader that says so in words rather than with a spinner.
+  if ((await page.getByText(LOADING_TEXT).filter({ visible: true }).count()) > 0) faults.push('still loading');
   if ((await page.getByText(FUNCTION_TEXT).count()) > 0) faults.push('function text shown');
   return faults;
 }
