@@ -57,8 +57,9 @@ const CHECK_BUDGET_MS = 5_000;
 const POLL_MS = 30_000;
 
 // A spinner of a request; those of video finding its stream (a live or wall tile connecting, a
-// recorded tile buffering) follow the media, which does not play under the page clock.
-const SPINNER = '.spinner:not(video + .stage-note .spinner):not(.kiosk-cell-note .spinner):not(.rt-note .spinner)';
+// recorded tile buffering) follow the media, which does not play under the page clock; a clip being
+// made is the recorder's own work, which the page keeps asking about.
+const SPINNER = '.spinner:not(video + .stage-note .spinner):not(.kiosk-cell-note .spinner):not(.rt-note .spinner):not(.clip-status .spinner)';
 const LOADING_TEXT = /^Loading cameras$/;
 // What a word looked up on a plain object ("constructor", "toString") shows instead of a label.
 const FUNCTION_TEXT = /\[native code\]|function [A-Za-z]*\(\)/;
