@@ -48,7 +48,9 @@ test('odd answers keep the kiosk wall whole', async ({ page, sim, signIn }) => {
     address: '/#/kiosk',
     ready: shown('main.kiosk'),
     app: true,
-    walks: (path) => !path.startsWith('/v1/screens/pair'),
+    // The recorder's id is what the screen signs its sign-in with: another id is another recorder, which
+    // the screen rightly leaves to be paired again, so the walk could not go on as this screen.
+    walks: (path) => !path.startsWith('/v1/screens/pair') && path !== '/v1/system/info',
   });
   expect(walked.routes.length).toBeGreaterThan(0);
   expect(walked.faults).toEqual([]);
