@@ -58,8 +58,10 @@ const POLL_MS = 30_000;
 
 // A spinner of a request; those of video finding its stream (a live or wall tile connecting, a
 // recorded tile buffering) follow the media, which does not play under the page clock; a clip being
-// made is the recorder's own work, which the page keeps asking about.
-const SPINNER = '.spinner:not(video + .stage-note .spinner):not(.kiosk-cell-note .spinner):not(.rt-note .spinner):not(.clip-status .spinner)';
+// made is the recorder's own work, which the page keeps asking about; a picture stays covered whole
+// until its privacy masks are known, and the masks are asked again every few seconds until then.
+const SPINNER =
+  '.spinner:not(video + .stage-note .spinner):not(.kiosk-cell-note .spinner):not(.rt-note .spinner):not(.clip-status .spinner):not(.covers-unknown .spinner)';
 const LOADING_TEXT = /^Loading cameras$/;
 // What a word looked up on a plain object ("constructor", "toString") shows instead of a label.
 const FUNCTION_TEXT = /\[native code\]|function [A-Za-z]*\(\)/;

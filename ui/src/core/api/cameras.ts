@@ -343,12 +343,17 @@ const zoneSetRecord = record<ZoneSet>({
 
 export const zoneSet = answer(zoneSetRecord, 'zones');
 
-const privacyCover = record<PrivacyCover>({
-  camera_id: needed(text, 'camera_id'),
+const coverRecord = record<PrivacyCover>({
+  camera_id: str,
   polygons: listOr(list(point)),
   on_camera: flag,
   privacy_revision: count,
 });
+// Covers that name no camera cover nothing; the others still must be drawn.
+const privacyCover: Reader<PrivacyCover | undefined> = (x) => {
+  const cover = coverRecord(x);
+  return cover && cover.camera_id !== '' ? cover : undefined;
+};
 
 const discoveredDevice = record<DiscoveredDevice>({
   endpoint_reference: needed(text, 'endpoint_reference'),
