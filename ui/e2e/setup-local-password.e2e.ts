@@ -66,7 +66,7 @@ test('a local password sets the recorder up, onboarding adds a camera, and the c
   // A recorder with a local password is not linked to an account: no offline-password hint.
   await expect(page.getByText('Sign in when the internet is down')).toHaveCount(0);
   await page.getByRole('button', { name: 'Open console' }).click();
-  await expect(page.locator('.user-name')).toHaveText('admin');
+  await expect(page.locator('.topbar-user')).toHaveText('admin');
   await expect(page.locator('.status-bar')).toBeVisible();
 
   const [setUp] = await sim.requests('/v1/setup/local-password');

@@ -3,7 +3,7 @@
 import { Bot, Inbox, MessageSquareOff, Power } from 'lucide-preact';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useConsoleAccess, useConsoleNavigation } from '../core/state';
-import { Button, EmptyState, ErrorNotice, Spinner, useToast } from '../kit';
+import { Button, EmptyState, ErrorNotice, Spinner, useBottomOnResize, useToast } from '../kit';
 import { AssistantComposer } from './AssistantComposer';
 import { AssistantMessage, UserMessage } from './AssistantMessage';
 import { AssistantWelcome } from './AssistantWelcome';
@@ -59,6 +59,7 @@ export function AssistantChat({ thread, kept, off, onNewChat }: AssistantChatPro
   useLayoutEffect(() => {
     if (pinned.current) scrollDown();
   }, [thread.items]);
+  useBottomOnResize(log, () => pinned.current);
 
   // Someone else's answer is running: follow it until it ends.
   const following = thread.answeringElsewhere && !thread.busy;

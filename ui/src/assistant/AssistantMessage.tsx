@@ -8,6 +8,7 @@ import { ChatText } from './ChatText';
 import { ToolLine, ToolSteps } from './ToolSteps';
 import type { ChatMessage, MessagePart, ToolCall } from './chatTypes';
 import { endingText, isRunning } from './toolLabels';
+import './message.css';
 
 type Group = { kind: 'tools'; tools: ToolCall[] } | Exclude<MessagePart, { kind: 'tool' }>;
 
@@ -62,7 +63,7 @@ export const UserMessage = memo(function UserMessage({ message, actions }: { mes
   return (
     <div class="chat-message user">
       {!!message.pictures?.length && <ChatPictures pictures={message.pictures} label="A picture you sent" />}
-      {message.text && <div class="chat-bubble">{message.text}</div>}
+      {message.text && <div class="bubble">{message.text}</div>}
       {actions && <div class="chat-actions">{actions}</div>}
     </div>
   );

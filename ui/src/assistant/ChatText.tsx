@@ -7,6 +7,7 @@ import { useOptionalConsole } from '../core/state';
 import { parseChatText, type Block, type Inline } from './chatText';
 import { JumpContext } from './chatContext';
 import { isPlaybackTarget, isWebAddress, playbackTarget } from './playbackLink';
+import './message.css';
 
 export function ChatLink({ label, target }: { label: string; target: string }) {
   const console = useOptionalConsole();

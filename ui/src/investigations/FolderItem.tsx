@@ -30,7 +30,7 @@ function Thumb({ item }: { item: CaseItem }) {
     !Number.isNaN(from);
   const url = useSnapshot(still ? item.camera_id : null, { atMs: from, enabled: still, width: 160 });
   const Glyph = ICONS[item.kind] ?? Camera;
-  return <span class="thumb">{url ? <img src={url} alt="" /> : <Glyph size={16} aria-hidden="true" />}</span>;
+  return <span class="folder-thumb">{url ? <img src={url} alt="" /> : <Glyph size={16} aria-hidden="true" />}</span>;
 }
 
 export interface FolderItemProps {

@@ -3,7 +3,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'preact/compat';
 import { AssistantMessage, UserMessage } from '../assistant/AssistantMessage';
 import { useConsoleAccess, useConsoleNavigation } from '../core/state';
-import { Button, EmptyState, ErrorNotice, Notice, Spinner } from '../kit';
+import { Button, EmptyState, ErrorNotice, Notice, Spinner, useBottomOnResize } from '../kit';
 import { caseChatStore } from './caseChatStore';
 import type { Locked } from './pageRules';
 
@@ -30,6 +30,7 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
     const el = log.current;
     if (el && following.current) el.scrollTop = el.scrollHeight;
   }, [state.messages, state.refused]);
+  useBottomOnResize(log, () => following.current);
 
   useLayoutEffect(() => {
     const el = area.current;
@@ -58,7 +59,7 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
   const last = state.messages.length - 1;
   return (
     <div class="investigation-chat">
-      <div class="chat-log" ref={log} onScroll={onScroll} aria-live="polite">
+      <div class="investigation-chat-log" ref={log} onScroll={onScroll} aria-live="polite">
         {!state.loaded ? (
           <Spinner />
         ) : state.loadError != null ? (
@@ -108,7 +109,7 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
       ) : locked === 'closed' ? (
         <p class="muted small">This investigation is closed. Reopen it to ask the assistant.</p>
       ) : (
-        <div class="chat-composer">
+        <div class="investigation-composer">
           <textarea
             ref={area}
             rows={1}

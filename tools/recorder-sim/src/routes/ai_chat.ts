@@ -180,12 +180,14 @@ export default function aiChat(r: Router): void {
     const b = (body ?? {}) as Obj;
     const id = String(b.id ?? `conv-${++counter}`);
     const at = Date.now() - 3_600_000;
+    // `text` goes at the end of every question and answer (long words for layout tests).
+    const extra = typeof b.text === 'string' ? ` ${b.text}` : '';
     const items = Array.from({ length: Number(b.messages ?? 0) }, (_, i) => {
       const when = new Date(at + i * 1000).toISOString();
       const turn = (i >> 1) + 1;
       return i % 2
-        ? { kind: 'message', at: when, message: { turn, role: 'assistant', parts: [{ text: `**Answer ${turn}**\n\n- seen at [the gate](#playback?camera=cam-front&at=${when})\n- nothing else` }] } }
-        : { kind: 'message', at: when, message: { turn, role: 'user', text: `Question ${turn}` } };
+        ? { kind: 'message', at: when, message: { turn, role: 'assistant', parts: [{ text: `**Answer ${turn}**\n\n- seen at [the gate](#playback?camera=cam-front&at=${when})\n- nothing else${extra}` }] } }
+        : { kind: 'message', at: when, message: { turn, role: 'user', text: `Question ${turn}${extra}` } };
     });
     const now = new Date().toISOString();
     conversations.set(id, { id, kind: 'chat', state: 'idle', title: 'Seeded', items, created_at: now, last_message_at: now });
