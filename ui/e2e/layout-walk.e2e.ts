@@ -7,7 +7,7 @@
 import type { APIRequestContext, Locator, Page } from '@playwright/test';
 import { layoutFaults, newestShown, outOfReach, type LayoutOptions } from './support/layout';
 import type { Sim } from './support/sim';
-import { expect, shot, test } from './support/test';
+import { expect, installClock, shot, test } from './support/test';
 import { makeLiveMedia, startWithLayout } from './live-helpers';
 
 test.beforeAll(() => makeLiveMedia());
@@ -73,39 +73,43 @@ const EXTRA_VOLUME = {
   blocked_cameras: 0,
 };
 
+/** A timeline's ruler is dragged along: a tick cut at its edge comes into view. */
+const TIMELINE_RULER = ['.tl-ruler'];
+
 interface Stop {
   path: string;
   /** Done before the page loads (stored layouts, a paired screen). */
   before?: (page: Page, sim: Sim, request: APIRequestContext) => Promise<void>;
-  /** Done once the page shows, to reach the place walked (a camera opened alone). */
-  open?: (page: Page) => Promise<void>;
+  /** Done once the page shows, to reach the place walked (a camera opened alone, a screen paired). */
+  open?: (page: Page, sim: Sim, request: APIRequestContext) => Promise<void>;
   /** What shows once the screen has its data. */
   ready: (page: Page) => Locator;
   /** The controls a person needs without scrolling. */
   controls?: (page: Page, size: Size) => Locator[];
-  /** The chat's messages, the newest of which must be in view. */
-  chat?: (page: Page) => Locator;
+  /** The chat's messages, the newest of which must be in view (null where no chat is shown). */
+  chat?: (page: Page, size: Size) => Locator | null;
   options?: LayoutOptions;
 }
 
-async function walk(page: Page, label: string, stop: Stop): Promise<void> {
+async function walk(page: Page, sim: Sim, request: APIRequestContext, label: string, stop: Stop): Promise<void> {
   const faults: string[] = [];
+  page.on('pageerror', (error) => faults.push(`the page failed: ${error.stack ?? error.message}`));
   for (const size of SIZES) {
     await page.setViewportSize({ width: size.width, height: size.height });
     if (size === SIZES[0]) {
       await page.goto(stop.path);
-      await stop.open?.(page);
+      await stop.open?.(page, sim, request);
     }
     await expect(stop.ready(page)).toBeVisible();
     await page.evaluate(() => document.fonts.ready);
     await shot(page, `${label}-${size.name}`);
-    for (const fault of await layoutFaults(page, stop.options)) faults.push(`${size.name}: ${fault}`);
+    for (const fault of await layoutFaults(page, { pans: TIMELINE_RULER, ...stop.options })) faults.push(`${size.name}: ${fault}`);
     for (const control of stop.controls?.(page, size) ?? []) {
       const why = await outOfReach(control.first());
       if (why) faults.push(`${size.name}: ${control} is ${why}`);
     }
-    if (stop.chat) {
-      const messages = stop.chat(page);
+    const messages = stop.chat?.(page, size);
+    if (messages) {
       // A resized log settles on its next frame.
       await expect.poll(() => newestShown(messages), { timeout: 5_000 }).toBe(true).catch(() => faults.push(`${size.name}: the newest message is not in view`));
     }
@@ -115,17 +119,26 @@ async function walk(page: Page, label: string, stop: Stop): Promise<void> {
 
 const inScreen = (page: Page) => page.locator('main');
 const named = (text: string) => (page: Page) => inScreen(page).getByText(text).first();
+const button = (page: Page, name: string | RegExp) => page.getByRole('button', { name, exact: typeof name === 'string' });
+const PLAY = /^(Play|Pause)( \(Space\))?$/;
 
 const STOPS: [string, Stop][] = [
-  ['live', { path: '/#/live', ready: (p) => p.locator('.live-tile, .phone-card').first() }],
+  [
+    'live',
+    {
+      path: '/#/live',
+      ready: (p) => p.locator('.live-tile, .phone-card').first(),
+      controls: (p) => [p.locator('.live-tile, .phone-card').first()],
+    },
+  ],
   [
     'live-camera',
     {
       path: '/#/live',
       before: (page) => startWithLayout(page, ['cam-front', 'cam-garage']),
-      open: (page) => page.getByRole('button', { name: `${LONG_NAME}. Open` }).click(),
-      ready: (p) => p.getByRole('button', { name: 'All cameras' }),
-      controls: (p) => [p.getByRole('button', { name: 'All cameras' })],
+      open: (page) => button(page, `${LONG_NAME}. Open`).click(),
+      ready: (p) => button(p, 'All cameras'),
+      controls: (p) => [button(p, 'All cameras'), p.getByRole('img', { name: 'Online' }).first()],
     },
   ],
   [
@@ -137,12 +150,19 @@ const STOPS: [string, Stop][] = [
           if (!localStorage.getItem('torvena.playback.tabs')) localStorage.setItem('torvena.playback.layout', '["cam-front","cam-garage"]');
         });
       },
-      ready: (p) => p.getByRole('button', { name: /^(Play|Pause)$/ }),
-      controls: (p) => [p.getByRole('button', { name: /^(Play|Pause)$/ })],
+      ready: (p) => button(p, PLAY),
+      controls: (p) => [button(p, PLAY), p.getByRole('slider', { name: 'Playback position' })],
     },
   ],
-  ['search', { path: '/#/search', ready: (p) => p.locator('.event-card, .footage-row').first() }],
-  ['map', { path: '/#/map', ready: (p) => p.locator('.map-bar') }],
+  [
+    'search',
+    {
+      path: '/#/search',
+      ready: (p) => p.locator('.event-card').first(),
+      controls: (p) => [p.getByRole('searchbox', { name: 'Search' }), p.locator('.event-card').first()],
+    },
+  ],
+  ['map', { path: '/#/map', ready: (p) => p.locator('.map-bar'), controls: (p) => [p.getByRole('tab', { name: 'Street map' })] }],
   [
     'assistant',
     {
@@ -156,18 +176,46 @@ const STOPS: [string, Stop][] = [
     'investigations',
     {
       path: '/#/investigations',
-      ready: (p) => p.getByRole('button', { name: LONG_ONE_WORD }),
-      controls: (p) => [p.getByRole('button', { name: LONG_ONE_WORD }), p.getByRole('button', { name: 'New investigation' })],
+      ready: (p) => button(p, LONG_ONE_WORD),
+      controls: (p) => [button(p, LONG_ONE_WORD), button(p, 'New investigation')],
     },
   ],
-  ['investigation', { path: '/#/investigations/case-shed', ready: (p) => p.getByRole('heading', { name: LONG_ONE_WORD }) }],
-  ['alerts', { path: '/#/alerts', ready: (p) => p.locator('.alert-row').first() }],
-  ['devices', { path: '/#/devices', ready: named(LONG_NAME) }],
-  ['storage', { path: '/#/storage', ready: (p) => p.locator('.disk-row').first() }],
-  ['extensions', { path: '/#/extensions', ready: (p) => p.locator('.card').first() }],
-  ['users', { path: '/#/users', ready: named(LONG_NAME) }],
-  ['health', { path: '/#/health', ready: (p) => p.locator('.health-tiles').first() }],
-  ['settings', { path: '/#/settings', ready: (p) => p.locator('.settings-body').first() }],
+  [
+    'investigation',
+    {
+      path: '/#/investigations/case-shed',
+      ready: (p) => p.getByRole('heading', { name: LONG_ONE_WORD }),
+      // Wide, the three panes side by side; at 1,099 px and less the player is the first tab, on a phone the folder.
+      controls: (p, size) =>
+        size.name === 'desktop'
+          ? [p.getByRole('textbox', { name: 'Message to the assistant about this investigation' }), button(p, PLAY), button(p, 'Add note')]
+          : size.name === 'laptop'
+            ? [button(p, PLAY), p.getByRole('slider', { name: 'Playback position' })]
+            : [button(p, 'Add note')],
+      chat: (p, size) => (size.name === 'desktop' ? p.locator('.investigation-chat .chat-message') : null),
+    },
+  ],
+  ['alerts', { path: '/#/alerts', ready: (p) => p.locator('.alert-row').first(), controls: (p) => [p.locator('.alert-row').first()] }],
+  [
+    'devices',
+    {
+      path: '/#/devices',
+      ready: named(LONG_NAME),
+      controls: (p) => [button(p, 'Add camera'), p.getByRole('row', { name: /Open details$/ }).first()],
+    },
+  ],
+  ['storage', { path: '/#/storage', ready: (p) => p.locator('.disk-row').first(), controls: (p) => [button(p, 'Clean up now')] }],
+  ['extensions', { path: '/#/extensions', ready: (p) => p.locator('.card').first(), controls: (p) => [p.locator('.card').first()] }],
+  ['users', { path: '/#/users', ready: named(LONG_NAME), controls: (p) => [button(p, 'Add user'), p.getByRole('row').nth(1)] }],
+  ['health', { path: '/#/health', ready: (p) => p.locator('.health-tiles').first(), controls: (p) => [p.locator('.health-tile').first()] }],
+  [
+    'settings',
+    {
+      path: '/#/settings',
+      ready: (p) => p.getByLabel('Site name'),
+      controls: (p) => [p.getByLabel('Site name'), button(p, 'Save changes')],
+    },
+  ],
 ];
 
 for (const [label, stop] of STOPS) {
@@ -175,6 +223,44 @@ for (const [label, stop] of STOPS) {
     await seedLongData(sim, request);
     await signIn(page);
     await stop.before?.(page, sim, request);
-    await walk(page, label, stop);
+    await walk(page, sim, request, label, stop);
   });
 }
+
+/** Approves the screen's pairing request for the two cameras with long names. */
+async function pairWall(page: Page, sim: Sim, request: APIRequestContext): Promise<void> {
+  await expect(page.getByRole('heading', { name: 'Pair this screen' })).toBeVisible();
+  const { requests } = await sim.control<{ requests: { code: string }[] }>('GET', '/__sim/pairing');
+  const call = await asAdmin(sim, request);
+  await call('POST', '/v1/screens/requests/approve', { code: requests[0].code, name: LONG_NAME, camera_ids: ['cam-front', 'cam-garage'] });
+}
+
+/** A fresh link to the simulator's kept clip, now with a long name. */
+async function sharedPath(sim: Sim, request: APIRequestContext): Promise<string> {
+  const call = await asAdmin(sim, request);
+  const { url } = (await call('POST', '/v1/clips/clip-kept/shares', { expires_in: '7d' })) as { url: string };
+  return url.slice(url.indexOf('#/shared/'));
+}
+
+test('the kiosk wall fits its window with long names', async ({ page, sim, request }) => {
+  await seedLongData(sim, request);
+  await installClock(page);
+  await walk(page, sim, request, 'kiosk', {
+    path: '/#/kiosk',
+    open: async (p) => {
+      await pairWall(p, sim, request);
+      await p.clock.runFor(3_000);
+    },
+    ready: (p) => p.locator('.kiosk-cell[data-camera]').first(),
+  });
+});
+
+test('the shared clip page fits its window with a long name', async ({ page, sim, request }) => {
+  await seedLongData(sim, request);
+  await walk(page, sim, request, 'shared', {
+    path: `/${await sharedPath(sim, request)}`,
+    ready: (p) => p.getByRole('heading', { name: LONG_NAME }),
+    controls: (p) => [p.getByRole('link', { name: /^Download/ })],
+    options: { documentScrolls: true },
+  });
+});

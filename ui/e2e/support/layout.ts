@@ -8,11 +8,13 @@ export interface LayoutOptions {
   documentScrolls?: boolean;
   /** Elements that scroll sideways on purpose (tab strips, wide tables, command lines). */
   sideways?: string[];
+  /** Elements whose content is dragged along (a timeline's ruler): what they cut at an edge comes into view by dragging. */
+  pans?: string[];
 }
 
 /** Every fault found on the page as it is now, as readable lines. */
 export async function layoutFaults(page: Page, options: LayoutOptions = {}): Promise<string[]> {
-  return page.evaluate(({ documentScrolls, sideways }) => {
+  return page.evaluate(({ documentScrolls, sideways, pans }) => {
     const faults: string[] = [];
     const width = window.innerWidth;
     const height = window.innerHeight;
@@ -39,14 +41,28 @@ export async function layoutFaults(page: Page, options: LayoutOptions = {}): Pro
       return false;
     };
 
+    // The innermost element that reaches past the box's right edge, to say what to mend.
+    const culprit = (box: Element) => {
+      const right = box.getBoundingClientRect().left + box.clientWidth + 1;
+      let found: Element | null = null;
+      const clippedInside = (el: Element) => {
+        for (let at = el.parentElement; at && at !== box; at = at.parentElement) if (getComputedStyle(at).overflowX !== 'visible') return true;
+        return false;
+      };
+      for (const el of box.querySelectorAll('*'))
+        if (el.getBoundingClientRect().right > right && seen(el) && !clippedInside(el)) found = el;
+      return found ? `: ${name(found)} reaches past it` : '';
+    };
     for (const el of document.querySelectorAll('*')) {
       const style = getComputedStyle(el);
       if (!scrolls(style.overflowX) || el.scrollWidth <= el.clientWidth + 1 || !seen(el) || visuallyHidden(el)) continue;
-      if (sideways.some((selector) => el.matches(selector))) continue;
-      faults.push(`${name(el)} scrolls sideways (${el.scrollWidth} px in ${el.clientWidth} px)`);
+      // Wide tables and tab strips scroll in their own box on purpose.
+      if (el.matches('.table-scroll, .tabs') || sideways.some((selector) => el.matches(selector))) continue;
+      faults.push(`${name(el)} scrolls sideways (${el.scrollWidth} px in ${el.clientWidth} px)${culprit(el)}`);
     }
 
-    const readableAnotherWay = (el: Element) => el.closest('[title]') !== null;
+    // A cut text whose whole words are its tooltip can still be read.
+    const readableAnotherWay = (el: Element, text: string) => el.closest('[title]')?.getAttribute('title')?.includes(text) ?? false;
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
     const reported = new Set<Element>();
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
@@ -65,15 +81,16 @@ export async function layoutFaults(page: Page, options: LayoutOptions = {}): Pro
         if (!boxed(style)) continue;
         const hidesX = style.overflowX !== 'visible' && !scrolls(style.overflowX);
         const hidesY = style.overflowY !== 'visible' && !scrolls(style.overflowY);
-        if (scrolls(style.overflowX)) clipX = true;
-        if (scrolls(style.overflowY)) clipY = true;
+        const panned = pans.some((selector) => el.matches(selector));
+        if (scrolls(style.overflowX) || panned) clipX = true;
+        if (scrolls(style.overflowY) || panned) clipY = true;
         if (!hidesX && !hidesY) continue;
         const outer = el.getBoundingClientRect();
         const left = outer.left + el.clientLeft;
         const top = outer.top + el.clientTop;
         const cutX = hidesX && !clipX && (box.left < left - 1 || box.right > left + el.clientWidth + 1);
         const cutY = hidesY && !clipY && (box.top < top - 1 || box.bottom > top + el.clientHeight + 1);
-        if ((cutX || cutY) && !fault && !readableAnotherWay(parent)) fault = `cut off by ${name(el)}`;
+        if ((cutX || cutY) && !fault && !readableAnotherWay(parent, node.textContent.trim())) fault = `cut off by ${name(el)}`;
       }
       if (!fault && !clipX && (box.left < -1 || box.right > width + 1)) fault = 'outside the window';
       if (fault) {
@@ -83,7 +100,7 @@ export async function layoutFaults(page: Page, options: LayoutOptions = {}): Pro
       }
     }
     return faults;
-  }, { documentScrolls: options.documentScrolls ?? false, sideways: options.sideways ?? [] });
+  }, { documentScrolls: options.documentScrolls ?? false, sideways: options.sideways ?? [], pans: options.pans ?? [] });
 }
 
 /** Why the control is not there to be used without scrolling, or null when it is. */

@@ -20,6 +20,7 @@ import {
 import { classes } from '../kit/classes';
 import { alertArea, alertTone, camerasText } from './alertRules';
 import { UnreadDot } from '../common/UnreadDot';
+import './alertRows.css';
 
 const AREA_ICONS: Record<ReturnType<typeof alertArea>, Icon> = {
   storage: HardDrive,

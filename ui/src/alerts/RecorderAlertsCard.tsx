@@ -4,6 +4,7 @@ import { useConsole } from '../core/state';
 import { useNow } from '../core/loaders';
 import { Card } from '../kit';
 import { RecorderAlertRow } from './RecorderAlertRow';
+import './alertRows.css';
 
 /** Relative times move on this often. */
 export const NOW_PERIOD_MS = 30_000;

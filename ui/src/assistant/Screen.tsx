@@ -193,7 +193,7 @@ export function AssistantScreen({ label }: SectionScreenProps) {
             {chatEntry && renaming?.where === 'title' && renaming.id === chatEntry.id ? (
               <RenameInput title={chatEntry.title ?? ''} onSave={(next) => rename(chatEntry.id, next)} onDone={() => setRenaming(null)} />
             ) : (
-              <h1>{title}</h1>
+              <h1 title={title}>{title}</h1>
             )}
             {chatEntry && (
               <>

@@ -7,6 +7,7 @@ import { EmptyState, ErrorNotice, Notice, Spinner } from '../kit';
 import { ExtensionCard } from './ExtensionCard';
 import { sectionTitle } from './settings';
 import type { useExtensionList } from './useExtensionList';
+import './cards.css';
 
 export interface ExtensionCardsProps {
   state: ReturnType<typeof useExtensionList>;
@@ -50,7 +51,7 @@ export function ExtensionCards({ state, shown, grouped, empty, onChange, onStale
     />
   );
   return (
-    <>
+    <div class="ext-cards">
       {state.error != null && <ErrorNotice error={state.error} onRetry={state.reload} />}
       {list && list.length > 0 && !can('system.settings.write') && <Notice>Only an administrator can change these.</Notice>}
       {!list && state.error == null && <Spinner />}
@@ -68,6 +69,6 @@ export function ExtensionCards({ state, shown, grouped, empty, onChange, onStale
               </section>
             ))
           : list.map(card))}
-    </>
+    </div>
   );
 }

@@ -30,7 +30,10 @@ export function InvestigationList() {
   const { api, can, session } = useConsoleAccess();
   const { camera } = useConsoleCameras();
   const now = useNow(60_000);
-  const narrow = useMediaQuery(NARROW) || usePhoneLayout();
+  // Both hooks run on every render: the window's width changes which of them decides.
+  const narrowWindow = useMediaQuery(NARROW);
+  const phone = usePhoneLayout();
+  const narrow = narrowWindow || phone;
   const cases = useLoader(() => api.cases(), [api], LIST_POLL_MS);
   const review = useCaseReview(cases.reload);
   const [filter, setFilterState] = useState<CaseFilter>(pageFilter);

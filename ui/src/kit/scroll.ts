@@ -5,7 +5,7 @@ import type { RefObject } from 'preact';
 import { useEffect } from 'preact/hooks';
 
 /** While `pinned()` answers true, a change of the box's size scrolls it to its bottom. */
-export function useBottomOnResize(box: RefObject<HTMLElement>, pinned: () => boolean): void {
+export function useBottomOnResize(box: RefObject<HTMLElement | null>, pinned: () => boolean): void {
   useEffect(() => {
     const el = box.current;
     if (!el || typeof ResizeObserver !== 'function') return;

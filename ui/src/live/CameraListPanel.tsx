@@ -10,6 +10,7 @@ import { EmptyState, IconButton, StatusDot, statusText } from '../kit';
 import { classes } from '../kit/classes';
 import { groupCameras } from './cameraSearch';
 import { startCameraDrag } from './LiveGrid';
+import './grid.css';
 import { useViews } from './views/hooks';
 import { count, type SavedView } from './views/model';
 
@@ -63,7 +64,7 @@ export function CameraListPanel({ open, onOpen, selected = [], onSelect, meta, o
         {showViews && (
           <section class="camera-group">
             <h3>
-              Views <span class="count">{views.length}</span>
+              Views <span class="camera-group-count">{views.length}</span>
             </h3>
             {views.map((view) => (
               <button
@@ -74,7 +75,9 @@ export function CameraListPanel({ open, onOpen, selected = [], onSelect, meta, o
                 onClick={() => onView?.(view)}
               >
                 <LayoutGrid size={14} aria-hidden="true" />
-                <span class="camera-row-name">{view.name}</span>
+                <span class="camera-row-name" title={view.name}>
+                  {view.name}
+                </span>
                 <span class="camera-row-meta">{count(view.cameras.length, 'camera')}</span>
               </button>
             ))}
@@ -87,7 +90,7 @@ export function CameraListPanel({ open, onOpen, selected = [], onSelect, meta, o
         {groups.map((group) => (
           <section key={group.name} class="camera-group">
             <h3>
-              {group.name} <span class="count">{group.cameras.length}</span>
+              {group.name} <span class="camera-group-count">{group.cameras.length}</span>
             </h3>
             {group.cameras.map((cam) => (
               <button

@@ -8,7 +8,7 @@ import { layoutGrid } from '../core/wasm';
 import { IconButton, StatusDot } from '../kit';
 import { classes } from '../kit/classes';
 import { CAMERA_DRAG_TYPE, dropCamera } from './reorder';
-import './live.css';
+import './grid.css';
 
 /** The box is measured after its first layout; until then the grid is shaped for a common screen. */
 const UNMEASURED = { width: 1600, height: 900 };
@@ -21,7 +21,7 @@ export interface LiveGridProps {
   onOpen?: (cam: CameraView) => void;
   selected?: string | null;
   empty?: ComponentChildren;
-  label?: (cam: CameraView) => ComponentChildren;
+  label?: (cam: CameraView) => string;
 }
 
 function useBoxSize(box: { current: HTMLElement | null }) {
@@ -110,7 +110,9 @@ export function LiveGrid({ ids, onChange, render, actions, onOpen, selected, emp
             onClick={onChange ? (event) => event.stopPropagation() : undefined}
           >
             <StatusDot status={cam.status} />
-            <span class="tile-name">{label ? label(cam) : cam.name}</span>
+            <span class="tile-name" title={label ? label(cam) : cam.name}>
+              {label ? label(cam) : cam.name}
+            </span>
           </span>
           {(actions || onChange) && (
             <span class="tile-actions" onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>

@@ -5,6 +5,7 @@ import { useConsoleAccess, type CameraView } from '../core/state';
 import { PrivacyCoverLayer } from './covers/PrivacyCoverLayer';
 import { LiveVideo } from './LiveVideo';
 import { ZoomStage } from './ZoomStage';
+import './video.css';
 
 export interface LiveTileProps {
   cam: CameraView;

@@ -6,7 +6,7 @@ import { classes } from '../kit/classes';
 import { hlsLibrarySupported, nativeHlsSupported, playNatively, playWithLibrary, type HlsRun } from './hlsPlayer';
 import { choosesWebRtc, refusedWebRtcPaths, retryDelay } from './retry';
 import { startWebRtc, type WebRtcBackend } from './webrtc';
-import './live.css';
+import './video.css';
 
 export type LiveState = 'connecting' | 'playing' | 'error';
 
@@ -117,13 +117,13 @@ export function LiveVideo({ backend, url, path, cover, muted = true, onState, ba
     <>
       <video
         ref={setVideo}
-        class={classes('video', cover && 'cover')}
+        class={classes('live-video', cover && 'cover')}
         muted={muted}
         playsInline
         autoplay
       />
       {!quiet && state !== 'playing' && (
-        <div class="stage-note inline">
+        <div class="live-video-note">
           <Spinner />
           {state === 'connecting' ? 'Connecting' : 'Reconnecting'}
         </div>

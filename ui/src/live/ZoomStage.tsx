@@ -4,6 +4,7 @@ import type { ComponentChildren } from 'preact';
 import { useRef, useState } from 'preact/hooks';
 import { viewportPan, viewportZoom, type Viewport } from '../core/wasm';
 import { classes } from '../kit/classes';
+import './video.css';
 
 const IDENTITY: Viewport = { scale: 1, tx: 0, ty: 0 };
 /** Below this the picture counts as whole: rounding after zooming back out never leaves a stray chip. */

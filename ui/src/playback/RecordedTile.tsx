@@ -8,6 +8,7 @@ import type { CoverageTimeline, TransportView } from '../core/wasm';
 import { tileDrifted, tileHasFootage, type TileFollow, type TileState } from './controllerRules';
 import { RecordedPlayer } from './RecordedPlayer';
 import type { FootageSource, PlaybackCamera, TileReportPatch } from './usePlaybackController';
+import './playback.css';
 
 export interface RecordedTileProps {
   camera: PlaybackCamera;

@@ -11,6 +11,7 @@ import { PrivacyCoverLayer } from '../live/covers/PrivacyCoverLayer';
 import { ZoomStage } from '../live/ZoomStage';
 import { RecordedTile } from './RecordedTile';
 import type { PlaybackController } from './usePlaybackController';
+import './playback.css';
 
 export interface StageTilesProps {
   ids: readonly string[];
@@ -30,7 +31,7 @@ function DriverTile({ cam, controller, small }: { cam: CameraView; controller: P
         {mode === 'recorded' && <PrivacyCoverLayer cameraId={cam.id} small={small} />}
       </ZoomStage>
       {mode === 'live' && <LiveTile cam={cam} small={small} muted={muted} />}
-      {mode === 'live' && <span class="pb-live-chip">LIVE</span>}
+      {mode === 'live' && <span class="rt-live-chip">LIVE</span>}
       {mode === 'gap' && (
         <p class="rt-note">
           No recording at this time

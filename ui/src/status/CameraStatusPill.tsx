@@ -10,7 +10,7 @@ export function CameraStatusPill() {
   if (!camerasLoaded) return null;
   const { text, tone } = cameraSummary(cameras);
   return (
-    <button type="button" class="status-pill wide-only" onClick={() => go('devices')}>
+    <button type="button" class="status-pill status-wide" onClick={() => go('devices')}>
       <ToneDot tone={tone} />
       {text}
     </button>

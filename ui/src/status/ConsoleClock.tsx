@@ -10,7 +10,7 @@ export function ConsoleClock() {
   return (
     <span class="console-clock">
       <span class="tabular">{timeLabel(now)}</span>
-      <span class="console-day wide-only">{dayLabel(now)}</span>
+      <span class="console-day status-wide">{dayLabel(now)}</span>
     </span>
   );
 }

@@ -32,12 +32,12 @@ export function StatusBar() {
         {state.text}
       </button>
       {storage && (
-        <button type="button" class="status-item wide-only" onClick={() => go('storage')}>
+        <button type="button" class="status-item status-wide" onClick={() => go('storage')}>
           {storage}
         </button>
       )}
       {load && (
-        <span class="status-load wide-only tabular">
+        <span class="status-load status-wide tabular">
           <span>CPU {percent(load.cpu_pct)}%</span>
           <span>Memory {percent(load.mem_pct)}%</span>
           <span>Network in {formatBitrate((typeof rx === 'number' && Number.isFinite(rx) ? rx : 0) * 8)}</span>

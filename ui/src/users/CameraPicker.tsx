@@ -1,6 +1,7 @@
 // A checklist of the recorder's cameras with an "All cameras" head and, for
 // longer lists, a find box.
 import { useEffect, useId, useRef, useState } from 'preact/hooks';
+import './cameraPicker.css';
 
 export interface PickerCamera {
   id: string;
@@ -41,7 +42,7 @@ export function CameraPicker({ cameras, value, onChange, label }: CameraPickerPr
         {label}
       </span>
       {cameras.length >= FIND_FROM && (
-        <input class="picker-find" type="search" placeholder="Find a camera" aria-label="Find a camera" value={find} onInput={(e) => setFind(e.currentTarget.value)} />
+        <input class="input picker-find" type="search" placeholder="Find a camera" aria-label="Find a camera" value={find} onInput={(e) => setFind(e.currentTarget.value)} />
       )}
       {cameras.length === 0 ? (
         <p class="picker-empty">This recorder has no cameras yet.</p>

@@ -1,5 +1,4 @@
 // Settings, "Screens": the wall screens approved on this recorder. A
-import './users.css';
 // self-contained card the settings screen places for users who may manage users.
 import { useState } from 'preact/hooks';
 import type { WallScreen } from '../core/api';

@@ -7,7 +7,6 @@ import { ExtensionCards } from '../../extensions/ExtensionCards';
 import { ASSISTANT_SECTION } from '../../extensions/settings';
 import { useExtensionList } from '../../extensions/useExtensionList';
 import { ACTIVITY } from '../chatTypes';
-import '../../extensions/extensions.css';
 
 export const SETTINGS_POLL_MS = 30_000;
 

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { useConsoleAccess } from '../../core/state';
 import { COVER_LABEL, displayScale, LABEL_PX, labelPoint } from './geometry';
 import { useCoverMap, type CoverMap } from './store';
+import '../video.css';
 
 /** The covers of every camera of the signed-in console. */
 export function usePrivacyCovers(): CoverMap {

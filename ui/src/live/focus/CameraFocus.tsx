@@ -86,7 +86,10 @@ export function CameraFocus({ cam, phone, onBack, onStep, autoTalk, onAutoTalkUs
             All cameras
           </Button>
           <span class="live-bar-title">
-            {cam.name} <StatusDot status={cam.status} /> {statusText(cam.status)}
+            <span class="focus-name" title={cam.name}>
+              {cam.name}
+            </span>
+            <StatusDot status={cam.status} /> {statusText(cam.status)}
           </span>
           <IconButton icon={PanelRight} label="Camera details" onClick={() => setSheet(true)} />
           <IconButton icon={Maximize} label="Full screen" onClick={full} />
@@ -121,7 +124,15 @@ export function CameraFocus({ cam, phone, onBack, onStep, autoTalk, onAutoTalkUs
           All cameras
         </Button>
         <span class="live-bar-title">
-          {cam.name} <StatusBadge status={cam.status} /> {detail && <span class="muted focus-detail">{detail}</span>}
+          <span class="focus-name" title={cam.name}>
+            {cam.name}
+          </span>
+          <StatusBadge status={cam.status} />
+          {detail && (
+            <span class="muted focus-detail" title={detail}>
+              {detail}
+            </span>
+          )}
         </span>
         <span class="live-bar-tools">
           {speak}

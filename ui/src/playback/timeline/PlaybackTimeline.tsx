@@ -280,8 +280,8 @@ export function PlaybackTimeline(props: PlaybackTimelineProps) {
       {many &&
         layout.row >= 13 &&
         tracks.map((track, k) => (
-          <div key={track.id} class="tl-name" style={{ top: `${trackTop(k)}px`, height: `${layout.row}px` }}>
-            {track.name}
+          <div key={track.id} class="tl-name" title={track.name} style={{ top: `${trackTop(k)}px`, height: `${layout.row}px` }}>
+            <span>{track.name}</span>
           </div>
         ))}
       {hover && hoverCounts && hoverMs !== null && (
