@@ -264,3 +264,67 @@ test('the shared clip page fits its window with a long name', async ({ page, sim
     options: { documentScrolls: true },
   });
 });
+
+/** The element's box against the window's: both edges of its height. */
+const spansHeight = (element: Locator) =>
+  element.evaluate((el) => {
+    const box = el.getBoundingClientRect();
+    return Math.abs(box.top) <= 1 && Math.abs(box.bottom - window.innerHeight) <= 1;
+  });
+
+test('drawers cover the window from top to bottom at every width', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.setViewportSize({ width: 420, height: 844 });
+  await page.goto('/#/assistant');
+  await button(page, 'Chats, Memory and Settings').click();
+  const drawer = page.locator('.assistant-side.open');
+  await expect(drawer.getByRole('button', { name: 'New chat' })).toBeVisible();
+  expect(await spansHeight(drawer)).toBe(true);
+  expect(await spansHeight(page.locator('.assistant-scrim'))).toBe(true);
+  await shot(page, 'assistant-drawer-phone');
+
+  await page.setViewportSize({ width: 1024, height: 768 });
+  await page.goto('/#/live');
+  await button(page, /^Alerts/).click();
+  const alerts = page.getByRole('dialog', { name: 'Alerts' });
+  await expect(alerts).toBeVisible();
+  expect(await spansHeight(alerts)).toBe(true);
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await expect.poll(() => spansHeight(alerts)).toBe(true);
+});
+
+test('a section looks the same whichever sections were opened before it', async ({ page, sim, request, signIn }) => {
+  await seedLongData(sim, request);
+  await signIn(page);
+  const fresh = async (path: string) => {
+    await page.goto(path);
+    await page.reload();
+  };
+  // The shell hides its own names when narrow, not the users' names.
+  await page.setViewportSize({ width: 900, height: 700 });
+  await fresh('/#/users');
+  await expect(page.locator('.users-name', { hasText: LONG_NAME })).toBeVisible();
+
+  // A count beside a filter stays in its place and is not shown as an alert.
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await fresh('/#/investigations');
+  const count = page.getByRole('button', { name: /^Needs review/ }).locator('.count-badge');
+  await expect(count).toHaveText('1');
+  expect(await count.evaluate((el) => getComputedStyle(el).position)).toBe('static');
+
+  // The user's bubble in an investigation's chat is drawn without the assistant section.
+  await fresh('/#/investigations/case-shed');
+  const bubble = page.locator('.investigation-chat .bubble').first();
+  await expect(bubble).toBeVisible();
+  expect(await bubble.evaluate((el) => getComputedStyle(el).borderTopStyle)).toBe('solid');
+
+  // Every section's heading is the kit's, whichever sheet came first.
+  const headingSize = async (path: string) => {
+    await fresh(path);
+    const heading = page.locator('.screen-head h1');
+    await expect(heading).toBeVisible();
+    return heading.evaluate((el) => getComputedStyle(el).fontSize);
+  };
+  expect(await headingSize('/#/devices')).toBe(await headingSize('/#/storage'));
+
+});
