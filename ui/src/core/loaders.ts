@@ -2,6 +2,7 @@
 // re-renders, a loader that never shows a stale answer, and a camera still
 // that refreshes itself.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { objectAddress, releaseObjectAddress } from './address';
 
 /** The current time in ms, updated every `periodMs`. */
 export function useNow(periodMs = 1000): number {
@@ -20,7 +21,8 @@ export interface LoaderState<T> {
   /** The last failure, or null. */
   error: unknown;
   loading: boolean;
-  reload: () => void;
+  /** Loads again; settles once this run's answer (or failure) is applied or dropped. */
+  reload: () => Promise<void>;
 }
 
 /**
@@ -67,7 +69,7 @@ export function useLoader<T>(
     } catch (error) {
       answer = Promise.reject(error);
     }
-    answer.then(
+    return answer.then(
       (data) => {
         if (applies()) setState({ data, error: null, loading: false });
       },
@@ -79,8 +81,8 @@ export function useLoader<T>(
 
   useEffect(() => {
     setState((s) => (s.loading ? s : { ...s, loading: true }));
-    run();
-    const timer = pollMs && pollMs > 0 ? setInterval(run, pollMs) : undefined;
+    void run();
+    const timer = pollMs && pollMs > 0 ? setInterval(() => void run(), pollMs) : undefined;
     return () => {
       generation.current++;
       clearInterval(timer);
@@ -131,9 +133,9 @@ export function useSnapshotFrom(
       try {
         const blob = await latestFetch.current(cameraId, atMs, width);
         if (stopped) return;
-        const next = URL.createObjectURL(blob);
+        const next = objectAddress(blob);
         setUrl(next);
-        if (shown) URL.revokeObjectURL(shown);
+        if (shown) releaseObjectAddress(shown);
         shown = next;
         failures = 0;
       } catch {
@@ -146,7 +148,7 @@ export function useSnapshotFrom(
     return () => {
       stopped = true;
       clearTimeout(timer);
-      if (shown) URL.revokeObjectURL(shown);
+      if (shown) releaseObjectAddress(shown);
       setUrl(null);
     };
   }, [cameraId, atMs, everyMs, enabled, width]);

@@ -3,6 +3,7 @@
 // removal.
 import { useEffect, useState } from 'preact/hooks';
 import { CameraOff, Pencil, RefreshCw } from 'lucide-preact';
+import { checkedAddress } from '../core/address';
 import type { CameraCapabilities } from '../core/api';
 import { useSnapshot } from '../core/snapshots';
 import { useConsoleAccess, useConsoleCameras, useConsoleNavigation, type CameraView } from '../core/state';
@@ -87,7 +88,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
     {
       label: 'Web page',
       value: pageLink && (
-        <a href={pageLink} target="_blank" rel="noopener noreferrer" title="Open the camera's own configuration page in a new tab">
+        <a href={checkedAddress(pageLink, null)} target="_blank" rel="noopener noreferrer" title="Open the camera's own configuration page in a new tab">
           Open camera settings
         </a>
       ),
@@ -113,7 +114,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
           </Button>
           {can('camera.reboot') && <Button onClick={() => setConfirm('reboot')}>Reboot</Button>}
           <span class="drawer-foot-gap" />
-          <Button onClick={() => openPlayback(camera.id, Date.now())}>Playback</Button>
+          <Button onClick={() => openPlayback(camera.id)}>Playback</Button>
           <Button variant="primary" onClick={() => openLive(camera.id)}>
             View live
           </Button>
@@ -123,7 +124,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
       <section class="drawer-section">
         <div class="drawer-still">
           {still ? (
-            <img src={still} alt={`Latest still from ${camera.name}`} />
+            <img src={checkedAddress(still)} alt={`Latest still from ${camera.name}`} />
           ) : (
             <span class="drawer-still-empty">
               <CameraOff size={28} aria-hidden="true" />

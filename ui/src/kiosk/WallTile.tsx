@@ -2,6 +2,7 @@
 // and, while the video cannot play, the tile's last own frame or the
 // recorder's still, so a room never looks at a blank square.
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { checkedAddress } from '../core/address';
 import { useConsoleAccess, type CameraView } from '../core/state';
 import { useSnapshot } from '../core/snapshots';
 import { layoutGrid } from '../core/wasm';
@@ -83,7 +84,7 @@ function WallTile({ cam, small }: { cam: CameraView; small: boolean }) {
       {picture && (
         <img
           class={classes('kiosk-picture', small && 'cover')}
-          src={picture}
+          src={checkedAddress(picture)}
           alt=""
           onError={() => picture === still && setBrokenStill(still)}
         />

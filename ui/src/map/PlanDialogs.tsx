@@ -2,6 +2,7 @@
 // is stored and the list written, so the picture is written first and waited
 // for; a failure leaves the dialog open and changes nothing else.
 import { useRef, useState } from 'preact/hooks';
+import { checkedPicture } from '../core/address';
 import { useConsoleAccess, useConsoleAccount } from '../core/state';
 import { Button, ConfirmDialog, ErrorNotice, Field, Modal, Spinner, useToast } from '../kit';
 import { nameFromFile, pictureSummary, PICTURE_TYPES, preparePicture, type PreparedPicture } from './preparePicture';
@@ -115,7 +116,7 @@ export function AddFloorPlanDialog({ plans, onClose, onAdded }: AddFloorPlanDial
       {preparing && <Spinner />}
       {picture && (
         <figure class="map-plan-preview">
-          <img src={picture.dataUrl} alt="Preview of the floor plan" />
+          <img src={checkedPicture(picture.dataUrl)} alt="Preview of the floor plan" />
           <figcaption>{pictureSummary(picture)}</figcaption>
         </figure>
       )}

@@ -1,6 +1,7 @@
 // Keeps a face or vehicle picture of an event in the assistant's Memory, as
 // a picture of someone Memory knows or of someone new.
 import { useEffect, useState } from 'preact/hooks';
+import { checkedAddress } from '../core/address';
 import { useConsole } from '../core/state';
 import { useLoader } from '../core/loaders';
 import { Button, ErrorNotice, Field, Modal, Spinner, useToast } from '../kit';
@@ -13,7 +14,6 @@ import {
   type KeepTarget,
   type MemoryChoice,
 } from './eventDetails';
-import { pageSource } from './pageSource';
 
 /** Memory keeps names this long at most, counted in characters as people see them. */
 export const MAX_NAME = 60;
@@ -66,7 +66,7 @@ export function KeepPictureDialog({ target, onClose, onDone }: KeepPictureDialog
 
   const loaded = memory.data !== undefined && choice !== null;
   const ready = loaded && (choice !== NEW_PROFILE || name.trim() !== '');
-  const picture = pageSource(keepPicture(target));
+  const picture = checkedAddress(keepPicture(target));
   const box = keepFaceBox(target);
 
   const keep = async () => {

@@ -1,6 +1,7 @@
 // Views, tours and monitor windows as hooks: the lists come from the user's
 // preferences, the tour clock from the core, monitors from the broadcast channel.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { checkedAddress } from '../../core/address';
 import { useConsoleAccount, useConsoleCameras } from '../../core/state';
 import { tourStep } from '../../core/wasm';
 import {
@@ -140,8 +141,8 @@ export function useMonitors(): Monitors {
   const open = useCallback(
     (content: MonitorContent | null) => {
       const n = smallestFreeMonitor(monitors);
-      const address = `${location.pathname}${location.search}${wallHash(n, content)}`;
-      return !!window.open(address, monitorWindowName(n), MONITOR_FEATURES);
+      const address = checkedAddress(`${location.pathname}${location.search}${wallHash(n, content)}`);
+      return !!address && !!window.open(address, monitorWindowName(n), MONITOR_FEATURES);
     },
     [monitors],
   );
