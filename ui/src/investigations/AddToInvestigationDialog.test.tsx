@@ -4,7 +4,7 @@ import { fireEvent, screen, cleanup } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { CameraView } from '../core/state';
 import { loadCore } from '../core/testing';
-import { renderWithConsole, settle } from '../storage/testConsole';
+import { renderWithConsole, settle } from '../common/testing/renderWithConsole';
 import { AddToInvestigationDialog } from './AddToInvestigationDialog';
 
 beforeAll(loadCore);

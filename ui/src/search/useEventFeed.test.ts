@@ -2,7 +2,7 @@ import { act, renderHook } from '@testing-library/preact';
 import { describe, expect, it } from 'vitest';
 import type { ConsoleEvent } from '../core/wasm';
 import { MAX_OLDER_PAGES, mergeFresh } from './feedRules';
-import { consoleEvent, eventRun, NOON } from './testEvents';
+import { consoleEvent, eventRun, NOON } from '../core/testEvents';
 import { useEventFeedFrom, type FetchEvents } from './useEventFeed';
 
 const ids = (events: readonly ConsoleEvent[]) => events.map((e) => e.id);

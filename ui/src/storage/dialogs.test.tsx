@@ -5,7 +5,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadCore } from '../core/testing';
 import { ClipRow } from './ClipRow';
 import { RetireDiskDialog } from './DiskDialogs';
-import { renderWithConsole, settle } from './testConsole';
+import { renderWithConsole, settle } from '../common/testing/renderWithConsole';
 import type { Clip, StorageVolume } from './types';
 
 beforeAll(loadCore);

@@ -3,7 +3,7 @@
 import { cleanup, fireEvent, screen } from '@testing-library/preact';
 import { afterEach, beforeAll, expect, it } from 'vitest';
 import { loadCore } from '../core/testing';
-import { renderWithConsole, settle } from '../storage/testConsole';
+import { renderWithConsole, settle } from '../common/testing/renderWithConsole';
 import { AddScreenDialog } from './AddScreenDialog';
 
 beforeAll(loadCore);

@@ -2,10 +2,10 @@
 // scripted recorder that records what it was sent.
 import type { ComponentChildren } from 'preact';
 import { act, render } from '@testing-library/preact';
-import { RecorderBackend, type TransportRequest } from '../core/backend';
-import { ConsoleProvider } from '../core/state';
-import { json, recording, session } from '../core/testing';
-import { ToastProvider } from '../kit';
+import { RecorderBackend, type TransportRequest } from '../../core/backend';
+import { ConsoleProvider } from '../../core/state';
+import { json, recording, session } from '../../core/testing';
+import { ToastProvider } from '../../kit';
 
 const EVERYTHING = ['storage.manage', 'clip.list', 'clip.create', 'clip.download', 'clip.delete', 'clip.share', 'camera.update'];
 

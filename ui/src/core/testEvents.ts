@@ -1,6 +1,6 @@
 // Test support: console events made in one line.
 import { afterAll, beforeAll } from 'vitest';
-import type { ConsoleEvent } from '../core/wasm';
+import type { ConsoleEvent } from './wasm';
 
 /** Runs the file's tests in this time zone, then puts the old one back. */
 export function pinTimeZone(zone: string): void {

@@ -3,10 +3,10 @@
 import type { ComponentChildren } from 'preact';
 import { act, render } from '@testing-library/preact';
 import { vi } from 'vitest';
-import { RecorderBackend, type TransportRequest } from '../core/backend';
-import { ConsoleProvider } from '../core/state';
-import { json, recording, session } from '../core/testing';
-import { ToastProvider } from '../kit';
+import { RecorderBackend, type TransportRequest } from '../../core/backend';
+import { ConsoleProvider } from '../../core/state';
+import { json, recording, session } from '../../core/testing';
+import { ToastProvider } from '../../kit';
 
 export type Answer = (request: TransportRequest, path: string, body: unknown) => Response | undefined;
 
