@@ -7,7 +7,7 @@ import type { Case, CaseItem } from '../core/api';
 import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
 import { formatSpan } from '../core/wasm';
 import { Button, DropdownMenu, EmptyState, IconButton, useToast } from '../kit';
-import { usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
+import { usePrivacyCovers } from '../common/live/covers/PrivacyCoverLayer';
 import { PlaybackKeys, PlaybackTimeline, usePlaybackController, type TimelineTrack } from '../playback/recorded';
 import { StageTiles } from '../playback/StageTiles';
 import { bothMarks, markClip, nextMark, NO_MARKS, zoomIn, zoomOut, type ClipMarks } from '../playback/stageRules';

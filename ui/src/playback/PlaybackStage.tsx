@@ -36,7 +36,7 @@ import { StageTiles } from './StageTiles';
 import { LiveButton, playToggle, SoundButton, stepBy, TransportBar } from './TransportBar';
 import { usePlaybackController } from './usePlaybackController';
 import { useStageEvents } from './useStageEvents';
-import { usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
+import { usePrivacyCovers } from '../common/live/covers/PrivacyCoverLayer';
 import { KEY_STEP_MS } from './PlaybackKeys';
 import { PerCameraButton, StageDialogView, type ClipSource, type StageDialog } from './StageActions';
 

@@ -3,7 +3,7 @@
 import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { Spinner } from '../kit';
-import { ZoomStage } from '../live/ZoomStage';
+import { ZoomStage } from '../common/live/ZoomStage';
 import type { CoverageTimeline, TransportView } from '../core/wasm';
 import { tileDrifted, tileHasFootage, type TileFollow, type TileState } from './controllerRules';
 import { RecordedPlayer } from './RecordedPlayer';

@@ -7,7 +7,7 @@ import { errorStatus, isMissingEndpoint } from '../../core/errors';
 import { useConsoleAccess, type CameraView } from '../../core/state';
 import { Button, ConfirmDialog, ErrorNotice, Modal, Notice, SidePanel, Spinner, Switch, isTypingTarget, usePhoneLayout, useToast } from '../../kit';
 import { cameraPageLink } from '../drawerRules';
-import { refreshPrivacyCovers } from '../../live/covers/store';
+import { refreshPrivacyCovers } from '../../common/live/covers/store';
 import { area, MIN_AREA, midpoint, normalise, type Point } from './geometry';
 import { MaskingNote } from './MaskingNote';
 import { cameraInvolved, cameraText, hasMask, isDirty, KIND_LABELS, KINDS, maskChange, newKey, saveConfirmation, shapesOf, toZones, type Shape } from './shapes';

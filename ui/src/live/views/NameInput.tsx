@@ -1,5 +1,5 @@
 // A name field held to its length in characters as people count them.
-import { clipName } from './model';
+import { clipName } from '../../common/live/views/model';
 
 export interface NameInputProps {
   id: string;

@@ -1,7 +1,7 @@
 // Black covers over a camera's picture where its privacy masks say so,
 // drawn as a vector layer scaled exactly like the picture beside it.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { useConsoleAccess } from '../../core/state';
+import { useConsoleAccess } from '../../../core/state';
 import { COVER_LABEL, displayScale, LABEL_PX, labelPoint } from './geometry';
 import { useCoverMap, type CoverMap } from './store';
 import '../video.css';

@@ -1,5 +1,5 @@
 // The camera list's search and grouping. Pure.
-import type { CameraView } from '../core/state';
+import type { CameraView } from '../../core/state';
 
 export interface CameraGroup {
   name: string;

@@ -1,8 +1,8 @@
 // One camera stream's live picture: WebRTC first, HLS when WebRTC is refused,
 // retried on its own, with a small note while it connects or reconnects.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
-import { Spinner } from '../kit';
-import { classes } from '../kit/classes';
+import { Spinner } from '../../kit';
+import { classes } from '../../kit/classes';
 import { hlsLibrarySupported, nativeHlsSupported, playNatively, playWithLibrary, type HlsRun } from './hlsPlayer';
 import { choosesWebRtc, refusedWebRtcPaths, retryDelay } from './retry';
 import { startWebRtc, type WebRtcBackend } from './webrtc';

@@ -1,8 +1,8 @@
 // The privacy masks of every camera, asked once a minute for the whole page
 // and shared by every picture that shows them.
 import { useEffect, useState } from 'preact/hooks';
-import { isObject } from '../../core/api/request';
-import type { PrivacyCover } from '../../core/api/cameras';
+import { isObject } from '../../../core/api/request';
+import type { PrivacyCover } from '../../../core/api/cameras';
 
 /** Masks change only when someone edits them; once a minute keeps every picture close enough. */
 export const COVERS_MS = 60_000;

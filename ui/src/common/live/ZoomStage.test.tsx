@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { loadCore } from '../core/testing';
+import { loadCore } from '../../core/testing';
 import { ZoomStage } from './ZoomStage';
 
 beforeAll(loadCore);

@@ -3,10 +3,10 @@
 import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { X } from 'lucide-preact';
-import { useConsoleCameras, type CameraView } from '../core/state';
-import { layoutGrid } from '../core/wasm';
-import { IconButton, StatusDot } from '../kit';
-import { classes } from '../kit/classes';
+import { useConsoleCameras, type CameraView } from '../../core/state';
+import { layoutGrid } from '../../core/wasm';
+import { IconButton, StatusDot } from '../../kit';
+import { classes } from '../../kit/classes';
 import { CAMERA_DRAG_TYPE, dropCamera } from './reorder';
 import './grid.css';
 

@@ -3,11 +3,11 @@
 import type { ComponentChildren } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { LayoutGrid, PanelLeftClose, PanelLeftOpen, Search } from 'lucide-preact';
-import { CameraThumb } from '../common';
-import { isTypingTarget } from '../kit/keys';
-import { useConsoleCameras, type CameraView } from '../core/state';
-import { EmptyState, IconButton, StatusDot, statusText } from '../kit';
-import { classes } from '../kit/classes';
+import { CameraThumb } from '..';
+import { isTypingTarget } from '../../kit/keys';
+import { useConsoleCameras, type CameraView } from '../../core/state';
+import { EmptyState, IconButton, StatusDot, statusText } from '../../kit';
+import { classes } from '../../kit/classes';
 import { groupCameras } from './cameraSearch';
 import { startCameraDrag } from './LiveGrid';
 import './grid.css';

@@ -1,7 +1,7 @@
 // One camera's live picture as the grids show it: zoomable video with its
 // privacy covers, or a note for a camera that is offline.
 import { CameraOff } from 'lucide-preact';
-import { useConsoleAccess, type CameraView } from '../core/state';
+import { useConsoleAccess, type CameraView } from '../../core/state';
 import { PrivacyCoverLayer } from './covers/PrivacyCoverLayer';
 import { LiveVideo } from './LiveVideo';
 import { ZoomStage } from './ZoomStage';

@@ -2,8 +2,8 @@
 // a drag pans, a double click or the chip goes back to the whole picture.
 import type { ComponentChildren } from 'preact';
 import { useRef, useState } from 'preact/hooks';
-import { viewportPan, viewportZoom, type Viewport } from '../core/wasm';
-import { classes } from '../kit/classes';
+import { viewportPan, viewportZoom, type Viewport } from '../../core/wasm';
+import { classes } from '../../kit/classes';
 import './video.css';
 
 const IDENTITY: Viewport = { scale: 1, tx: 0, ty: 0 };

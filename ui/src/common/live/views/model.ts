@@ -1,6 +1,6 @@
 // Saved views and camera tours as kept in the user's preferences, and the
 // pages a tour steps through. Pure: what is read is checked, nothing is trusted.
-import type { CameraView } from '../../core/state';
+import type { CameraView } from '../../../core/state';
 
 export const VIEWS_KEY = 'saved_views';
 export const TOURS_KEY = 'camera_tours';

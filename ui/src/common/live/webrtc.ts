@@ -1,6 +1,6 @@
 // One receive-only WebRTC session of a live stream, signalled over the
 // recorder's HTTP interface with a single offer (no trickled candidates).
-import { isObject } from '../core/api/request';
+import { isObject } from '../../core/api/request';
 import { soundlessWebRtcPaths } from './retry';
 
 /** A session that has not shown a frame in this time is not going to: the path falls back to HLS. */

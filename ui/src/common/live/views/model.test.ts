@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { CameraView } from '../../core/state';
+import type { CameraView } from '../../../core/state';
 import { clipName, nextIn, readTours, readViews, tourPages, toursWithout, upsert, type CameraTour } from './model';
 import { readMessage, readWallHash, smallestFreeMonitor, wallHash, withMonitor } from './monitorProtocol';
 

@@ -1,7 +1,7 @@
 // HLS for live pictures: the playback library on Media Source Extensions
 // where the browser has them, else the browser's own HLS playback.
 import Hls from 'hls.js';
-import { checkedAddress } from '../core/address';
+import { checkedAddress } from '../../core/address';
 
 /** Where playback sits behind the live edge, in target segment durations. */
 export const LIVE_SYNC_SEGMENTS = 3;

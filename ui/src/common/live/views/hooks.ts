@@ -1,9 +1,9 @@
 // Views, tours and monitor windows as hooks: the lists come from the user's
 // preferences, the tour clock from the core, monitors from the broadcast channel.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { checkedAddress } from '../../core/address';
-import { useConsoleAccount, useConsoleCameras } from '../../core/state';
-import { tourStep } from '../../core/wasm';
+import { checkedAddress } from '../../../core/address';
+import { useConsoleAccount, useConsoleCameras } from '../../../core/state';
+import { tourStep } from '../../../core/wasm';
 import {
   MONITOR_CHANNEL,
   MONITOR_FEATURES,
