@@ -8,10 +8,10 @@ import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/st
 import { formatSpan } from '../core/wasm';
 import { Button, DropdownMenu, EmptyState, IconButton, useToast } from '../kit';
 import { usePrivacyCovers } from '../common/live/covers/PrivacyCoverLayer';
-import { PlaybackKeys, PlaybackTimeline, usePlaybackController, type TimelineTrack } from '../playback/recorded';
-import { StageTiles } from '../playback/StageTiles';
-import { bothMarks, markClip, nextMark, NO_MARKS, zoomIn, zoomOut, type ClipMarks } from '../playback/stageRules';
-import { useStageEvents } from '../playback/useStageEvents';
+import { PlaybackKeys, PlaybackTimeline, usePlaybackController, type TimelineTrack } from '../common/playback/recorded';
+import { StageTiles } from '../common/playback/StageTiles';
+import { bothMarks, markClip, nextMark, NO_MARKS, zoomIn, zoomOut, type ClipMarks } from '../common/playback/stageRules';
+import { useStageEvents } from '../common/playback/useStageEvents';
 import type { ItemBody } from './addCaseItem';
 import {
   clipProblem,

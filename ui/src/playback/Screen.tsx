@@ -12,7 +12,7 @@ import { PlaybackStage } from './PlaybackStage';
 import { PlaybackTabs } from './PlaybackTabs';
 import { activeTab, closeTab, driverOf, emptyTab, addTab, renameTab, replaceActive, shownCameras, tabTitle, toggleCamera, updateActive } from './tabs';
 import { usePlaybackTabs } from './usePlaybackTabs';
-import './recorded';
+import '../common/playback/recorded';
 import './screen.css';
 
 const NO_CAMERAS = 'Recordings appear here once a camera is added.';

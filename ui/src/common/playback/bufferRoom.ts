@@ -7,7 +7,7 @@
 // planner fetches nothing while an append waits) until the playhead has used
 // up part of what is buffered ahead, then free behind and try again.
 // It does no I/O and reads no clock.
-import type { MediaSnapshot } from '../core/wasm';
+import type { MediaSnapshot } from '../../core/wasm';
 
 // What lies just behind the playhead stays: a removal reaches on to the next
 // key frame, and taking frames the element is still decoding stalls it for

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { BufferRoom } from './bufferRoom';
-import type { MediaSnapshot } from '../core/wasm';
+import type { MediaSnapshot } from '../../core/wasm';
 
 const at = (t: number, buffered: [number, number][]): MediaSnapshot => ({ current_time: t, buffered });
 

@@ -4,11 +4,11 @@
 // click jumps, the wheel and a pinch zoom; a still of the footage under the
 // pointer shows above it.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { checkedAddress } from '../../core/address';
-import { eventTitle } from '../../core/eventTexts';
-import { dateLabel, ruler } from '../../core/wasm';
-import type { ConsoleEvent, CoverageTimeline } from '../../core/wasm';
-import { timeLabel, usePhoneLayout } from '../../kit';
+import { checkedAddress } from '../../../core/address';
+import { eventTitle } from '../../../core/eventTexts';
+import { dateLabel, ruler } from '../../../core/wasm';
+import type { ConsoleEvent, CoverageTimeline } from '../../../core/wasm';
+import { timeLabel, usePhoneLayout } from '../../../kit';
 import {
   DEFAULT_WIDTH,
   isDrag,

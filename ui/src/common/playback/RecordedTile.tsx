@@ -2,9 +2,9 @@
 // re-seeking when the clock jumps or the tile drifts away from it.
 import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { Spinner } from '../kit';
-import { ZoomStage } from '../common/live/ZoomStage';
-import type { CoverageTimeline, TransportView } from '../core/wasm';
+import { Spinner } from '../../kit';
+import { ZoomStage } from '../live/ZoomStage';
+import type { CoverageTimeline, TransportView } from '../../core/wasm';
 import { tileDrifted, tileHasFootage, type TileFollow, type TileState } from './controllerRules';
 import { RecordedPlayer } from './RecordedPlayer';
 import type { FootageSource, PlaybackCamera, TileReportPatch } from './usePlaybackController';

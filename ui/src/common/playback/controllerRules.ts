@@ -2,7 +2,7 @@
 // which mode a view is in, when the position jumped, which tile feeds the
 // clock, and when a tile has footage or has drifted. It does no I/O and
 // reads no clock.
-import type { CoverageTimeline, TransportMediaState, TransportView } from '../core/wasm';
+import type { CoverageTimeline, TransportMediaState, TransportView } from '../../core/wasm';
 
 export type PlaybackMode = 'live' | 'gap' | 'recorded';
 export type TileState = 'none' | 'loading' | 'playing' | 'buffering' | 'failed' | 'ended';

@@ -3,7 +3,7 @@
 // failures, and a small cache of pictures. Time, timers, requests and object
 // URLs come from its environment, so its rules run under a fake clock.
 import { count } from '../probe';
-import { objectAddress, releaseObjectAddress } from '../../core/address';
+import { objectAddress, releaseObjectAddress } from '../../../core/address';
 
 export interface StillTarget {
   cameraId: string;

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { beforeAll, describe, expect, it } from 'vitest';
-import { loadCore } from '../../core/testing';
-import { CoverageTimeline } from '../../core/wasm';
+import { loadCore } from '../../../core/testing';
+import { CoverageTimeline } from '../../../core/wasm';
 import { MAX_SPAN_MS, MIN_SPAN_MS, pinchSpan, releaseSeek, stillTime, stripLayout, wheelSpan } from './geometry';
 
 const NOW = 1_700_000_000_000;

@@ -2,7 +2,7 @@
 // timeline loads, the range presets and zoom, clip marks and their limits,
 // the markers for stopped recording, and the search for the previous and
 // next event.
-import type { ConsoleEvent } from '../core/wasm';
+import type { ConsoleEvent } from '../../core/wasm';
 import type { TimelineMarker } from './timeline/PlaybackTimeline';
 
 const MINUTE = 60_000;

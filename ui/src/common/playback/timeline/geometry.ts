@@ -1,7 +1,7 @@
 // The time strip's arithmetic: its layout, the window it shows, and what a
 // drag, a click, the wheel and a pinch turn into. It does no I/O and reads
 // no clock.
-import type { CoverageTimeline } from '../../core/wasm';
+import type { CoverageTimeline } from '../../../core/wasm';
 
 export const MIN_SPAN_MS = 120_000;
 export const MAX_SPAN_MS = 31 * 86_400_000;

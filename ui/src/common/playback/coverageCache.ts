@@ -2,8 +2,8 @@
 // normalised list clipped to [0, now + 1 day] and the timeline built from it.
 // Answers are joined to what is known (an incremental refresh) or replace it
 // (a full one); a late answer never overwrites a newer one.
-import { CoverageTimeline } from '../core/wasm';
-import type { TimeRange } from '../core/wasm';
+import { CoverageTimeline } from '../../core/wasm';
+import type { TimeRange } from '../../core/wasm';
 import { count } from './probe';
 
 // Ranges a camera's clock puts into the future are kept up to this far ahead.

@@ -2,8 +2,8 @@
 // sound, the clock that opens "Go to a date and time", clip marks, zoom and
 // the way back to live.
 import { ChevronLeft, ChevronRight, Flag, Pause, Play, Radio, RotateCcw, RotateCw, Volume2, VolumeX, ZoomIn, ZoomOut } from 'lucide-preact';
-import { playbackSpeeds } from '../core/wasm';
-import { dayLabel, IconButton, timeLabel } from '../kit';
+import { playbackSpeeds } from '../../core/wasm';
+import { dayLabel, IconButton, timeLabel } from '../../kit';
 import { MAX_SPAN_MS, MIN_SPAN_MS, nearestPreset, RANGE_PRESETS, type ClipMarks } from './stageRules';
 import type { PlaybackController } from './usePlaybackController';
 import { KEY_STEP_MS } from './PlaybackKeys';

@@ -3,11 +3,11 @@
 // what it does when the browser refuses a window for want of room, and what
 // a seek or `destroy` leaves behind. The browser tests play real footage.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadCore } from '../core/testing';
+import { loadCore } from '../../core/testing';
 import { RecordedPlayer, type PlayerState } from './RecordedPlayer';
 
-vi.mock('../core/wasm', async (original) => ({
-  ...(await original<typeof import('../core/wasm')>()),
+vi.mock('../../core/wasm', async (original) => ({
+  ...(await original<typeof import('../../core/wasm')>()),
   mimeFromInit: () => 'video/mp4; codecs="avc1.64001E,mp4a.40.2"',
 }));
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { TransportView } from '../core/wasm';
+import type { TransportView } from '../../core/wasm';
 import { inSyncTile, isJump, playbackMode, tileDrifted, tilesMediaState, type TileReport } from './controllerRules';
 
 const P = 1_700_000_000_000;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ConsoleEvent } from '../core/wasm';
+import type { ConsoleEvent } from '../../core/wasm';
 import {
   eventWindow,
   gapMarkers,

@@ -1,6 +1,6 @@
 // The keyboard controls shared by every screen that plays footage.
 import { useEffect, useRef } from 'preact/hooks';
-import { isTypingTarget } from '../kit';
+import { isTypingTarget } from '../../kit';
 import type { PlaybackController } from './usePlaybackController';
 
 // Arrow keys step this far, and further with Shift.

@@ -2,8 +2,8 @@
 // playhead, asked again when the cameras, the window or the console's newest
 // event change, each replaced by the console's newer copy.
 import { useEffect, useMemo, useState } from 'preact/hooks';
-import { useConsoleAccess, useConsoleEvents } from '../core/state';
-import type { ConsoleEvent } from '../core/wasm';
+import { useConsoleAccess, useConsoleEvents } from '../../core/state';
+import type { ConsoleEvent } from '../../core/wasm';
 import { eventWindow, TIMELINE_EVENT_LIMIT, withNewer } from './stageRules';
 
 export function useStageEvents(ids: readonly string[], positionMs: number, spanMs: number, reloadSeq: number): ConsoleEvent[] {

@@ -2,9 +2,9 @@
 // planner. It fetches the footage windows the planner asks for, feeds them to
 // one source buffer in order, moves the playhead and reports back; the
 // planner decides everything else.
-import { objectAddress, releaseObjectAddress } from '../core/address';
-import { mimeFromInit, PlaybackPlanner } from '../core/wasm';
-import type { MediaSnapshot, PlannerCommand, WindowOutcome } from '../core/wasm';
+import { objectAddress, releaseObjectAddress } from '../../core/address';
+import { mimeFromInit, PlaybackPlanner } from '../../core/wasm';
+import type { MediaSnapshot, PlannerCommand, WindowOutcome } from '../../core/wasm';
 import { BufferRoom } from './bufferRoom';
 import { count } from './probe';
 

@@ -3,8 +3,8 @@
 // player it steers, and, without a driver, lets the tiles' reports move the
 // clock.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
-import { PlaybackTransport } from '../core/wasm';
-import type { CoverageTimeline, TimeRange, TransportView } from '../core/wasm';
+import { PlaybackTransport } from '../../core/wasm';
+import type { CoverageTimeline, TimeRange, TransportView } from '../../core/wasm';
 import {
   inSyncTile,
   isJump,

@@ -2,13 +2,13 @@
 // a recorded tile for every other camera, each showing live video while the
 // clock is live.
 import { Crosshair } from 'lucide-preact';
-import { useConsoleAccess } from '../core/state';
-import type { CameraView } from '../core/state';
-import { Button, IconButton, Spinner } from '../kit';
-import { LiveGrid } from '../common/live/LiveGrid';
-import { LiveTile } from '../common/live/LiveTile';
-import { PrivacyCoverLayer } from '../common/live/covers/PrivacyCoverLayer';
-import { ZoomStage } from '../common/live/ZoomStage';
+import { useConsoleAccess } from '../../core/state';
+import type { CameraView } from '../../core/state';
+import { Button, IconButton, Spinner } from '../../kit';
+import { LiveGrid } from '../live/LiveGrid';
+import { LiveTile } from '../live/LiveTile';
+import { PrivacyCoverLayer } from '../live/covers/PrivacyCoverLayer';
+import { ZoomStage } from '../live/ZoomStage';
 import { RecordedTile } from './RecordedTile';
 import type { PlaybackController } from './usePlaybackController';
 import './playback.css';
