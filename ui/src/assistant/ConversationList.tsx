@@ -4,7 +4,7 @@ import { Activity, Inbox, MoreHorizontal, Plus } from 'lucide-preact';
 import type { AIConversationSummary } from '../core/api/ai';
 import { Button, DropdownMenu, IconButton, Segmented, shortTime, dayLabel, Spinner } from '../kit';
 import { classes } from '../kit/classes';
-import { ACTIVITY } from './chatTypes';
+import { ACTIVITY } from '../core/chat/chatTypes';
 import { chatRows, entryTime, waitingBadge } from './conversations';
 import { RenameInput } from './RenameInput';
 import type { AssistantSection } from './routes';

@@ -1,7 +1,7 @@
 // The investigation's assistant pane: the conversation, starter questions,
 // refusals, and a composer that sends one message at a time.
 import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'preact/compat';
-import { AssistantMessage, UserMessage } from '../assistant/AssistantMessage';
+import { AssistantMessage, UserMessage } from '../common/chat/AssistantMessage';
 import { useConsoleAccess, useConsoleNavigation } from '../core/state';
 import { Button, EmptyState, ErrorNotice, Notice, Spinner, useBottomOnResize } from '../kit';
 import { caseChatStore } from './caseChatStore';

@@ -1,7 +1,7 @@
 // The investigation's folder: its summary, the items in order with a kind
 // filter, editing texts, moving and removing items, and adding notes.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { ChatText } from '../assistant/ChatText';
+import { ChatText } from '../common/chat/ChatText';
 import type { Case, CaseItem } from '../core/api';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { Button, EmptyState } from '../kit';

@@ -3,7 +3,7 @@
 // or, on narrow windows, behind tabs.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { ArrowLeft, MoreHorizontal } from 'lucide-preact';
-import { JumpContext, type JumpHandler } from '../assistant/chatContext';
+import { JumpContext, type JumpHandler } from '../common/chat/chatContext';
 import type { Case } from '../core/api';
 import { errorStatus } from '../core/errors';
 import { useConsoleAccess } from '../core/state';

@@ -6,7 +6,7 @@ import { Button } from '../../kit';
 import { ExtensionCards } from '../../extensions/ExtensionCards';
 import { ASSISTANT_SECTION } from '../../extensions/settings';
 import { useExtensionList } from '../../extensions/useExtensionList';
-import { ACTIVITY } from '../chatTypes';
+import { ACTIVITY } from '../../core/chat/chatTypes';
 
 export const SETTINGS_POLL_MS = 30_000;
 

@@ -1,10 +1,10 @@
 // Pictures in the chat: a row of thumbnails, each opening larger in a dialog.
 // A kept picture is fetched through the screen's loader; without one it is "Not kept".
 import { useContext, useEffect, useState } from 'preact/hooks';
-import { checkedAddress, checkedPicture, objectAddress, releaseObjectAddress } from '../core/address';
-import { Modal, Spinner } from '../kit';
+import { checkedAddress, checkedPicture, objectAddress, releaseObjectAddress } from '../../core/address';
+import { Modal, Spinner } from '../../kit';
 import { PictureLoaderContext } from './chatContext';
-import type { ChatPictureRef } from './chatTypes';
+import type { ChatPictureRef } from '../../core/chat/chatTypes';
 
 const BASE64 = /^[A-Za-z0-9+/]+={0,2}$/;
 

@@ -3,11 +3,11 @@
 import { memo } from 'preact/compat';
 import { useContext } from 'preact/hooks';
 import { Play } from 'lucide-preact';
-import { checkedAddress } from '../core/address';
-import { useOptionalConsole } from '../core/state';
-import { parseChatText, type Block, type Inline } from './chatText';
+import { checkedAddress } from '../../core/address';
+import { useOptionalConsole } from '../../core/state';
+import { parseChatText, type Block, type Inline } from '../../core/chat/chatText';
 import { JumpContext } from './chatContext';
-import { isPlaybackTarget, playbackTarget } from './playbackLink';
+import { isPlaybackTarget, playbackTarget } from '../../core/chat/playbackLink';
 import './message.css';
 
 export function ChatLink({ label, target }: { label: string; target: string }) {

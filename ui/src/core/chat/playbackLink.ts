@@ -1,5 +1,5 @@
 // A footage link in an answer: "#playback?camera=<id, name or path>&at=<date-time>".
-import type { CameraView } from '../core/state';
+import type { CameraView } from '../state';
 
 export interface PlaybackTarget {
   camera: CameraView;

@@ -1,7 +1,7 @@
 // The small markup of the assistant's answers, read into plain data: headings,
 // bullet and numbered lists, paragraphs, and inside them links, bold and code.
 // Nothing here is ever treated as HTML; the renderer builds elements from it.
-import { checkedAddress } from '../core/address';
+import { checkedAddress } from '../address';
 import { isPlaybackTarget } from './playbackLink';
 
 export type Inline =

@@ -3,10 +3,10 @@
 // outside any screen so an answer keeps streaming while the user is elsewhere.
 // The state is replaced whole on every change; a run checks before each change
 // that it is still its thread's run, so a dropped run changes nothing.
-import type { ConsoleApi } from '../core/api';
-import type { AIConversation, AssistantApproval, AssistantQuestion, ConversationItem } from '../core/api/ai';
-import { errorMessage, errorStatus } from '../core/errors';
-import { isObject } from '../core/api/request';
+import type { ConsoleApi } from '../api';
+import type { AIConversation, AssistantApproval, AssistantQuestion, ConversationItem } from '../api/ai';
+import { errorMessage, errorStatus } from '../errors';
+import { isObject } from '../api/request';
 import type { ChatItem, ChatMessage, ChatState, ChatThread, MessagePart, ToolCall } from './chatTypes';
 import { NEW } from './chatTypes';
 

@@ -2,12 +2,12 @@
 // ending and error, or the user's text with the pictures they sent.
 import type { ComponentChildren } from 'preact';
 import { memo } from 'preact/compat';
-import { Spinner, Notice } from '../kit';
+import { Spinner, Notice } from '../../kit';
 import { ChatPictures } from './ChatPictures';
 import { ChatText } from './ChatText';
 import { ToolLine, ToolSteps } from './ToolSteps';
-import type { ChatMessage, MessagePart, ToolCall } from './chatTypes';
-import { endingText, isRunning } from './toolLabels';
+import type { ChatMessage, MessagePart, ToolCall } from '../../core/chat/chatTypes';
+import { endingText, isRunning } from '../../core/chat/toolLabels';
 import './message.css';
 
 type Group = { kind: 'tools'; tools: ToolCall[] } | Exclude<MessagePart, { kind: 'tool' }>;

@@ -3,8 +3,8 @@
 // to web addresses and footage.
 import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
-import { fuzzRuns, fuzzTimeout, piecesText } from '../../tests/fuzz';
-import { checkedAddress } from '../core/address';
+import { fuzzRuns, fuzzTimeout, piecesText } from '../../../tests/fuzz';
+import { checkedAddress } from '../address';
 import { parseChatText, parseInline, type Block, type Inline } from './chatText';
 
 const PIECES = [

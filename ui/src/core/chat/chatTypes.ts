@@ -1,5 +1,5 @@
 // The chat's own shapes: threads, their items, messages and the parts of an answer.
-import type { AssistantApproval, AssistantQuestion } from '../core/api/ai';
+import type { AssistantApproval, AssistantQuestion } from '../api/ai';
 
 export interface ToolCall {
   id: string;

@@ -1,10 +1,10 @@
 // The steps an answer took: one line per tool call, and a collapsed group for a run of several.
 import { useState } from 'preact/hooks';
 import { CircleAlert, Check, ChevronDown, ChevronRight, List } from 'lucide-preact';
-import { Spinner } from '../kit';
+import { Spinner } from '../../kit';
 import { ChatPictures, thumbnailSrc } from './ChatPictures';
-import type { ChatPictureRef, ToolCall } from './chatTypes';
-import { isRunning, toolLabel } from './toolLabels';
+import type { ChatPictureRef, ToolCall } from '../../core/chat/chatTypes';
+import { isRunning, toolLabel } from '../../core/chat/toolLabels';
 
 /** The thumbnails when there are any (only well-formed ones), else the kept pictures. */
 function toolPictures(tool: ToolCall): ChatPictureRef[] {

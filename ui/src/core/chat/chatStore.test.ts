@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ApiError } from '../core/wasm';
+import type { ApiError } from '../wasm';
 import { applyToMessage, createChatStore, RETRY_409_MS, TEXTS, threadOf, type ChatApi, type StreamEvent } from './chatStore';
 import type { ChatItem, ChatMessage } from './chatTypes';
 

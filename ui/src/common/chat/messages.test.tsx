@@ -3,11 +3,11 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { AssistantMessage, UserMessage } from './AssistantMessage';
 import { ChatText } from './ChatText';
 import { PictureLoaderContext } from './chatContext';
-import type { ChatMessage, ToolCall } from './chatTypes';
-import { playbackTarget } from './playbackLink';
+import type { ChatMessage, ToolCall } from '../../core/chat/chatTypes';
+import { playbackTarget } from '../../core/chat/playbackLink';
 import { stepsSummary, ToolLine } from './ToolSteps';
-import { messageText, toolLabel } from './toolLabels';
-import type { CameraView } from '../core/state';
+import { messageText, toolLabel } from '../../core/chat/toolLabels';
+import type { CameraView } from '../../core/state';
 
 afterEach(cleanup);
 
