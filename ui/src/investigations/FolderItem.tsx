@@ -8,7 +8,7 @@ import { formatBytes, formatSpan } from '../core/wasm';
 import { dateTimeLabel, IconButton } from '../kit';
 import type { Icon } from '../kit';
 import { itemFromMs, kindLabel } from './itemKinds';
-import { actorLabel, assistantActorLabel, itemTimeLabel } from './texts';
+import { actorLabel, assistantActorLabel, itemTimeLabel } from '../core/investigations/texts';
 import { TextEditor } from './TextEditor';
 
 export const CAPTION_LIMIT = 500;

@@ -8,7 +8,7 @@ import { Button, EmptyState } from '../kit';
 import { FolderItem, NOTE_LIMIT } from './FolderItem';
 import { kindLabel, kindsPresent } from './itemKinds';
 import type { Locked } from './pageRules';
-import { assistantActorLabel, countLabel } from './texts';
+import { assistantActorLabel, countLabel } from '../core/investigations/texts';
 import { TextEditor } from './TextEditor';
 
 type Editing = null | 'summary' | 'note' | string;

@@ -8,8 +8,8 @@ import { formatBytes } from '../core/wasm';
 import { Badge, Button, EmptyState, ErrorNotice, Segmented, Spinner, useMediaQuery, usePhoneLayout, whenLabel } from '../kit';
 import { camerasText, shownCases, stateBadge, type CaseFilter } from './listRows';
 import { NewInvestigationDialog } from './NewInvestigationDialog';
-import { openInvestigation } from './openInvestigation';
-import { actorLabel, needsReview, timeCoveredLabel, triageLabel } from './texts';
+import { openInvestigation } from '../core/investigations/openInvestigation';
+import { actorLabel, needsReview, timeCoveredLabel, triageLabel } from '../core/investigations/texts';
 import { useCaseReview } from './useCaseReview';
 
 export const LIST_POLL_MS = 30_000;

@@ -12,7 +12,7 @@ import { PlaybackKeys, PlaybackTimeline, usePlaybackController, type TimelineTra
 import { StageTiles } from '../common/playback/StageTiles';
 import { bothMarks, markClip, nextMark, NO_MARKS, zoomIn, zoomOut, type ClipMarks } from '../common/playback/stageRules';
 import { useStageEvents } from '../common/playback/useStageEvents';
-import type { ItemBody } from './addCaseItem';
+import type { ItemBody } from '../core/investigations/addCaseItem';
 import {
   clipProblem,
   CLIP_LIMIT_MS,
@@ -25,7 +25,7 @@ import {
   stepItem,
 } from './playerRules';
 import { PlayerTransport } from './PlayerTransport';
-import { itemTimeLabel } from './texts';
+import { itemTimeLabel } from '../core/investigations/texts';
 
 export type PlayerJump = (cameraId: string | null, atMs: number | null) => void;
 

@@ -9,7 +9,7 @@ import { playFrom } from '../core/eventTexts';
 import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
 import { dateLabel, formatSpan, playbackSpeeds } from '../core/wasm';
 import { Badge, Button, DropdownMenu, IconButton, dayLabel, shortTime, timeLabel, useToast } from '../kit';
-import type { PendingAddition } from '../investigations/addCaseItem';
+import type { PendingAddition } from '../core/investigations/addCaseItem';
 import { useEventFeed } from '../search/useEventFeed';
 import { GoToTimeDialog } from './GoToTimeDialog';
 import { PlaybackKeys } from '../common/playback/PlaybackKeys';

@@ -3,7 +3,7 @@
 // are not repeated; their descriptions go onto those events' cards.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useConsole, type CameraView } from '../core/state';
-import { AddToInvestigationDialog } from '../investigations/AddToInvestigationDialog';
+import { AddToInvestigationDialog } from '../common/investigations/AddToInvestigationDialog';
 import type { ConsoleEvent } from '../core/wasm';
 import { iso } from '../core/api/request';
 import { Button, useErrorToast } from '../kit';

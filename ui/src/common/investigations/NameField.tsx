@@ -1,7 +1,7 @@
 // The name of a new investigation, as both dialogs that start one ask for it.
 import type { Ref } from 'preact';
-import { Field } from '../kit';
-import { TITLE_LIMIT } from './texts';
+import { Field } from '../../kit';
+import { TITLE_LIMIT } from '../../core/investigations/texts';
 
 interface NameFieldProps {
   label: string;

@@ -1,7 +1,7 @@
 // The wording investigations share: counts, times covered, who did what,
 // triage categories and the footage an investigation holds.
-import type { Actor, Case, CaseItem } from '../core/api';
-import { dateTimeLabel, dayLabel, shortTime, timeLabel } from '../core/time';
+import type { Actor, Case, CaseItem } from '../api';
+import { dateTimeLabel, dayLabel, shortTime, timeLabel } from '../time';
 
 export const TITLE_LIMIT = 120;
 

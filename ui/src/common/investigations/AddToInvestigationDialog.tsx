@@ -1,17 +1,17 @@
 // "Add to investigation": choose an open investigation or name a new one,
 // add a caption, and send what the caller is showing.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import type { Case } from '../core/api';
-import { errorMessage } from '../core/errors';
-import { eventThing } from '../core/eventTexts';
-import { useLoader, useNow } from '../core/loaders';
-import { useConsoleAccess, useConsoleNavigation } from '../core/state';
-import { formatSpan } from '../core/wasm';
-import { Button, ErrorNotice, Field, Modal, Notice, Spinner, dayLabel, timeLabel, useToast, whenLabel } from '../kit';
-import { addCaseItemWithRetry, itemBody, type PendingAddition } from './addCaseItem';
-import { setOpenInvestigation } from './openInvestigation';
+import type { Case } from '../../core/api';
+import { errorMessage } from '../../core/errors';
+import { eventThing } from '../../core/eventTexts';
+import { useLoader, useNow } from '../../core/loaders';
+import { useConsoleAccess, useConsoleNavigation } from '../../core/state';
+import { formatSpan } from '../../core/wasm';
+import { Button, ErrorNotice, Field, Modal, Notice, Spinner, dayLabel, timeLabel, useToast, whenLabel } from '../../kit';
+import { addCaseItemWithRetry, itemBody, type PendingAddition } from '../../core/investigations/addCaseItem';
+import { setOpenInvestigation } from '../../core/investigations/openInvestigation';
 import { NameField } from './NameField';
-import { countLabel } from './texts';
+import { countLabel } from '../../core/investigations/texts';
 
 export const CAPTION_LIMIT = 500;
 

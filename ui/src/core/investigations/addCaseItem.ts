@@ -1,10 +1,10 @@
 // Adding one item to an investigation. A moment just before now can still lie
 // ahead of the recorder's clock; it refuses those, and one retry a little
 // earlier gets the footage that is there.
-import type { CaseItem, ConsoleApi } from '../core/api';
-import type { CameraView } from '../core/state';
-import type { ConsoleEvent } from '../core/wasm';
-import { isApiError } from '../core/errors';
+import type { CaseItem, ConsoleApi } from '../api';
+import type { CameraView } from '../state';
+import type { ConsoleEvent } from '../wasm';
+import { isApiError } from '../errors';
 
 export const FUTURE_SHIFT_MS = 15_000;
 

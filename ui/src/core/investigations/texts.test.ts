@@ -1,7 +1,7 @@
 // Investigation wording: who did it, triage, counts and times covered.
 import { beforeAll, describe, expect, it } from 'vitest';
-import { loadCore } from '../core/testing';
-import { dayLabel, shortTime, timeLabel } from '../core/time';
+import { loadCore } from '../testing';
+import { dayLabel, shortTime, timeLabel } from '../time';
 import { actorLabel, assistantActorLabel, categoryLabel, countLabel, itemTimeLabel, timeCoveredLabel, triageLabel } from './texts';
 
 beforeAll(loadCore);

@@ -2,9 +2,9 @@
 // investigation when none is open, and the one used last chosen next time.
 import { fireEvent, screen, cleanup } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
-import type { CameraView } from '../core/state';
-import { loadCore } from '../core/testing';
-import { renderWithConsole, settle } from '../common/testing/renderWithConsole';
+import type { CameraView } from '../../core/state';
+import { loadCore } from '../../core/testing';
+import { renderWithConsole, settle } from '../testing/renderWithConsole';
 import { AddToInvestigationDialog } from './AddToInvestigationDialog';
 
 beforeAll(loadCore);
