@@ -10,7 +10,7 @@ import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/st
 import { dateLabel, formatSpan, playbackSpeeds } from '../core/wasm';
 import { Badge, Button, DropdownMenu, IconButton, dayLabel, shortTime, timeLabel, useToast } from '../kit';
 import type { PendingAddition } from '../core/investigations/addCaseItem';
-import { useEventFeed } from '../search/useEventFeed';
+import { useEventFeed } from '../common/useEventFeed';
 import { GoToTimeDialog } from './GoToTimeDialog';
 import { PlaybackKeys } from '../common/playback/PlaybackKeys';
 import { PlaybackTimeline, type TimelineTrack } from '../common/playback/timeline/PlaybackTimeline';

@@ -16,11 +16,11 @@ import { EventDetailsPanel } from './EventDetailsPanel';
 import type { KeepTarget } from './eventDetails';
 import { FootageResults } from './FootageResults';
 import { KeepPictureDialog } from './KeepPictureDialog';
-import { LoadMoreSentinel } from './LoadMoreSentinel';
+import { LoadMoreSentinel } from '../common/LoadMoreSentinel';
 import type { QueryPart, QueryProfile } from './parseQuery';
 import { countText, rangeOf, searchPlan } from './searchPlan';
 import { SearchFilters, type FilterValues } from './SearchFilters';
-import { useEventFeed } from './useEventFeed';
+import { useEventFeed } from '../common/useEventFeed';
 import './search.css';
 
 /** The query is read once typing pauses this long. */

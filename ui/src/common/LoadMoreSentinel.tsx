@@ -4,7 +4,7 @@ import { useEffect, useRef } from 'preact/hooks';
 import { Spinner } from '../kit';
 import type { EventFeed } from './useEventFeed';
 import { useNearView } from './useNearView';
-import '../common/common.css';
+import './common.css';
 
 /** Older events are asked before the end of the list is in view, so scrolling rarely waits. */
 export const SENTINEL_MARGIN_PX = 300;
