@@ -4,12 +4,12 @@ import { useState } from 'preact/hooks';
 import { useConsole } from '../core/state';
 import { useNow } from '../core/loaders';
 import { Button, EmptyState, SidePanel, usePhoneLayout } from '../kit';
-import { alertCounts, drawerStartTab, EMPTY_TEXTS, tabAlerts } from './alertRules';
+import { alertCounts, drawerStartTab, EMPTY_TEXTS, tabAlerts } from '../core/alertRules';
 import { AlertTabs } from './AlertTabs';
 import { CameraAlertRow } from './CameraAlertRow';
 import { MarkAllReadButton } from './MarkAllReadButton';
-import { RecorderAlertRow } from './RecorderAlertRow';
-import { NOW_PERIOD_MS } from './RecorderAlertsCard';
+import { RecorderAlertRow } from '../common/alerts/RecorderAlertRow';
+import { NOW_PERIOD_MS } from '../common/alerts/RecorderAlertsCard';
 import './alerts.css';
 
 /** The drawer is a glance; the alerts screen has the rest. */

@@ -1,7 +1,7 @@
 // The health section: how the recorder and its cameras are doing, at a glance and over time.
 import { RefreshCw } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
-import { RecorderAlertsCard } from '../alerts/RecorderAlertsCard';
+import { RecorderAlertsCard } from '../common/alerts/RecorderAlertsCard';
 // The alerts card's rows are styled by its section's sheet.
 import type { RecorderUser } from '../core/api';
 import { useLoader, useNow } from '../core/loaders';

@@ -1,11 +1,11 @@
 // One recorder alert: its area's icon, whether it is still going on, what it
 // is about, the cameras it touches, when it was raised and resolved, and
 // clearing it for those who may change the recorder's settings.
-import type { SystemAlert } from '../core/api/alerts';
+import type { SystemAlert } from '../../core/api/alerts';
 import { useState } from 'preact/hooks';
 import { EllipsisVertical, HardDrive, Power, TriangleAlert, VideoOff } from 'lucide-preact';
-import { useConsole } from '../core/state';
-import { dateLabel } from '../core/wasm';
+import { useConsole } from '../../core/state';
+import { dateLabel } from '../../core/wasm';
 import {
   Badge,
   Button,
@@ -16,10 +16,10 @@ import {
   useToast,
   whenLabel,
   type Icon,
-} from '../kit';
-import { classes } from '../kit/classes';
-import { alertArea, alertTone, camerasText } from './alertRules';
-import { UnreadDot } from '../common/UnreadDot';
+} from '../../kit';
+import { classes } from '../../kit/classes';
+import { alertArea, alertTone, camerasText } from '../../core/alertRules';
+import { UnreadDot } from '../UnreadDot';
 import './alertRows.css';
 
 const AREA_ICONS: Record<ReturnType<typeof alertArea>, Icon> = {

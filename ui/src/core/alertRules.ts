@@ -2,9 +2,9 @@
 // recorder alert. Camera alerts are events the recorder marked as alerts;
 // recorder alerts are problems of the recorder itself. Nothing here does I/O
 // or reads a clock.
-import { matchesWhatSeen, type WhatSeen } from '../core/eventTexts';
-import type { SystemAlert } from '../core/api/alerts';
-import type { ConsoleEvent } from '../core/wasm';
+import { matchesWhatSeen, type WhatSeen } from './eventTexts';
+import type { SystemAlert } from './api/alerts';
+import type { ConsoleEvent } from './wasm';
 
 export type AlertTab = 'all' | 'unread' | 'critical';
 

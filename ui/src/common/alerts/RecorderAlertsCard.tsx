@@ -1,8 +1,8 @@
 // The recorder's own alerts as a card; the health screen shows it too.
-import type { SystemAlert } from '../core/api/alerts';
-import { useConsole } from '../core/state';
-import { useNow } from '../core/loaders';
-import { Card } from '../kit';
+import type { SystemAlert } from '../../core/api/alerts';
+import { useConsole } from '../../core/state';
+import { useNow } from '../../core/loaders';
+import { Card } from '../../kit';
 import { RecorderAlertRow } from './RecorderAlertRow';
 import './alertRows.css';
 

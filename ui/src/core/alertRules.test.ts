@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { SystemAlert } from '../core/api/alerts';
-import { consoleEvent } from '../core/testEvents';
+import type { SystemAlert } from './api/alerts';
+import { consoleEvent } from './testEvents';
 import { alertCounts, camerasText, drawerStartTab, tabAlerts, unreadLine } from './alertRules';
 
 function recorderAlert(fields: Partial<SystemAlert>): SystemAlert {
