@@ -1,8 +1,8 @@
 // The choice of the assistant's model: the models its connection offers, or
 // a plain text field when the connection lists none.
-import type { AIModelChoice } from '../core/api/ai';
-import { useLoader } from '../core/loaders';
-import { useConsoleAccess } from '../core/state';
+import type { AIModelChoice } from '../../core/api/ai';
+import { useLoader } from '../../core/loaders';
+import { useConsoleAccess } from '../../core/state';
 
 export interface ModelPickerProps {
   id: string;

@@ -2,11 +2,11 @@
 // connection, the write-only broker password, a connection test, the topics
 // to copy, and what the integration does and does not do.
 import { useEffect, useId, useState } from 'preact/hooks';
-import { errorMessage } from '../../core/errors';
-import type { Extension, MqttTestResult } from '../../core/api/extensions';
-import { useLoader } from '../../core/loaders';
-import { useConsoleAccess } from '../../core/state';
-import { Button, ErrorNotice, Notice, Spinner } from '../../kit';
+import { errorMessage } from '../../../core/errors';
+import type { Extension, MqttTestResult } from '../../../core/api/extensions';
+import { useLoader } from '../../../core/loaders';
+import { useConsoleAccess } from '../../../core/state';
+import { Button, ErrorNotice, Notice, Spinner } from '../../../kit';
 import { MqttPassword, type Running } from './MqttPassword';
 import { MqttStatusLine } from './MqttStatusLine';
 import { MqttTopics } from './MqttTopics';

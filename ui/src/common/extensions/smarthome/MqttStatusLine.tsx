@@ -1,9 +1,9 @@
 // The broker connection in one line, where the card's own status does not
 // already say it.
 import { Check } from 'lucide-preact';
-import type { Extension, MqttStatus } from '../../core/api/extensions';
-import { useNow } from '../../core/loaders';
-import { Notice } from '../../kit';
+import type { Extension, MqttStatus } from '../../../core/api/extensions';
+import { useNow } from '../../../core/loaders';
+import { Notice } from '../../../kit';
 import { statusLine } from './mqttRules';
 
 // "Today" changes at midnight; a minute late is soon enough.

@@ -1,9 +1,9 @@
 // The extensions of one screen as cards, with the notices every list of
 // them shares: a failed load, read-only users, the first load, none listed.
 import { Puzzle } from 'lucide-preact';
-import type { Extension } from '../core/api/extensions';
-import { useConsoleAccess } from '../core/state';
-import { EmptyState, ErrorNotice, Notice, Spinner } from '../kit';
+import type { Extension } from '../../core/api/extensions';
+import { useConsoleAccess } from '../../core/state';
+import { EmptyState, ErrorNotice, Notice, Spinner } from '../../kit';
 import { ExtensionCard } from './ExtensionCard';
 import { sectionTitle } from './settings';
 import type { useExtensionList } from './useExtensionList';

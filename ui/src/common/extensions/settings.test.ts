@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Extension, PropertySchema } from '../core/api/extensions';
+import type { Extension, PropertySchema } from '../../core/api/extensions';
 import { editedSettings, settingValue, shownFields, validateSetting, withEdit } from './settings';
 
 const port: PropertySchema = { type: 'integer', minimum: 1, maximum: 65535 };

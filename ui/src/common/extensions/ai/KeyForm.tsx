@@ -5,7 +5,7 @@
 import type { ComponentChildren } from 'preact';
 import { Check } from 'lucide-preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { Button, ErrorNotice, Field } from '../../kit';
+import { Button, ErrorNotice, Field } from '../../../kit';
 
 // A key field that no browser fills in, remembers or checks the spelling of.
 export const SECRET_INPUT = { type: 'password', autocomplete: 'new-password', spellcheck: false, autoCapitalize: 'off' } as const;

@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { AIVoice } from '../../core/api/ai';
-import { ToastProvider } from '../../kit';
+import type { AIVoice } from '../../../core/api/ai';
+import { ToastProvider } from '../../../kit';
 import { VoicePanel } from './VoicePanel';
 
 let voice: AIVoice = { service: 'builtin' };
@@ -20,7 +20,7 @@ const api = {
   ]),
   deleteAIVoice: vi.fn(async () => ({})),
 };
-vi.mock('../../core/state', () => ({ useConsoleAccess: () => ({ api }) }));
+vi.mock('../../../core/state', () => ({ useConsoleAccess: () => ({ api }) }));
 
 afterEach(() => {
   cleanup();

@@ -1,9 +1,9 @@
 // The broker password: write-only. It lives in this form's state while it
 // is typed, is sent once, and the form is emptied whatever happens next.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import type { MqttStatus } from '../../core/api/extensions';
-import { useConsoleAccess } from '../../core/state';
-import { Button, ConfirmDialog, ErrorNotice, Field, useToast } from '../../kit';
+import type { MqttStatus } from '../../../core/api/extensions';
+import { useConsoleAccess } from '../../../core/state';
+import { Button, ConfirmDialog, ErrorNotice, Field, useToast } from '../../../kit';
 import { MAX_PASSWORD_BYTES, passwordSummary, passwordTooLong } from './mqttRules';
 
 export type Running = 'password' | 'test' | null;

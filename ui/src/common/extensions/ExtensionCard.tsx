@@ -3,12 +3,12 @@
 // some extensions carry (the assistant's connection and voice, for one).
 import { CircleAlert } from 'lucide-preact';
 import { useState } from 'preact/hooks';
-import type { AIConnection } from '../core/api/ai';
-import type { Extension } from '../core/api/extensions';
-import { errorMessage } from '../core/errors';
-import { useLoader } from '../core/loaders';
-import { useConsoleAccess } from '../core/state';
-import { Badge, Button, Card, KeyValueList, Notice, Switch, useErrorToast, useToast } from '../kit';
+import type { AIConnection } from '../../core/api/ai';
+import type { Extension } from '../../core/api/extensions';
+import { errorMessage } from '../../core/errors';
+import { useLoader } from '../../core/loaders';
+import { useConsoleAccess } from '../../core/state';
+import { Badge, Button, Card, KeyValueList, Notice, Switch, useErrorToast, useToast } from '../../kit';
 import { CARD_EXTRAS, type CardConnections, type CardExtraProps } from './cardExtras';
 import { SchemaField } from './SchemaField';
 import { SettingRow } from './SettingRow';

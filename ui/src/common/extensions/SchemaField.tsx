@@ -1,7 +1,7 @@
 // The control of one setting, chosen by its schema: a switch, the model
 // picker, a choice list, a number field with its unit, or a text field.
-import type { PropertySchema } from '../core/api/extensions';
-import { Switch } from '../kit';
+import type { PropertySchema } from '../../core/api/extensions';
+import { Switch } from '../../kit';
 import { ModelPicker } from './ModelPicker';
 import { valueText } from './settings';
 

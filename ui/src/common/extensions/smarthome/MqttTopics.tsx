@@ -1,7 +1,7 @@
 // The topics the recorder publishes to, each ready to copy.
-import { CopyBox, smartHomeDocsLink } from '../../common';
-import { checkedAddress } from '../../core/address';
-import type { MqttStatus } from '../../core/api/extensions';
+import { CopyBox, smartHomeDocsLink } from '../..';
+import { checkedAddress } from '../../../core/address';
+import type { MqttStatus } from '../../../core/api/extensions';
 import { topicsNote } from './mqttRules';
 
 export function MqttTopics({ status, pictures }: { status: MqttStatus; pictures: boolean }) {

@@ -3,10 +3,10 @@
 // reload that the change starts returns, so the switch and status follow at
 // once and are then replaced by the recorder's fresh list.
 import { useEffect, useState } from 'preact/hooks';
-import type { Extension } from '../core/api/extensions';
-import { useLoader } from '../core/loaders';
-import { own } from '../core/own';
-import { useConsoleAccess } from '../core/state';
+import type { Extension } from '../../core/api/extensions';
+import { useLoader } from '../../core/loaders';
+import { own } from '../../core/own';
+import { useConsoleAccess } from '../../core/state';
 
 export function useExtensionList(pollMs: number) {
   const { api } = useConsoleAccess();

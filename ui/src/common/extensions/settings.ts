@@ -1,9 +1,9 @@
 // The rules of an extension's settings form: which fields it shows, how a
 // typed value is checked and what is sent for it, and the words for sections
 // and states. It does no I/O.
-import type { Extension, PropertySchema } from '../core/api/extensions';
-import { own } from '../core/own';
-import type { Tone } from '../kit';
+import type { Extension, PropertySchema } from '../../core/api/extensions';
+import { own } from '../../core/own';
+import type { Tone } from '../../kit';
 
 /** The section whose extensions live in the assistant's Settings, not on the Extensions screen. */
 export const ASSISTANT_SECTION = 'ai_assistant';

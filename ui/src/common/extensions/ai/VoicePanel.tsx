@@ -2,11 +2,11 @@
 // built-in voice, or the ElevenLabs voice service with the user's key and a
 // choice of that account's voices. The typed key lives only in this panel.
 import { useState } from 'preact/hooks';
-import type { AIVoice, AIVoiceChoice } from '../../core/api/ai';
-import { errorMessage } from '../../core/errors';
-import { useLoader } from '../../core/loaders';
-import { useConsoleAccess } from '../../core/state';
-import { Button, ConfirmDialog, ErrorNotice, Spinner, useErrorToast, useToast } from '../../kit';
+import type { AIVoice, AIVoiceChoice } from '../../../core/api/ai';
+import { errorMessage } from '../../../core/errors';
+import { useLoader } from '../../../core/loaders';
+import { useConsoleAccess } from '../../../core/state';
+import { Button, ConfirmDialog, ErrorNotice, Spinner, useErrorToast, useToast } from '../../../kit';
 import { SettingRow } from '../SettingRow';
 import { ConnectedRow, KeyForm } from './KeyForm';
 

@@ -2,7 +2,7 @@
 // into the error when the value is wrong. A toggle sits beside its label.
 import type { ComponentChildren } from 'preact';
 import { useId } from 'preact/hooks';
-import { classes } from '../kit/classes';
+import { classes } from '../../kit/classes';
 
 export interface SettingRowProps {
   label: ComponentChildren;

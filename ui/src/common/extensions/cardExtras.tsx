@@ -1,9 +1,9 @@
 // Panels that some extensions' cards carry besides their settings form, by
 // extension id: `top` is drawn before the fields, `bottom` after them.
 import type { ComponentType } from 'preact';
-import type { AIConnection } from '../core/api/ai';
-import type { Extension } from '../core/api/extensions';
-import type { LoaderState } from '../core/loaders';
+import type { AIConnection } from '../../core/api/ai';
+import type { Extension } from '../../core/api/extensions';
+import type { LoaderState } from '../../core/loaders';
 import { AIConnectionPanel } from './ai/AIConnectionPanel';
 import { VoicePanel } from './ai/VoicePanel';
 import { SmartHomePanel } from './smarthome/SmartHomePanel';

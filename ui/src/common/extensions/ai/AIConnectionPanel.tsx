@@ -3,10 +3,10 @@
 // last four characters of its key, and a new key or its removal. Typed keys
 // live only in this panel's state and are cleared once sent.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import type { AIConnection, AIProvider } from '../../core/api/ai';
-import { useLoader } from '../../core/loaders';
-import { useConsoleAccess } from '../../core/state';
-import { Button, ConfirmDialog, ErrorNotice, Field, Spinner, useToast } from '../../kit';
+import type { AIConnection, AIProvider } from '../../../core/api/ai';
+import { useLoader } from '../../../core/loaders';
+import { useConsoleAccess } from '../../../core/state';
+import { Button, ConfirmDialog, ErrorNotice, Field, Spinner, useToast } from '../../../kit';
 import { ConnectedRow, KeyForm, SECRET_INPUT } from './KeyForm';
 
 export interface AIConnectionPanelProps {

@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { Extension } from '../core/api/extensions';
-import { ToastProvider } from '../kit';
+import type { Extension } from '../../core/api/extensions';
+import { ToastProvider } from '../../kit';
 import { ExtensionCard } from './ExtensionCard';
 
 const api = {
@@ -9,7 +9,7 @@ const api = {
   patchExtension: vi.fn(async (id: string, body: Record<string, unknown>) => ({ ...bridge, id, ...body })),
 };
 let writer = true;
-vi.mock('../core/state', () => ({ useConsoleAccess: () => ({ api, can: () => writer }) }));
+vi.mock('../../core/state', () => ({ useConsoleAccess: () => ({ api, can: () => writer }) }));
 
 afterEach(() => {
   cleanup();

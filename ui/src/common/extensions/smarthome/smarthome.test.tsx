@@ -1,8 +1,8 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import type { Extension, MqttStatus } from '../../core/api/extensions';
-import { loadCore } from '../../core/testing';
-import { ToastProvider } from '../../kit';
+import type { Extension, MqttStatus } from '../../../core/api/extensions';
+import { loadCore } from '../../../core/testing';
+import { ToastProvider } from '../../../kit';
 import { goodToKnow, mqttSettings, statusLine, testHint } from './mqttRules';
 import { SmartHomePanel } from './SmartHomePanel';
 
@@ -11,7 +11,7 @@ const api = {
   setMqttPassword: vi.fn(async () => {}),
   testMqtt: vi.fn(async () => ({ ok: true })),
 };
-vi.mock('../../core/state', () => ({ useConsoleAccess: () => ({ api }) }));
+vi.mock('../../../core/state', () => ({ useConsoleAccess: () => ({ api }) }));
 
 beforeAll(loadCore);
 afterEach(() => {

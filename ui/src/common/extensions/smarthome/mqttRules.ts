@@ -1,8 +1,8 @@
 // What the smart-home panel decides without asking the recorder: the
 // password's size, which hint the test row shows, the status line and the
 // plain-language notes.
-import type { Extension, MqttStatus } from '../../core/api/extensions';
-import { dateTimeLabel, shortTime } from '../../kit';
+import type { Extension, MqttStatus } from '../../../core/api/extensions';
+import { dateTimeLabel, shortTime } from '../../../kit';
 
 /** The recorder keeps a broker password of at most this many UTF-8 bytes. */
 export const MAX_PASSWORD_BYTES = 256;
