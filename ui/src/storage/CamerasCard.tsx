@@ -3,7 +3,7 @@ import { Card, EmptyState, Spinner } from '../kit';
 import { usePhoneLayout } from '../kit';
 import { useConsoleCameras } from '../core/state';
 import { CameraStreamsRow } from './CameraStreamsRow';
-import type { RecordingPolicy, StorageAssignments, StorageVolume } from './types';
+import type { RecordingPolicy, StorageAssignments, StorageVolume } from '../core/storage/types';
 
 export interface CamerasCardProps {
   disks?: { volumes: StorageVolume[]; assignments: StorageAssignments };

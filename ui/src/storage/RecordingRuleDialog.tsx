@@ -3,8 +3,8 @@
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, useToast } from '../kit';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
-import { useDialogAction } from './useDialogAction';
-import { limitPoints } from './counts';
+import { useDialogAction } from '../kit/useDialogAction';
+import { limitPoints } from '../core/storage/counts';
 import {
   createBody,
   EVENT_KINDS,
@@ -18,7 +18,7 @@ import {
   type Quality,
   type RuleForm,
 } from './rules';
-import type { RecordingPolicy } from './types';
+import type { RecordingPolicy } from '../core/storage/types';
 
 export interface RecordingRuleDialogProps {
   policy: RecordingPolicy | null;

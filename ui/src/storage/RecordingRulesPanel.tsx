@@ -5,10 +5,10 @@ import { useState } from 'preact/hooks';
 import { Badge, Button, Card, ConfirmDialog, DropdownMenu, EmptyState, IconButton, useToast } from '../kit';
 import { formatBytes } from '../core/wasm';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
-import { count, grouped } from './counts';
+import { count, grouped } from '../core/storage/counts';
 import { RecordingRuleDialog } from './RecordingRuleDialog';
 import { keepForText, modeLabel, recordsText } from './rules';
-import type { RecordingPolicy } from './types';
+import type { RecordingPolicy } from '../core/storage/types';
 
 export interface RecordingRulesPanelProps {
   camerasByRule: Map<string, number>;

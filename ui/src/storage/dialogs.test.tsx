@@ -6,7 +6,7 @@ import { loadCore } from '../core/testing';
 import { ClipRow } from './ClipRow';
 import { RetireDiskDialog } from './DiskDialogs';
 import { renderWithConsole, settle } from '../common/testing/renderWithConsole';
-import type { Clip, StorageVolume } from './types';
+import type { Clip, StorageVolume } from '../core/storage/types';
 
 beforeAll(loadCore);
 afterEach(cleanup);

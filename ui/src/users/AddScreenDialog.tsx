@@ -6,7 +6,7 @@ import { errorStatus } from '../core/errors';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { Button, ErrorNotice, Field, Modal, Notice, useToast } from '../kit';
 import { typedCode } from '../kiosk/pairing';
-import { useDialogAction } from '../storage/useDialogAction';
+import { useDialogAction } from '../kit/useDialogAction';
 import { CameraPicker } from './CameraPicker';
 import { reduceCameras } from './rules';
 

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { loadCore as loadCoreInDom } from '../core/testing';
+import { loadCore as loadCoreInDom } from '../../core/testing';
 import { clipActions, linkOpenedText, rangeOf, removalText, shownTab, type ClipPermissions } from './clips';
-import type { Clip, ClipShare } from './types';
+import type { Clip, ClipShare } from '../../core/storage/types';
 
 const zoneBefore = process.env.TZ;
 beforeAll(async () => {

@@ -1,8 +1,8 @@
 // What a footage move row shows, from the move record alone: it does no I/O
 // and reads no clock (the caller passes `now`).
-import type { Tone } from '../kit';
-import { count, grouped, num } from './counts';
-import type { MoveSpeed, StorageMove, StorageVolume } from './types';
+import type { Tone } from '../../kit';
+import { count, grouped, num } from '../../core/storage/counts';
+import type { MoveSpeed, StorageMove, StorageVolume } from '../../core/storage/types';
 
 const ENDED = new Set(['done', 'failed', 'cancelled']);
 

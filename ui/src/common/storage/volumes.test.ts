@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import { loadCore as loadCoreInDom } from '../core/testing';
+import { loadCore as loadCoreInDom } from '../../core/testing';
 import { blockedSentence, conditionNotice, diskBadges, diskMenu, diskNameError, diskSummary } from './volumes';
-import type { StorageAssignments, StorageMove, StorageVolume } from './types';
+import type { StorageAssignments, StorageMove, StorageVolume } from '../../core/storage/types';
 
 const disk = (over: Partial<StorageVolume> = {}): StorageVolume => ({
   id: 'v1',

@@ -1,10 +1,10 @@
 // What a disk row shows and allows, decided from the recorder's records
 // alone: it does no I/O and reads no clock (the caller passes `now`).
-import type { Tone } from '../kit';
-import { formatSpan } from '../core/wasm';
-import { count, grouped, joinNames, num } from './counts';
+import type { Tone } from '../../kit';
+import { formatSpan } from '../../core/wasm';
+import { count, grouped, joinNames, num } from '../../core/storage/counts';
 import { isMoveActive } from './moves';
-import type { StorageAssignments, StorageMove, StorageVolume } from './types';
+import type { StorageAssignments, StorageMove, StorageVolume } from '../../core/storage/types';
 
 export function displayName(volume: StorageVolume): string {
   const name = typeof volume.name === 'string' ? volume.name.trim() : '';

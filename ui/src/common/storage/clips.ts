@@ -1,7 +1,7 @@
 // Texts of saved clips and clip links, from their records and a given `now`.
-import { agoLabel, dateTimeLabel, dayLabel, shortTime } from '../kit';
-import { count, grouped, num } from './counts';
-import type { Clip, ClipList, ClipShare } from './types';
+import { agoLabel, dateTimeLabel, dayLabel, shortTime } from '../../kit';
+import { count, grouped, num } from '../../core/storage/counts';
+import type { Clip, ClipList, ClipShare } from '../../core/storage/types';
 
 // A clip is being made in these states, and gone in those.
 const WORKING = new Set(['requested', 'preparing']);

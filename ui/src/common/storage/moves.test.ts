@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { leftBehindText, moveBadge, moveStatus, moveTitle, shortfall, shownMoves, timeLeft, type MoveNames } from './moves';
-import type { StorageMove } from './types';
+import type { StorageMove } from '../../core/storage/types';
 
 const format = (b: number) => `${b} B`;
 const names: MoveNames = {

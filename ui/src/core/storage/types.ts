@@ -1,6 +1,6 @@
 // The recorder's records as this section reads them: the API's own shapes,
 // and the few this section names itself.
-import type { RecorderSettings, StorageMove } from '../core/api';
+import type { RecorderSettings, StorageMove } from '../api';
 
 export type {
   CameraStream,
@@ -17,7 +17,7 @@ export type {
   StorageVolume,
   VolumeCandidate,
   VolumeTest,
-} from '../core/api';
+} from '../api';
 
 export type MoveSpeed = StorageMove['speed'];
 
