@@ -3,7 +3,7 @@
 import { ChevronDown, Moon, Sun } from 'lucide-preact';
 import type { ConsoleSession } from '../core/wasm';
 import { DropdownMenu, IconButton, useTheme } from '../kit';
-import { CameraStatusPill, ConsoleClock } from '../status';
+import { CameraStatusPill, ConsoleClock } from '../common/status';
 import { initials } from './sections';
 
 export interface TopBarProps {

@@ -1,7 +1,7 @@
 // The maker's release feed: read at most once per page, without credentials
 // or a cached copy, given up after 6 s. Any failure is "no feed".
-import { RELEASE_FEED_URL } from '../core/settings';
-import { isObject } from '../core/api/request';
+import { RELEASE_FEED_URL } from '../../core/settings';
+import { isObject } from '../../core/api/request';
 import { compareVersions, normalizeVersion } from './version';
 
 export const FEED_TIMEOUT_MS = 6_000;

@@ -1,6 +1,6 @@
 // The desktop top bar's clock.
-import { useNow } from '../core/loaders';
-import { dayLabel, timeLabel } from '../kit';
+import { useNow } from '../../core/loaders';
+import { dayLabel, timeLabel } from '../../kit';
 import './status.css';
 
 export const CLOCK_MS = 1_000;

@@ -2,10 +2,10 @@
 // recorder and version.
 import { ExternalLink, X } from 'lucide-preact';
 import { useEffect, useId, useState } from 'preact/hooks';
-import { checkedAddress } from '../core/address';
-import { useConsoleAccess } from '../core/state';
-import { IconButton } from '../kit';
-import { WEB_SITE_NAME } from '../core/settings';
+import { checkedAddress } from '../../core/address';
+import { useConsoleAccess } from '../../core/state';
+import { IconButton } from '../../kit';
+import { WEB_SITE_NAME } from '../../core/settings';
 import { releaseFeed } from './feed';
 import { normalizeVersion } from './version';
 import { changelogLink, decideWhatsNew, type WhatsNew } from './whatsNew';

@@ -1,6 +1,6 @@
 // The phone top bar's compact status: the recorder when it is in trouble,
 // else the cameras.
-import { useConsoleCameras, useConsoleNavigation } from '../core/state';
+import { useConsoleCameras, useConsoleNavigation } from '../../core/state';
 import { ToneDot } from './Dot';
 import { indicator } from './summaries';
 import { useHealthPoll } from './useHealthPoll';

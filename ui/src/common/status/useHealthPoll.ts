@@ -1,7 +1,7 @@
 // The recorder's health, asked every 10 s while a status display is shown.
-import type { RecorderHealth } from '../core/api';
-import { useLoader } from '../core/loaders';
-import { useConsoleAccess } from '../core/state';
+import type { RecorderHealth } from '../../core/api';
+import { useLoader } from '../../core/loaders';
+import { useConsoleAccess } from '../../core/state';
 import type { HealthPoll } from './summaries';
 
 export const HEALTH_MS = 10_000;

@@ -1,8 +1,8 @@
 // The status bar along the bottom of the desktop layout: the recorder's
 // state, its storage, its load, unread alerts and its version.
-import { useLoader } from '../core/loaders';
-import { useConsoleAccess, useConsoleEvents, useConsoleNavigation } from '../core/state';
-import { formatBitrate, formatBytes } from '../core/wasm';
+import { useLoader } from '../../core/loaders';
+import { useConsoleAccess, useConsoleEvents, useConsoleNavigation } from '../../core/state';
+import { formatBitrate, formatBytes } from '../../core/wasm';
 import { ToneDot } from './Dot';
 import { recorderState, storageText, unreadText } from './summaries';
 import { useHealthPoll } from './useHealthPoll';

@@ -1,5 +1,5 @@
 // The desktop top bar's camera summary; a click opens the devices.
-import { useConsoleCameras, useConsoleNavigation } from '../core/state';
+import { useConsoleCameras, useConsoleNavigation } from '../../core/state';
 import { ToneDot } from './Dot';
 import { cameraSummary } from './summaries';
 import './status.css';

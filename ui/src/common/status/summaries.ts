@@ -1,5 +1,5 @@
 // The words and tones of the status displays.
-import type { Tone } from '../kit';
+import type { Tone } from '../../kit';
 
 export interface CameraLike {
   status: string;

@@ -2,10 +2,10 @@
 // and version, after an update, as soon as the release feed describes the
 // version or at the latest 7 days after the update was first noticed. The
 // memory is per recorder id in local storage; storage failures are ignored.
-import { checkedAddress } from '../core/address';
-import { CHANGELOG_URL } from '../core/settings';
-import type { SystemInfo } from '../core/api';
-import { isObject } from '../core/api/request';
+import { checkedAddress } from '../../core/address';
+import { CHANGELOG_URL } from '../../core/settings';
+import type { SystemInfo } from '../../core/api';
+import { isObject } from '../../core/api/request';
 import { covers, type FeedEntry } from './feed';
 import { compareVersions, normalizeVersion } from './version';
 
