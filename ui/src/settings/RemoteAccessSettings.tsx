@@ -8,7 +8,7 @@ import { errorMessage, errorStatus } from '../core/errors';
 import { useLoader, useNow } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
 import { dateTimeLabel } from '../core/time';
-import { QrCode } from '../setup/QrCode';
+import { QrCode } from '../kit/QrCode';
 import { RemoteSessionsPanel } from './RemoteSessionsPanel';
 import { REMOTE_STATE_BADGES, accountText, asSentence, claimLink, countdownText, livePairing } from './remote';
 import { SettingSwitch } from './SettingSwitch';
