@@ -15,7 +15,7 @@ import { NotificationSettings } from './NotificationSettings';
 import { RemoteAccessSettings } from './RemoteAccessSettings';
 import { SignInSettings } from './SignInSettings';
 import { UpdatesSettings } from './UpdatesSettings';
-import { ScreensSettings } from '../users/ScreensSettings';
+import { ScreensSettings } from './ScreensSettings';
 import { SETTINGS_SECTIONS, initialSection, readStoredSection, sectionFromHash, storeSection } from './sections';
 import './settings.css';
 

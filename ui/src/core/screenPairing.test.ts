@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { rawSignatureToDer } from './der';
-import { minutesSeconds, pairingEnd, retryDelay, screenDeviceName, shownCode, typedCode } from './pairing';
+import { rawSignatureToDer } from '../kiosk/der';
+import { minutesSeconds, pairingEnd, retryDelay, screenDeviceName, shownCode, typedCode } from './screenPairing';
 
 describe('signature in DER', () => {
   const raw = (r: number[], s: number[]) => {

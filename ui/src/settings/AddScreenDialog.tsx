@@ -5,10 +5,10 @@ import type { WallScreen } from '../core/api';
 import { errorStatus } from '../core/errors';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { Button, ErrorNotice, Field, Modal, Notice, useToast } from '../kit';
-import { typedCode } from '../kiosk/pairing';
+import { typedCode } from '../core/screenPairing';
 import { useDialogAction } from '../kit/useDialogAction';
-import { CameraPicker } from './CameraPicker';
-import { reduceCameras } from './rules';
+import { CameraPicker } from '../common/CameraPicker';
+import { reduceCameras } from '../users/rules';
 
 const NAME_LIMIT = 64;
 
