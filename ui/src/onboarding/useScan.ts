@@ -2,7 +2,7 @@
 // scan's answer counts.
 import { useCallback, useRef, useState } from 'preact/hooks';
 import type { DiscoveredDevice } from '../core/api';
-import { newDevices } from './camera';
+import { newDevices } from '../core/cameraDevices';
 
 export interface ScanState {
   devices: DiscoveredDevice[];

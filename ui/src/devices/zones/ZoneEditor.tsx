@@ -6,7 +6,7 @@ import type { ZoneKind, ZoneSet } from '../../core/api';
 import { errorStatus, isMissingEndpoint } from '../../core/errors';
 import { useConsoleAccess, type CameraView } from '../../core/state';
 import { Button, ConfirmDialog, ErrorNotice, Modal, Notice, SidePanel, Spinner, Switch, isTypingTarget, usePhoneLayout, useToast } from '../../kit';
-import { cameraPageLink } from '../drawerRules';
+import { cameraPageLink } from '../../core/cameraDrawerRules';
 import { refreshPrivacyCovers } from '../../common/live/covers/store';
 import { area, MIN_AREA, midpoint, normalise, type Point } from './geometry';
 import { MaskingNote } from './MaskingNote';

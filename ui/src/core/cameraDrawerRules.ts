@@ -1,8 +1,8 @@
 // The camera drawer's pure rules: the hardware details after a re-probe,
 // the camera's own web page, the event channels and the stream-address hint.
-import { checkedAddress } from '../core/address';
-import type { CameraCapabilities } from '../core/api';
-import { buildCameraView, type CameraView } from '../core/state';
+import { checkedAddress } from './address';
+import type { CameraCapabilities } from './api';
+import { buildCameraView, type CameraView } from './state';
 
 export const EVENT_CHANNELS = [
   { value: 'auto', label: 'Auto' },

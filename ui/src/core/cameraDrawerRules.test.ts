@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import { buildCameraView } from '../core/state';
-import { loadCore } from '../core/testing';
-import { cameraPageLink, currentChannel, hardwareOf, otherHostsText, renameValue, streamHostPart } from './drawerRules';
+import { buildCameraView } from './state';
+import { loadCore } from './testing';
+import { cameraPageLink, currentChannel, hardwareOf, otherHostsText, renameValue, streamHostPart } from './cameraDrawerRules';
 
 beforeAll(loadCore);
 

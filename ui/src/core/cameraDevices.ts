@@ -1,5 +1,5 @@
 // The first camera: how a found device is named and shown, and the name rules.
-import type { DiscoveredDevice, SignInDevices } from '../core/api';
+import type { DiscoveredDevice, SignInDevices } from './api';
 
 type DeviceFields = Partial<DiscoveredDevice>;
 
