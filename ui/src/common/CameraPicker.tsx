@@ -3,6 +3,12 @@
 import { useEffect, useId, useRef, useState } from 'preact/hooks';
 import './cameraPicker.css';
 
+/** The ids in `ids` that name a known camera, in the console's camera order. */
+export function reduceCameras(ids: readonly string[], cameraIds: readonly string[]): string[] {
+  const wanted = new Set(ids);
+  return cameraIds.filter((id) => wanted.has(id));
+}
+
 export interface PickerCamera {
   id: string;
   name: string;

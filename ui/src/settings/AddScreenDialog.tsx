@@ -7,8 +7,7 @@ import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { Button, ErrorNotice, Field, Modal, Notice, useToast } from '../kit';
 import { typedCode } from '../core/screenPairing';
 import { useDialogAction } from '../kit/useDialogAction';
-import { CameraPicker } from '../common/CameraPicker';
-import { reduceCameras } from '../users/rules';
+import { CameraPicker, reduceCameras } from '../common/CameraPicker';
 
 const NAME_LIMIT = 64;
 

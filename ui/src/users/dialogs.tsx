@@ -11,12 +11,12 @@ import {
   isAdministratorRole,
   isLimited,
   passwordProblem,
-  reduceCameras,
   roleChoices,
   roleLabel,
   shownName,
   usernameProblem,
 } from './rules';
+import { reduceCameras } from '../common/CameraPicker';
 
 export interface UserDialogProps {
   user: RecorderUser;
