@@ -13,7 +13,7 @@ export interface QrCodeProps {
 export function QrCode({
   text,
   label = 'QR code that opens the Torvena app with this pairing code',
-  class: className = 'remote-qr',
+  class: className = 'qr-code',
 }: QrCodeProps) {
   const modules = useMemo(() => qrModules(text), [text]);
   const n = modules.length;

@@ -134,7 +134,7 @@ function Pairing({ status, now, busy, act, onTurnOff }: { status: RemoteAccessSt
   const claim = claimLink(pairing.claimUrl);
   return (
     <div class="remote-pairing">
-      {claim.href && <QrCode text={claim.href} />}
+      {claim.href && <QrCode text={claim.href} class="remote-qr" />}
       <div>
         <p>
           Scan the code with your phone, or open{' '}
