@@ -3,7 +3,7 @@
 import type { TargetedEvent } from 'preact';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { ImagePlus, Send, Square, X } from 'lucide-preact';
-import { IconButton, Button, Spinner, useToast } from '../kit';
+import { IconButton, Button, LimitedText, Spinner, useToast } from '../kit';
 import { shrinkPicture, type PreparedPicture, type Shrinker } from './shrinkPicture';
 import { checkedPicture } from '../core/address';
 
@@ -167,14 +167,15 @@ export function AssistantComposer({ thread, busy, placeholder, answering, onSend
           )}
         </div>
       )}
-      <textarea
-        ref={area}
+      <LimitedText
+        multiline
+        fieldRef={area}
         rows={1}
         aria-label="Message to the assistant"
         placeholder={placeholder}
-        maxLength={MAX_TEXT}
+        limit={MAX_TEXT}
         value={text}
-        onInput={(event) => type(event.currentTarget.value)}
+        onChange={type}
         onKeyDown={onKeyDown}
         onPaste={onPaste}
       />

@@ -3,6 +3,7 @@
 // that refreshes itself.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { objectAddress, releaseObjectAddress } from './address';
+import { useLatestToken } from './latest';
 
 /** The current time in ms, updated every `periodMs`. */
 export function useNow(periodMs = 1000): number {
@@ -47,9 +48,8 @@ export function useLoader<T>(
 ): LoaderState<T> {
   const latestLoad = useRef(load);
   latestLoad.current = load;
-  const sequence = useRef(0);
-  // Moves on when the deps change or the hook unmounts: older runs are then stale whatever the order.
-  const generation = useRef(0);
+  // Dropped when the deps change or the hook unmounts: older runs are then stale whatever the order.
+  const runs = useLatestToken();
   const [state, setState] = useState<Omit<LoaderState<T>, 'reload'>>({
     data: undefined,
     error: null,
@@ -60,9 +60,7 @@ export function useLoader<T>(
   latestOrder.current = order;
 
   const run = useCallback(() => {
-    const n = ++sequence.current;
-    const g = generation.current;
-    const applies = () => g === generation.current && (latestOrder.current === 'last-arrival' || n === sequence.current);
+    const applies = latestOrder.current === 'last-arrival' ? runs.hold() : runs.take();
     let answer: Promise<T>;
     try {
       answer = Promise.resolve(latestLoad.current());
@@ -84,7 +82,7 @@ export function useLoader<T>(
     void run();
     const timer = pollMs && pollMs > 0 ? setInterval(() => void run(), pollMs) : undefined;
     return () => {
-      generation.current++;
+      runs.drop();
       clearInterval(timer);
     };
     // The caller's deps decide when to start again, as with useEffect.

@@ -7,7 +7,7 @@ import { checkedAddress } from '../core/address';
 import type { CameraCapabilities } from '../core/api';
 import { useSnapshot } from '../core/snapshots';
 import { useConsoleAccess, useConsoleCameras, useConsoleNavigation, type CameraView } from '../core/state';
-import { Button, ConfirmDialog, ErrorNotice, IconButton, KeyValueList, Notice, Segmented, SidePanel, StatusBadge, useToast } from '../kit';
+import { Button, ConfirmDialog, ErrorNotice, IconButton, KeyValueList, LimitedText, Notice, Segmented, SidePanel, StatusBadge, useEscapeKey, useToast } from '../kit';
 import { cameraPageLink, channelLabel, currentChannel, EVENT_CHANNELS, hardwareOf, renameValue, type EventChannel } from '../core/cameraDrawerRules';
 import { CameraUpkeepPanel } from './CameraUpkeepPanel';
 import { StreamAddressesPanel } from './StreamAddressesPanel';
@@ -37,6 +37,8 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
 
   // A new capabilities read by the list replaces this drawer's re-probe.
   useEffect(() => setProbed(null), [camera.caps]);
+  // Escape gives up the rename, as Cancel does, and leaves the drawer open.
+  useEscapeKey(() => setRenaming(null), renaming != null && actions.running !== 'rename');
 
   const refresh = () => refreshCameras([camera.id]);
   const hardware = hardwareOf(camera, probed);
@@ -155,14 +157,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
               void saveName();
             }}
           >
-            <input
-              aria-label="Camera name"
-              value={renaming}
-              placeholder={camera.path}
-              maxLength={80}
-              autoFocus
-              onInput={(e) => setRenaming(e.currentTarget.value)}
-            />
+            <LimitedText aria-label="Camera name" value={renaming} placeholder={camera.path} limit={80} autoFocus onChange={setRenaming} />
             <Button type="submit" variant="primary" busy={actions.running === 'rename'}>
               Save
             </Button>

@@ -4,7 +4,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { checkedAddress } from '../core/address';
 import { useConsole } from '../core/state';
 import { useLoader } from '../core/loaders';
-import { Button, ErrorNotice, Field, Modal, Spinner, useToast } from '../kit';
+import { Button, ErrorNotice, Field, LimitedText, Modal, Spinner, useToast } from '../kit';
 import {
   keepFaceBox,
   keepPicture,
@@ -35,7 +35,6 @@ const TEXTS = {
 
 const toChoice = (p: { id?: unknown; name?: unknown }): MemoryChoice => ({ id: String(p.id ?? ''), name: String(p.name ?? '') });
 const byName = (a: MemoryChoice, b: MemoryChoice) => a.name.localeCompare(b.name, undefined, { numeric: true });
-const limited = (text: string) => [...text].slice(0, MAX_NAME).join('');
 
 export interface KeepPictureDialogProps {
   target: KeepTarget;
@@ -144,17 +143,7 @@ export function KeepPictureDialog({ target, onClose, onDone }: KeepPictureDialog
           {choice === NEW_PROFILE && (
             <Field label="Name" hint={texts.hint}>
               {(id) => (
-                <input
-                  id={id}
-                  class="input"
-                  value={name}
-                  autoComplete="off"
-                  onInput={(e) => {
-                    const text = limited(e.currentTarget.value);
-                    e.currentTarget.value = text;
-                    setName(text);
-                  }}
-                />
+                <LimitedText id={id} class="input" limit={MAX_NAME} value={name} autocomplete="off" onChange={setName} />
               )}
             </Field>
           )}

@@ -5,7 +5,7 @@ import { checkedAddress, objectAddress, releaseObjectAddress } from '../../core/
 import type { ZoneKind, ZoneSet } from '../../core/api';
 import { errorStatus, isMissingEndpoint } from '../../core/errors';
 import { useConsoleAccess, type CameraView } from '../../core/state';
-import { Button, ConfirmDialog, ErrorNotice, Modal, Notice, SidePanel, Spinner, Switch, isTypingTarget, usePhoneLayout, useToast } from '../../kit';
+import { Button, ConfirmDialog, ErrorNotice, LimitedText, Modal, Notice, SidePanel, Spinner, Switch, isTypingTarget, usePhoneLayout, useToast } from '../../kit';
 import { cameraPageLink } from '../../core/cameraDrawerRules';
 import { refreshPrivacyCovers } from '../../common/live/covers/store';
 import { area, MIN_AREA, midpoint, normalise, type Point } from './geometry';
@@ -395,12 +395,12 @@ export function ZoneEditor({ camera, initial, onClose, onSaved }: ZoneEditorProp
                     {i + 1}
                   </button>
                   <div class="zone-row">
-                    <input
+                    <LimitedText
                       value={s.name}
-                      maxLength={40}
+                      limit={40}
                       placeholder="Name (optional)"
                       aria-label={`Name of shape ${i + 1}`}
-                      onInput={(e) => update(s.key, { name: e.currentTarget.value })}
+                      onChange={(name) => update(s.key, { name })}
                     />
                     <span class="zone-kind">{KIND_LABELS[s.kind] + (s.enabled ? '' : ' · switched off')}</span>
                   </div>
