@@ -106,5 +106,6 @@ describe('imports between sections', () => {
       return importsOf(path).flatMap((target) => crossing(from, target) ?? []);
     });
     expect(crossings).toEqual([]);
-  });
+    // Reading every file of the tree takes seconds on a busy machine.
+  }, 120_000);
 });
