@@ -3,7 +3,9 @@
 // words, 60-character names), at a desktop, a small laptop and a phone size:
 // the page never scrolls sideways, the primary controls are inside the
 // window, no text is cut off without a way to read it, and a chat shows its
-// newest message. A picture of each is kept with the results.
+// newest message. A picture of each is kept with the results. Also: drawers
+// span the window's height, a section looks the same whichever sections came
+// before it, and the investigations list follows the window's width.
 import type { APIRequestContext, Locator, Page } from '@playwright/test';
 import { layoutFaults, newestShown, outOfReach, type LayoutOptions } from './support/layout';
 import type { Sim } from './support/sim';
@@ -111,7 +113,10 @@ async function walk(page: Page, sim: Sim, request: APIRequestContext, label: str
     const messages = stop.chat?.(page, size);
     if (messages) {
       // A resized log settles on its next frame.
-      await expect.poll(() => newestShown(messages), { timeout: 5_000 }).toBe(true).catch(() => faults.push(`${size.name}: the newest message is not in view`));
+      await expect
+        .poll(() => newestShown(messages))
+        .toBe(true)
+        .catch(() => faults.push(`${size.name}: the newest message is not in view`));
     }
   }
   expect(faults).toEqual([]);
@@ -327,4 +332,16 @@ test('a section looks the same whichever sections were opened before it', async 
   };
   expect(await headingSize('/#/devices')).toBe(await headingSize('/#/storage'));
 
+});
+
+test('the investigations list follows the window as it is resized', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await page.goto('/#/investigations');
+  const held = page.getByText(/^Open investigations hold .* of footage in all$/);
+  await expect(held).toBeVisible();
+  await page.setViewportSize({ width: 1000, height: 900 });
+  await expect(held).toHaveCount(0);
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await expect(held).toBeVisible();
 });
