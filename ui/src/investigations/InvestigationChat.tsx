@@ -114,6 +114,7 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
         <div class="investigation-composer">
           <LimitedText
             multiline
+            class="input"
             fieldRef={area}
             rows={1}
             aria-label="Message to the assistant about this investigation"
