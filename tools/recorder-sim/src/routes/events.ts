@@ -93,7 +93,8 @@ export default function events(r: Router): void {
   r.control('POST', '/__sim/events', ({ state, body }) => {
     const fields = body ?? {};
     const count = Math.max(1, Math.min(100_000, Number(fields.count ?? 1) || 1));
-    const every = Number(fields.every_ms ?? 1000) || 1000;
+    // 0 puts them all in one millisecond, as a burst of detections can be.
+    const every = Number.isFinite(Number(fields.every_ms ?? 1000)) ? Math.max(0, Number(fields.every_ms ?? 1000)) : 1000;
     const newest = Date.parse(text(fields.occurred_at, '') ?? '') || Date.now();
     const made: SimEvent[] = [];
     for (let i = 0; i < count; i++) {

@@ -4,6 +4,7 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { sendMissing, sleep, type Json } from '../http.js';
+import { childPids } from '../media/children.js';
 import { answerOffer, type RtcAnswer } from '../media/live-webrtc.js';
 import { livePlaylist, readVodPlaylist, type VodPlaylist } from '../media/live-playlist.js';
 import { failure, ok, type Router } from '../router.js';
@@ -140,8 +141,8 @@ export default function live(r: Router): void {
     if (Array.isArray(b.masks)) masks = b.masks as Mask[];
     return ok({ webrtc, hls_errors: Object.fromEntries(hlsErrors), masks });
   });
-  // The WebRTC sessions ended by the console, in order.
-  r.control('GET', '/__sim/live', () => ok({ deleted, open: [...sessions.keys()] }));
+  // The WebRTC sessions ended by the console, in order, those still open, and the processes feeding them.
+  r.control('GET', '/__sim/live', () => ok({ deleted, open: [...sessions.keys()], processes: childPids() }));
 
   r.onReset(() => {
     webrtc = 'missing';
