@@ -169,9 +169,7 @@ export default function aiChat(r: Router): void {
       conversation.items.push({ kind: 'message', at: conversation.last_message_at, message: { turn, role: 'assistant', parts, ...ending } });
     };
     res.writeHead(200, { 'content-type': 'text/event-stream', 'cache-control': 'no-store' });
-    res.once('close', () => {
-      if (!held.has(id)) finish();
-    });
+    res.once('close', finish);
     for (const [i, chunk] of chunks.entries()) {
       if (res.destroyed) return finish();
       if (modes.has('destroy') && i === Math.floor(chunks.length / 2)) {
@@ -179,7 +177,8 @@ export default function aiChat(r: Router): void {
         return finish();
       }
       if (modes.has('hold') && i === Math.min(4, chunks.length)) {
-        // Waits until the console stops the answer (or goes away).
+        // Waits until the console stops the answer (or goes away); the stop keeps the cut answer.
+        finished = true;
         held.set(id, res);
         res.on('close', () => held.delete(id));
         return;
