@@ -208,7 +208,9 @@ test('recorded stills come with the privacy masks blacked out; preferences and m
   expect(masked.subarray(0, 2)).toEqual(Buffer.from([0xff, 0xd8]));
   expect(masked.equals(plain)).toBe(false);
 
-  await sim.script({ path: '/v1/me/prefs', method: 'PUT', status: 503, json: { error: 'busy' }, times: 1 }, { path: '/v1/privacy-masks', delay_ms: 300, json: { items: [] } });
+  // A rule with only a delay holds the request back, then the route answers as it would.
+  await sim.script({ path: '/v1/me/prefs', method: 'PUT', status: 503, json: { error: 'busy' }, times: 1 }, { path: '/v1/privacy-masks', delay_ms: 300 });
   expect((await admin.put('/v1/me/prefs', { a: 1 })).status()).toBe(503);
-  expect(await (await admin.get('/v1/privacy-masks')).json()).toEqual({ items: [] });
+  await sim.control('POST', '/__sim/live', { masks: [{ camera_id: 'cam-garage', polygons: [], on_camera: false, privacy_revision: 2 }] });
+  expect(await (await admin.get('/v1/privacy-masks')).json()).toMatchObject({ items: [{ camera_id: 'cam-garage', privacy_revision: 2 }] });
 });

@@ -16,10 +16,10 @@ import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { serveConsole } from './console.js';
 import { serveControl } from './control_routes.js';
-import { describeRequest, readRequest } from './http.js';
+import { describeRequest, readRequest, sleep } from './http.js';
 import { serveLocal } from './local_side.js';
 import { killChildren } from './media/children.js';
-import { answer, answerUpgrade } from './script.js';
+import { answer, answerUpgrade, onlyDelays } from './script.js';
 import { serveTalk } from './routes/talk.js';
 import { Simulator } from './simulator.js';
 import { makeIdentity } from './tls.js';
@@ -65,7 +65,8 @@ async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> 
   if (asked.path.startsWith('/__sim/')) return serveControl(control, asked, res);
   sim.log.add(asked);
   const rule = sim.script.take(asked);
-  if (rule) return answer(rule, req, res);
+  if (rule && onlyDelays(rule)) await sleep(rule.delay_ms!);
+  else if (rule) return answer(rule, req, res);
   if (asked.path.startsWith('/v1/') || asked.path.startsWith('/hls/') || asked.path === '/playback/get')
     return sim.router.serve(asked, res, sim.state);
   await serveConsole(consoleRoot, req, res);

@@ -78,6 +78,13 @@ export class Script<R extends Match = Rule> {
   }
 }
 
+/** A rule that only holds the request back: the route's own answer follows, late. */
+export const onlyDelays = (rule: Rule): boolean =>
+  !!rule.delay_ms &&
+  [rule.status, rule.headers, rule.body, rule.json, rule.not_json, rule.missing, rule.stall_after, rule.pieces, rule.redirect, rule.drop].every(
+    (field) => field === undefined,
+  );
+
 const NOT_JSON_PAGE = '<!doctype html><html><head><title>Not a recorder</title></head><body>Hello</body></html>';
 
 export async function answer(rule: Rule, req: IncomingMessage, res: ServerResponse): Promise<void> {
@@ -129,7 +136,7 @@ export async function answer(rule: Rule, req: IncomingMessage, res: ServerRespon
 /**
  * A rule for a WebSocket's upgrade: after its delay, it drops the connection
  * or answers its status and body instead of the socket. False when it only
- * delays, so the socket opens as usual.
+ * delays, so the socket opens as usual, late.
  */
 export async function answerUpgrade(rule: Rule, socket: Duplex): Promise<boolean> {
   if (rule.delay_ms) await sleep(rule.delay_ms);
@@ -137,8 +144,7 @@ export async function answerUpgrade(rule: Rule, socket: Duplex): Promise<boolean
     socket.destroy();
     return true;
   }
-  const answers = rule.missing || rule.status !== undefined || rule.json !== undefined || rule.body !== undefined || rule.not_json;
-  if (!answers) return false;
+  if (onlyDelays(rule)) return false;
   const status = rule.missing ? 404 : (rule.status ?? 200);
   const body = rule.missing
     ? JSON.stringify({ error: `no such route: GET ${rule.path}` })
