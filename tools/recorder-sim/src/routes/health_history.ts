@@ -70,10 +70,10 @@ export default function healthHistory(r: Router): void {
         online_since: online ? rfc3339(range.to - (i + 2) * 3_600_000) : undefined,
         last_error: c.health.last_error || undefined,
         uptime_pct: online ? 99.2 - i : 61.5,
-        bitrate_bps: online ? 2_000_000 + i * 250_000 : 0,
+        bitrate_bps: online ? c.bitrate_bps + i * 50_000 : 0,
         frames_in_error: i * 3,
         packets_lost: i % 2 ? null : i * 12,
-        points: times.map((t) => ({ t: rfc3339(t), online, bitrate_bps: online ? Math.round(wave(t, 600_000, 1.8e6, 2.4e6)) : 0 })),
+        points: times.map((t) => ({ t: rfc3339(t), online, bitrate_bps: online ? Math.round(wave(t, 600_000, 0.9, 1.2) * c.bitrate_bps) : 0 })),
         gaps: stopped
           ? [{ start: rfc3339(gapStart), end: null, seconds: Math.round((range.to - gapStart) / 1000), reason: 'nothing is being written' }]
           : [],
