@@ -14,10 +14,10 @@ import { approvalFacts, approvalKind, approvalOutcome, approvalQuestion, closedQ
 export const APPROVAL_POLL_MS = 2_000;
 
 function ProfilePicture({ id, name }: { id: string; name?: string }) {
-  const url = useProfilePictureUrl(id);
+  const { url, unreadable } = useProfilePictureUrl(id);
   if (url === false) return <span class="muted small">Could not be loaded</span>;
   const title = name ? `A picture of ${name}` : 'A picture the assistant kept';
-  return url ? <img class="about-picture" src={url} alt={title} title={title} /> : null;
+  return url ? <img class="about-picture" src={url} alt={title} title={title} onError={unreadable} /> : null;
 }
 
 function EventStill({ cameraId, atMs }: { cameraId: string; atMs: number }) {

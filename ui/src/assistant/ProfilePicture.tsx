@@ -6,8 +6,14 @@ import { useConsoleAccess } from '../core/state';
 import { Spinner } from '../kit';
 import { PICTURE_WIDTH } from './profileRules';
 
-/** An object address of the picture; null while loading, false when it failed. */
-export function useProfilePictureUrl(id: string): string | null | false {
+export interface ProfilePictureUrl {
+  /** An object address of the picture; null while loading, false when it failed. */
+  url: string | null | false;
+  /** For the picture's `onError`: bytes the browser cannot draw failed too. */
+  unreadable: () => void;
+}
+
+export function useProfilePictureUrl(id: string): ProfilePictureUrl {
   const { api } = useConsoleAccess();
   const [url, setUrl] = useState<string | null | false>(null);
   useEffect(() => {
@@ -27,12 +33,12 @@ export function useProfilePictureUrl(id: string): string | null | false {
       if (made) URL.revokeObjectURL(made);
     };
   }, [api, id]);
-  return url;
+  return { url, unreadable: () => setUrl(false) };
 }
 
 export function ProfilePicture({ picture, alt }: { picture: MemoryPicture; alt: string }) {
-  const url = useProfilePictureUrl(picture.id);
+  const { url, unreadable } = useProfilePictureUrl(picture.id);
   if (url === false) return <span class="profile-picture failed">Could not be loaded</span>;
   if (!url) return <span class="profile-picture"><Spinner /></span>;
-  return <img class="profile-picture" src={url} alt={alt} title={alt} />;
+  return <img class="profile-picture" src={url} alt={alt} title={alt} onError={unreadable} />;
 }

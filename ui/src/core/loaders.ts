@@ -20,7 +20,8 @@ export interface LoaderState<T> {
   /** The last failure, or null. */
   error: unknown;
   loading: boolean;
-  reload: () => void;
+  /** Loads again; settles once this run's answer (or failure) is applied or dropped. */
+  reload: () => Promise<void>;
 }
 
 /**
@@ -67,7 +68,7 @@ export function useLoader<T>(
     } catch (error) {
       answer = Promise.reject(error);
     }
-    answer.then(
+    return answer.then(
       (data) => {
         if (applies()) setState({ data, error: null, loading: false });
       },
@@ -79,8 +80,8 @@ export function useLoader<T>(
 
   useEffect(() => {
     setState((s) => (s.loading ? s : { ...s, loading: true }));
-    run();
-    const timer = pollMs && pollMs > 0 ? setInterval(run, pollMs) : undefined;
+    void run();
+    const timer = pollMs && pollMs > 0 ? setInterval(() => void run(), pollMs) : undefined;
     return () => {
       generation.current++;
       clearInterval(timer);

@@ -113,7 +113,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
           </Button>
           {can('camera.reboot') && <Button onClick={() => setConfirm('reboot')}>Reboot</Button>}
           <span class="drawer-foot-gap" />
-          <Button onClick={() => openPlayback(camera.id, Date.now())}>Playback</Button>
+          <Button onClick={() => openPlayback(camera.id)}>Playback</Button>
           <Button variant="primary" onClick={() => openLive(camera.id)}>
             View live
           </Button>

@@ -21,7 +21,9 @@
 //   tool: {...}       fields of the finished tool record: `failed`, `summary`, `thumbnails`
 //                     (a number: that many JPEGs), `pictures` (a number: that many pictures
 //                     kept with the conversation)
-//   session_id: id    the `session` record names this conversation instead of the one asked
+//   session_id: id    answers name this conversation id: the one asked for
+//                     moves under it (as a recorder that started the
+//                     conversation over under a new id); "" for none
 // `POST /__sim/ai/conversations {id, messages}` keeps a conversation of that many messages;
 // `PATCH`/`DELETE /v1/ai/conversations/<id>` rename and delete one. The inbox, its
 // questions, approvals and the activity log are in ai_inbox.ts.
@@ -44,7 +46,7 @@ interface Switches {
   error: Obj | null;
   compacted: string | null;
   tool: Obj;
-  session_id: string | null;
+  session_id: string;
 }
 
 const DEFAULT_ANSWER = '## Gate\nA **van** stopped at the gate. See `cam-front`.\n\n- It stayed 2 minutes\n- Then it left';
@@ -62,7 +64,7 @@ const fresh = (): Switches => ({
   error: null,
   compacted: null,
   tool: {},
-  session_id: null,
+  session_id: '',
 });
 
 /** The answer's records as text, in pieces of a few characters. */
@@ -112,13 +114,10 @@ export default function aiChat(r: Router): void {
     }
     if (on.gone) return failure(404, 'no such conversation');
     const now = new Date().toISOString();
-    const asked = typeof b.session_id === 'string' ? b.session_id : '';
-    if (store.conversations.get(asked)?.state === 'closed') return failure(404, 'this conversation has ended');
-    let id = on.session_id ?? asked;
-    if (!id || !store.conversations.has(id)) {
-      if (!on.session_id) id = store.nextId('conv');
-      store.chat(id, String(b.message ?? 'Chat').slice(0, 40));
-    }
+    let id = typeof b.session_id === 'string' ? b.session_id : '';
+    if (store.conversations.get(id)?.state === 'closed') return failure(404, 'this conversation has ended');
+    if (!id || !store.conversations.has(id)) id = store.chat(store.nextId('conv'), String(b.message ?? 'Chat').slice(0, 40)).id;
+    if (on.session_id && on.session_id !== id) id = store.move(id, on.session_id);
     const conversation = store.conversations.get(id)!;
     const turn = conversation.items.filter((i) => (i.message as Obj | undefined)?.role === 'user').length + (b.retry ? 0 : 1);
     if (!b.retry) {

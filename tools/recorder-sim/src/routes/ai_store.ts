@@ -79,6 +79,15 @@ export class AiStore {
     return { ...rest, waiting: c.kind === 'inbox' ? this.waiting() : 0 };
   }
 
+  /** The conversation taken under another id, as a recorder that starts one over; answers the new id. */
+  move(from: string, to: string): string {
+    const moved = this.conversations.get(from)!;
+    this.conversations.delete(from);
+    this.conversations.set(to, Object.assign(moved, { id: to }));
+    for (const kept of this.pictures.values()) if (kept.conversation === from) kept.conversation = to;
+    return to;
+  }
+
   keepPicture(conversation: string, jpeg: Buffer): string {
     const id = this.nextId('pic');
     this.pictures.set(id, { conversation, jpeg });
