@@ -1,6 +1,7 @@
 // One picture of a person or vehicle, fetched small; a spinner while it
 // comes and a short text when it can't be read.
 import { useEffect, useState } from 'preact/hooks';
+import { checkedAddress, objectAddress, releaseObjectAddress } from '../core/address';
 import type { MemoryPicture } from '../core/api/ai';
 import { useConsoleAccess } from '../core/state';
 import { Spinner } from '../kit';
@@ -23,14 +24,14 @@ export function useProfilePictureUrl(id: string): ProfilePictureUrl {
     api.aiProfilePicture(id, PICTURE_WIDTH).then(
       (blob) => {
         if (gone) return;
-        made = URL.createObjectURL(blob);
+        made = objectAddress(blob);
         setUrl(made);
       },
       () => !gone && setUrl(false),
     );
     return () => {
       gone = true;
-      if (made) URL.revokeObjectURL(made);
+      if (made) releaseObjectAddress(made);
     };
   }, [api, id]);
   return { url, unreadable: () => setUrl(false) };
@@ -40,5 +41,5 @@ export function ProfilePicture({ picture, alt }: { picture: MemoryPicture; alt: 
   const { url, unreadable } = useProfilePictureUrl(picture.id);
   if (url === false) return <span class="profile-picture failed">Could not be loaded</span>;
   if (!url) return <span class="profile-picture"><Spinner /></span>;
-  return <img class="profile-picture" src={url} alt={alt} title={alt} onError={unreadable} />;
+  return <img class="profile-picture" src={checkedAddress(url)} alt={alt} title={alt} onError={unreadable} />;
 }

@@ -2,6 +2,8 @@
 // re-renders, a loader that never shows a stale answer, and a camera still
 // that refreshes itself.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { objectAddress, releaseObjectAddress } from './address';
+import { useLatestToken } from './latest';
 
 /** The current time in ms, updated every `periodMs`. */
 export function useNow(periodMs = 1000): number {
@@ -46,9 +48,8 @@ export function useLoader<T>(
 ): LoaderState<T> {
   const latestLoad = useRef(load);
   latestLoad.current = load;
-  const sequence = useRef(0);
-  // Moves on when the deps change or the hook unmounts: older runs are then stale whatever the order.
-  const generation = useRef(0);
+  // Dropped when the deps change or the hook unmounts: older runs are then stale whatever the order.
+  const runs = useLatestToken();
   const [state, setState] = useState<Omit<LoaderState<T>, 'reload'>>({
     data: undefined,
     error: null,
@@ -59,9 +60,7 @@ export function useLoader<T>(
   latestOrder.current = order;
 
   const run = useCallback(() => {
-    const n = ++sequence.current;
-    const g = generation.current;
-    const applies = () => g === generation.current && (latestOrder.current === 'last-arrival' || n === sequence.current);
+    const applies = latestOrder.current === 'last-arrival' ? runs.hold() : runs.take();
     let answer: Promise<T>;
     try {
       answer = Promise.resolve(latestLoad.current());
@@ -83,7 +82,7 @@ export function useLoader<T>(
     void run();
     const timer = pollMs && pollMs > 0 ? setInterval(() => void run(), pollMs) : undefined;
     return () => {
-      generation.current++;
+      runs.drop();
       clearInterval(timer);
     };
     // The caller's deps decide when to start again, as with useEffect.
@@ -132,9 +131,9 @@ export function useSnapshotFrom(
       try {
         const blob = await latestFetch.current(cameraId, atMs, width);
         if (stopped) return;
-        const next = URL.createObjectURL(blob);
+        const next = objectAddress(blob);
         setUrl(next);
-        if (shown) URL.revokeObjectURL(shown);
+        if (shown) releaseObjectAddress(shown);
         shown = next;
         failures = 0;
       } catch {
@@ -147,7 +146,7 @@ export function useSnapshotFrom(
     return () => {
       stopped = true;
       clearTimeout(timer);
-      if (shown) URL.revokeObjectURL(shown);
+      if (shown) releaseObjectAddress(shown);
       setUrl(null);
     };
   }, [cameraId, atMs, everyMs, enabled, width]);

@@ -17,7 +17,7 @@ import { ConversationSection, DoorbellButton } from '../doorbell/DoorbellButton'
 import { useDoorbell } from '../doorbell/useDoorbell';
 import { RecentEvents } from './RecentEvents';
 import { AddMomentButton, LIVE_MOMENT_LAG_MS } from '../TileActions';
-import { saveStill } from './saveStill';
+import { NO_PICTURE, saveStill } from './saveStill';
 import './focus.css';
 
 export interface CameraFocusProps {
@@ -54,8 +54,9 @@ export function CameraFocus({ cam, phone, onBack, onStep, autoTalk, onAutoTalkUs
   );
   const ptz = cam.hasPtz && !offline && <PtzPad cameraId={cam.id} phone={phone} />;
 
+  // A still is saved only with its covers: until the masks are known there is no picture to save.
   const still = () =>
-    saveStill(video.current, cam.path, covers.get(cam.id)).then((error) => error && toast(error, 'error'));
+    (covers ? saveStill(video.current, cam.path, covers.get(cam.id)) : Promise.resolve(NO_PICTURE)).then((error) => error && toast(error, 'error'));
   const playback = () => openPlayback(cam.id, Date.now());
   const full = () => box.current && toggleFullScreen(box.current);
   const picture = (
