@@ -162,8 +162,10 @@ test('Cancel while a whole-recorder backup is on its way stops the upload, and t
   const stopped = page.waitForEvent('requestfailed', (r) => r.url().endsWith('/v1/recorder/restore'));
   await dialog.getByRole('button', { name: 'Cancel' }).click();
   await expect(dialog).toBeHidden();
-  await upload.continue().catch(() => undefined);
+  // The page gives the request up while it is still held; only then is the held request let go, which must find
+  // nothing left to send.
   await stopped;
+  await upload.continue().catch(() => undefined);
 
   expect(await sim.requests('/v1/recorder/restore')).toEqual([]);
   expect(await wholeStaged(sim)).toBe(false);
