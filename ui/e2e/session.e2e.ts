@@ -34,7 +34,7 @@ test('signed in through the form, health and storage answer and the console stay
     await expect(page).toHaveTitle(`${title} · Simulated site`);
   }
   const health = await askWithStoredSession(page, '/v1/health');
-  expect(health).toMatchObject({ status: 200, body: { overall: 'degraded', cameras_total: 4 } });
+  expect(health).toMatchObject({ status: 200, body: { overall: 'degraded', cameras_total: 6 } });
   const forecast = await askWithStoredSession(page, '/v1/storage/forecast');
   expect(forecast.status).toBe(200);
   expect((forecast.body.volumes as unknown[]).length).toBe(2);
