@@ -6,7 +6,7 @@ import type { CameraView } from '../core/state';
 import { own } from '../core/own';
 
 // A camera's name is its stream path: the same rule wherever a camera is added.
-export { cameraNameError } from '../onboarding/camera';
+export { cameraNameError } from '../core/cameraDevices';
 
 export type CameraFilter = 'all' | 'online' | 'issues';
 
