@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadCore } from '../core/testing';
 import { EventGrid } from './EventGrid';
-import { eventRun, NOON } from './testEvents';
+import { eventRun, NOON } from '../core/testEvents';
 
 beforeAll(loadCore);
 afterEach(cleanup);

@@ -2,9 +2,9 @@
 // when first shown, what it reads from the rest of its address, and the
 // feed's first page, asked as soon as the section is chosen.
 import { subRoute } from '../core/routes';
-import type { LazyScreen, SectionStart } from '../shell/sections';
-import { askFirstPage } from './firstPage';
+import type { LazyScreen } from '../shell/sections';
+import { askOpeningPage } from './firstPage';
 
 export const loadScreen: LazyScreen = () => import('./Screen').then((m) => m.SearchScreen);
-export const prepare = ({ backend, newestEventId }: SectionStart) => askFirstPage(backend, newestEventId);
+export const prepare = askOpeningPage;
 export const parseRoute = (hash?: string) => subRoute('search', hash);
