@@ -20,6 +20,9 @@ const require = createRequire(join(root, 'ui', 'package.json'));
 const { chromium } = require('playwright-core');
 const EVENTS = 10_000;
 const ROUNDS = 3;
+// Both pages are left this long before the key, so what is timed is the search and not the rest of the
+// console's start (its state, polls and live tiles still loading when the first screen shows).
+const SETTLE_MS = 2000;
 
 const sim = spawn('node', [join(root, 'tools/recorder-sim/dist/main.js'), '--port', '0', '--console', join(root, 'ui-dist')], {
   stdio: ['ignore', 'pipe', 'inherit'],
@@ -107,7 +110,10 @@ window.pageInTheRest = async () => {
     const last = events[events.length - 1];
     const at = last.occurred_at_ms ?? Date.parse(last.occurred_at);
     const answer = (await ask('/v1/events?items_per_page=' + PAGE + '&to=' + encodeURIComponent(new Date(at).toISOString()))).items;
-    add(answer);
+    // The bound is inclusive: the events already held at the bound's moment come again.
+    const held = new Set();
+    for (let i = events.length - 1; i >= 0 && (events[i].occurred_at_ms ?? Date.parse(events[i].occurred_at)) === at; i--) held.add(events[i].id);
+    add(answer.filter((e) => !held.has(e.id)));
     if (answer.length < PAGE) return events.length;
   }
 };
@@ -124,6 +130,8 @@ try {
     const page = await context.newPage();
     await page.goto(`${base}/#/live`);
     await page.locator('.topbar-title').filter({ hasText: 'Live' }).waitFor();
+    await page.waitForTimeout(SETTLE_MS);
+    const consoleBefore = await measure(context, page);
     // When the screen's requests leave, counted from the key.
     const asked = [];
     page.on('request', (r) => asked.push({ path: new URL(r.url()).pathname, at: performance.now() }));
@@ -148,7 +156,7 @@ try {
       shown = await changed.jsonValue();
     }
     toTheEnd.push(performance.now() - start);
-    consoleMemory.push(await measure(context, page));
+    consoleMemory.push({ ...(await measure(context, page)), beforeMb: consoleBefore.heapMb });
     await context.close();
 
     // The plain pages in the same round, with the same session and events.
@@ -159,13 +167,15 @@ try {
       const cards = await yardstick.newPage();
       await cards.goto(`${base}/plain-cards`);
       await cards.waitForLoadState('networkidle');
+      await cards.waitForTimeout(SETTLE_MS);
+      const plainBefore = await measure(yardstick, cards);
       start = performance.now();
       await cards.keyboard.press('3');
       await cards.locator('.card').nth(199).waitFor();
       plain[kind].firstPage.push(performance.now() - start);
       const count = await cards.evaluate(() => window.pageInTheRest());
       if (count !== EVENTS) throw new Error(`the plain page holds ${count} events`);
-      plain[kind].memory.push(await measure(yardstick, cards));
+      plain[kind].memory.push({ ...(await measure(yardstick, cards)), beforeMb: plainBefore.heapMb });
       await yardstick.close();
     }
   }
@@ -184,8 +194,10 @@ for (const kind of ['raw', 'mapped']) {
 console.log(`the events request left ${list(askedAfter)} ms after the key; after the memory request: ${memoryFirst.join(', ')}`);
 console.log(`scrolling to the end of ${EVENTS} events (50 pages): ${ms(toTheEnd)}`);
 const heap = (m) => m.map((x) => x.heapMb);
-console.log(`console with ${EVENTS} events: JS heap after GC ${list(heap(consoleMemory), 1)} MB, listeners ${list(consoleMemory.map((x) => x.listeners))}, nodes ${list(consoleMemory.map((x) => x.nodes))}`);
+// What the events and their cards added to the heap: after the last page, less before the key.
+const grown = (m) => m.map((x) => x.heapMb - x.beforeMb);
+console.log(`console with ${EVENTS} events: JS heap after GC ${list(heap(consoleMemory), 1)} MB (${list(grown(consoleMemory), 1)} MB more than before the key), listeners ${list(consoleMemory.map((x) => x.listeners))}, nodes ${list(consoleMemory.map((x) => x.nodes))}`);
 for (const kind of ['raw', 'mapped']) {
   const m = plain[kind].memory;
-  console.log(`plain cards (${kind}): JS heap after GC ${list(heap(m), 1)} MB, listeners ${list(m.map((x) => x.listeners))}, nodes ${list(m.map((x) => x.nodes))}; heap ratio of the medians ${(median(heap(consoleMemory)) / median(heap(m))).toFixed(2)}`);
+  console.log(`plain cards (${kind}): JS heap after GC ${list(heap(m), 1)} MB (${list(grown(m), 1)} MB more), listeners ${list(m.map((x) => x.listeners))}, nodes ${list(m.map((x) => x.nodes))}; ratio of the medians ${(median(heap(consoleMemory)) / median(heap(m))).toFixed(2)}, of what was added ${(median(grown(consoleMemory)) / median(grown(m))).toFixed(2)}`);
 }
