@@ -8,7 +8,8 @@
 // as parsed, the other maps them to the console's events (the fields the core
 // module writes) and keeps those, as the console must.
 //
-//   node bench/search_feed.bench.mjs        (after ./test.sh or a build)
+//   node bench/search_feed.bench.mjs [ui-dist]   (after ./test.sh or a build)
+// Another built console given on the command line is measured in its place.
 import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
 import { join } from 'node:path';
@@ -24,7 +25,7 @@ const ROUNDS = 3;
 // console's start (its state, polls and live tiles still loading when the first screen shows).
 const SETTLE_MS = 2000;
 
-const sim = spawn('node', [join(root, 'tools/recorder-sim/dist/main.js'), '--port', '0', '--console', join(root, 'ui-dist')], {
+const sim = spawn('node', [join(root, 'tools/recorder-sim/dist/main.js'), '--port', '0', '--console', process.argv[2] ?? join(root, 'ui-dist')], {
   stdio: ['ignore', 'pipe', 'inherit'],
 });
 const first = await new Promise((resolve) => createInterface({ input: sim.stdout }).once('line', resolve));

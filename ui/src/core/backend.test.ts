@@ -77,6 +77,16 @@ describe('the shared refresh', () => {
     expect(backend.session()).toBeNull();
   });
 
+  it('sends an events request within the caller’s task when no refresh is due, and after the refresh when one is', async () => {
+    const rec = recording((req) => (req.path === '/v1/auth/refresh' ? refreshAnswer('new') : json(200, { items: [] })));
+    void backendWith(session('tok'), rec).backend.events(null, 200);
+    expect(rec.sent.map((r) => header(r, 'Authorization'))).toEqual(['Bearer tok']);
+
+    rec.sent.length = 0;
+    await backendWith(session('old', HOUR), rec).backend.events(null, 200);
+    expect(rec.sent.map((r) => `${r.path.split('?')[0]} ${header(r, 'Authorization')}`)).toEqual(['/v1/auth/refresh Bearer old', '/v1/events Bearer new']);
+  });
+
   it('does not refresh a session far from its end', async () => {
     const rec = recording();
     const { backend } = backendWith(session('tok'), rec);

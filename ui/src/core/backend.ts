@@ -187,7 +187,9 @@ export class RecorderBackend {
     afterMs?: number | null,
     options: EventsOptions = {},
   ): Promise<ConsoleEvent[]> {
-    await this.fresh();
+    // With no refresh to wait for, the request leaves within the caller's own task: a feed's opening page asked
+    // as a section is chosen is then on its way while the old screen is taken down.
+    if (this.client.needsRefresh(Date.now())) await this.fresh();
     return this.authed(
       {
         call: 'events',
