@@ -1,7 +1,7 @@
 // Code fetched the first time it is needed: a screen, or the signed-in
 // console behind the sign-in screen. Each piece is fetched once per page and
 // kept, so showing it again is immediate.
-import { useEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useState } from 'preact/hooks';
 
 const loaded = new WeakMap<() => Promise<unknown>, unknown>();
 
@@ -15,7 +15,9 @@ export function useLazy<T>(load: () => Promise<T>): Lazy<T> {
   const [value, setValue] = useState<{ value: T } | null>(() => (loaded.has(load) ? { value: loaded.get(load) as T } : null));
   const [failure, setFailure] = useState<{ error: unknown } | null>(null);
 
-  useEffect(() => {
+  // Asked as the piece is first drawn, not after the next frame: code already on its way (a section's screen is
+  // asked as the section is chosen) is shown as soon as it arrives.
+  useLayoutEffect(() => {
     if (loaded.has(load)) {
       setValue({ value: loaded.get(load) as T });
       return;
