@@ -88,17 +88,31 @@ void Transport::on_media_time(std::int64_t media_ms, std::int64_t now) {
     position_ = std::min(media_ms, now);
 }
 
-void Transport::on_end_of_footage(std::int64_t end_ms, std::int64_t now) {
-    if (!playing_) return;
-    std::optional<std::int64_t> next;
-    if (saturating_sub(now, end_ms) >= kEndNearNowMs && coverage_)
-        next = coverage_->next_start_after(saturating_add(end_ms, kEndSearchAfterMs));
-    if (next) {
+void Transport::land_after(std::int64_t t, std::int64_t now) {
+    if (const auto next = coverage_ ? coverage_->next_start_after(t) : std::nullopt) {
         land(clamp(saturating_add(*next, kLandAfterStartMs), now));
     } else {
         land(now);
         playing_ = true;
     }
+}
+
+void Transport::on_end_of_footage(std::int64_t end_ms, std::int64_t next_ms, std::int64_t now) {
+    if (!playing_) return;
+    if (saturating_sub(now, end_ms) < kEndNearNowMs || !coverage_) {
+        land(now);
+        playing_ = true;
+        return;
+    }
+    // Footage that stops where the recorder says it recorded is a missing
+    // window: go on with the window after it, not at the next range, which
+    // may lie far on since holes of 2 s or less are merged away.
+    if (next_ms > end_ms && coverage_->is_recorded(end_ms, now)) {
+        if (coverage_->is_recorded(next_ms, now)) land(clamp(next_ms, now));
+        else land_after(next_ms, now);
+        return;
+    }
+    land_after(saturating_add(end_ms, kEndSearchAfterMs), now);
 }
 
 void Transport::tick(std::int64_t now) {
@@ -109,7 +123,9 @@ void Transport::tick(std::int64_t now) {
         position_ = now;
         return;
     }
-    const bool video_drives = media_ == MediaState::Loading || media_ == MediaState::Playing ||
+    // A failed video holds the clock too: it is retried from where it failed,
+    // and a clock run on meanwhile would show footage that never played.
+    const bool video_drives = media_ != MediaState::None ||
                               (last_report_ != 0 && saturating_sub(now, last_report_) < kDrivingReportMs);
     if (!video_drives) {
         const std::int64_t wall = std::min(std::max<std::int64_t>(saturating_sub(now, prev), 0), kLongestStepMs);
@@ -126,12 +142,7 @@ void Transport::tick(std::int64_t now) {
     }
     if (!gap_since_) gap_since_ = now;
     if (saturating_sub(now, *gap_since_) < kGapConfirmMs) return;
-    if (const auto next = coverage_->next_start_after(position_)) {
-        land(clamp(saturating_add(*next, kLandAfterStartMs), now));
-    } else {
-        land(now);
-        playing_ = true;
-    }
+    land_after(position_, now);
 }
 
 TransportView Transport::view(std::int64_t now) const {

@@ -33,14 +33,14 @@ function DriverTile({ cam, controller, small }: { cam: CameraView; controller: P
       {mode === 'live' && <span class="pb-live-chip">LIVE</span>}
       {mode === 'gap' && (
         <p class="rt-note">
-          No recording at this time
-          <span class="muted">Playback continues at the next recording.</span>
+          <span class="rt-line">No recording at this time</span>{' '}
+          <span class="rt-line muted">Playback continues at the next recording.</span>
         </p>
       )}
       {mode === 'recorded' && failed && (
         <p class="rt-note">
           This footage could not be played.
-          <Button small onClick={() => controller.seek(controller.positionNow())}>
+          <Button small onClick={controller.retry}>
             Try again
           </Button>
         </p>

@@ -60,6 +60,8 @@ export interface PlaybackController {
   /** The slot of the driver's video element. */
   videoRef: (video: HTMLVideoElement | null) => void;
   failed: boolean;
+  /** "Try again" after a failure: the driver's player made anew at the position. */
+  retry: () => void;
   muted: boolean;
   setMuted: (muted: boolean) => void;
 }
@@ -73,9 +75,16 @@ export const COVERAGE_RECENT_MS = 600_000;
 // ... except every 30th time (every half hour), when it is asked whole.
 export const FULL_REFRESH_EVERY = 30;
 
+interface EndOfFootage {
+  atMs: number;
+  nextMs: number;
+}
+
 interface Inner {
   transport: PlaybackTransport | null;
   player: RecordedPlayer | null;
+  /** The driver's footage ended while paused: the clock ignored it, so it is told again on play. */
+  endWhilePaused: EndOfFootage | null;
   video: HTMLVideoElement | null;
   sample: PositionSample | null;
   seekSeq: number;
@@ -92,6 +101,7 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
   const inner = useRef<Inner>({
     transport: null,
     player: null,
+    endWhilePaused: null,
     video: null,
     sample: null,
     seekSeq: 0,
@@ -117,11 +127,17 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
   const dropPlayer = () => {
     inner.player?.destroy();
     inner.player = null;
+    inner.endWhilePaused = null;
   };
 
   const sync = () => {
     const transport = inner.transport;
     if (!transport) return;
+    const ended = inner.endWhilePaused;
+    if (ended && inner.player && transport.view(Date.now()).playing) {
+      inner.endWhilePaused = null;
+      footageEnded(transport, inner.player, ended);
+    }
     const now = Date.now();
     const view = transport.view(now);
     const mode = playbackMode(view);
@@ -153,8 +169,13 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
     const player: RecordedPlayer = new RecordedPlayer(video, atMs, {
       windowUrl: (start, duration) => source.windowUrl(path, start, duration),
       onState: (state) => {
-        if (state === 'playing') transport.setMediaState('playing');
-        else if (state === 'failed') {
+        if (state === 'playing') {
+          transport.setMediaState('playing');
+          if (inner.failed) {
+            inner.failed = false;
+            publish();
+          }
+        } else if (state === 'failed') {
           transport.setMediaState('failed');
           inner.failed = true;
           publish();
@@ -162,19 +183,25 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
       },
       onTime: (ms) => transport.onMediaTime(ms, Date.now()),
       onSkip: (ms) => transport.onSkip(ms, Date.now()),
-      onEndOfFootage: (ms) => {
-        transport.onEndOfFootage(ms, Date.now());
-        // After the player's current command list, so the clock has moved first.
-        queueMicrotask(() => {
-          if (inner.transport !== transport) return;
-          const view = transport.view(Date.now());
-          if (playbackMode(view) === 'recorded' && inner.player === player) player.seek(view.position_ms);
-          else sync();
-        });
-      },
+      onEndOfFootage: (atMs, nextMs) => footageEnded(transport, player, { atMs, nextMs }),
     });
     video.muted = inner.muted;
     return player;
+  };
+
+  const footageEnded = (transport: PlaybackTransport, player: RecordedPlayer, end: EndOfFootage) => {
+    if (!transport.view(Date.now()).playing) {
+      inner.endWhilePaused = end;
+      return;
+    }
+    transport.onEndOfFootage(end.atMs, end.nextMs, Date.now());
+    // After the player's current command list, so the clock has moved first.
+    queueMicrotask(() => {
+      if (inner.transport !== transport) return;
+      const view = transport.view(Date.now());
+      if (playbackMode(view) === 'recorded' && inner.player === player) player.seek(view.position_ms);
+      else sync();
+    });
   };
 
   const { startMs, driverId, earliestMs } = inputs;
@@ -262,6 +289,7 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
     const now = Date.now();
     transport.seek(Math.max(0, ms), now);
     const view = transport.view(now);
+    inner.endWhilePaused = null;
     if (playbackMode(view) === 'recorded') inner.player?.seek(view.position_ms);
     for (const report of inner.reports.values()) report.time = null;
     inner.sample = null;
@@ -272,6 +300,13 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
   const act = useCallback((fn: (transport: PlaybackTransport, now: number) => void) => {
     if (!inner.transport) return;
     fn(inner.transport, Date.now());
+    sync();
+  }, []);
+
+  const retry = useCallback(() => {
+    if (!inner.transport) return;
+    dropPlayer();
+    inner.transport.setMediaState('none');
     sync();
   }, []);
 
@@ -326,6 +361,7 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
     onReport,
     videoRef,
     failed: inner.failed,
+    retry,
     muted: inner.muted,
     setMuted,
   };
