@@ -99,16 +99,18 @@ void Transport::land_after(std::int64_t t, std::int64_t now) {
 
 void Transport::on_end_of_footage(std::int64_t end_ms, std::int64_t next_ms, std::int64_t now) {
     if (!playing_) return;
-    if (saturating_sub(now, end_ms) < kEndNearNowMs || !coverage_) {
+    if (saturating_sub(now, end_ms) < kEndNearNowMs) {
         land(now);
         playing_ = true;
         return;
     }
-    // Footage that stops where the recorder says it recorded is a missing
-    // window: go on with the window after it, not at the next range, which
-    // may lie far on since holes of 2 s or less are merged away.
-    if (next_ms > end_ms && coverage_->is_recorded(end_ms, now)) {
-        if (coverage_->is_recorded(next_ms, now)) land(clamp(next_ms, now));
+    const auto recorded = [&](std::int64_t t) { return !coverage_ || coverage_->is_recorded(t, now); };
+    // Footage that stops where the recorder says it recorded (or before it
+    // has said what it recorded) is a missing window: go on with the window
+    // after it, not at the next range, which may lie far on since holes of
+    // 2 s or less are merged away.
+    if (next_ms > end_ms && recorded(end_ms)) {
+        if (recorded(next_ms)) land(clamp(next_ms, now));
         else land_after(next_ms, now);
         return;
     }

@@ -171,6 +171,12 @@ TEST(Transport, FootageEndingInsideRecordedTimeGoesOnWithTheNextWindow) {
         t.on_end_of_footage(k.end, k.next, kNow);
         EXPECT_EQ(t.view(kNow).position_ms, k.lands) << (k.end - a) << " " << (k.next - a);
     }
+    // Before the coverage is known, an end far from now is taken for a missing window too.
+    Transport unknown(a + 90000, kNow);
+    unknown.on_end_of_footage(a + 100000, a + 115000, kNow);
+    EXPECT_EQ(unknown.view(kNow).position_ms, a + 115000);
+    unknown.on_end_of_footage(a + 120000, a + 120000, kNow);
+    EXPECT_TRUE(unknown.view(kNow).live);
 }
 
 TEST(Transport, AFailedVideoHoldsTheClock) {
