@@ -1,7 +1,8 @@
 // The people the assistant knows, in Debian's Chromium against the recorder
 // simulator: a picture too large is refused before anything is sent while a
-// small one lands with its face on file, and a person the assistant noticed
-// by itself is merged into the one it really is.
+// small one lands with its face on file, a file that only looks like a
+// picture says it could not be loaded, and a person the assistant noticed by
+// itself is merged into the one it really is.
 import { execFileSync } from 'node:child_process';
 import { statSync } from 'node:fs';
 import { expect, test } from './support/test';
@@ -61,4 +62,14 @@ test('a person the assistant noticed is merged into Ann, who keeps the sightings
   await expect(page.getByRole('region', { name: 'Ann', exact: true }).getByText('Seen 4 times on 2 days')).toBeVisible();
   const [merge] = await sim.requests('/v1/ai/memory/profiles/p-ann/merge');
   expect(merge.json).toEqual({ other_id: 'p-seen' });
+});
+
+test('a .png that is not a picture is added, and shown as a picture that could not be loaded', async ({ page, signIn }) => {
+  await signIn(page, 'admin');
+  await page.goto('/#/assistant/memory');
+  const ann = page.getByRole('region', { name: 'Ann', exact: true });
+  await ann.getByTestId('picture-chooser-p-ann').setInputFiles({ name: 'notes.png', mimeType: 'image/png', buffer: Buffer.from('these are notes, not a picture') });
+  await expect(page.getByText(/^Picture added/)).toBeVisible();
+  await expect(ann.getByText('Could not be loaded')).toBeVisible();
+  await expect(ann.getByRole('img', { name: /^Ann, picture added / })).toHaveCount(0);
 });

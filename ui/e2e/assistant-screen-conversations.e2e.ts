@@ -1,6 +1,6 @@
 // The assistant's page in Debian's Chromium against the recorder simulator:
-// conversations kept and listed, renamed and deleted while shown, and a
-// recorder that keeps none.
+// conversations kept and listed, renamed and deleted while shown, one the
+// recorder answers under another id, and a recorder that keeps none.
 import type { Page } from '@playwright/test';
 import { expect, test } from './support/test';
 
@@ -66,4 +66,33 @@ test('a route to Memory for a user without settings rights shows Chat', async ({
   await page.goto('/#/assistant/memory');
   await expect(title(page)).toHaveText('New chat');
   await expect(page.getByRole('group', { name: 'Part of the Assistant page' })).toHaveCount(0);
+});
+
+test('a kept conversation answered under another id stays shown, and its address follows', async ({ page, sim, signIn }) => {
+  await sim.control('POST', '/__sim/ai/conversations', { id: 'c1', messages: 2 });
+  await signIn(page, 'admin');
+  await page.goto('/#/assistant/c/c1');
+  await expect(page.getByText('Question 1')).toBeVisible();
+
+  await sim.control('POST', '/__sim/ai', { session_id: 'c2', answer: 'Still the same gate.' });
+  await ask(page, 'And after that?');
+  await expect(page.getByText('Still the same gate.')).toBeVisible();
+  await expect(page).toHaveURL(/#\/assistant\/c\/c2$/);
+  const thread = page.getByLabel('Chat with the assistant');
+  await expect(thread.getByText('Question 1')).toBeVisible();
+  await expect(thread.getByText('And after that?')).toBeVisible();
+  expect((await sim.requests('/v1/ai/chat')).map((r) => r.json)).toEqual([{ session_id: 'c1', message: 'And after that?' }]);
+});
+
+test('after a dropped answer on a recorder that keeps no conversations, nothing says it is still answering', async ({ page, sim, signIn }) => {
+  await sim.control('POST', '/__sim/ai', { kept: false, mode: 'destroy' });
+  await signIn(page, 'admin');
+  await page.goto('/#/assistant');
+  await ask(page, 'Was anyone at the gate?');
+  await expect(page.getByText('The connection was lost. The assistant may still be answering.')).toBeVisible();
+
+  await sim.control('POST', '/__sim/ai', { mode: 'normal', answer: 'Nobody came.' });
+  await ask(page, 'And at the door?');
+  await expect(page.getByText('Nobody came.')).toBeVisible();
+  await expect(page.getByText('The assistant is answering.')).toHaveCount(0);
 });

@@ -8,7 +8,9 @@ test('a note is added about one camera and listed under it', async ({ page, sign
   await page.goto('/#/assistant/memory');
   await page.getByRole('tab', { name: /Notes/ }).click();
   await expect(page.getByText('No notes yet')).toBeVisible();
-  await page.getByRole('button', { name: 'Add note' }).click();
+  // An empty tab keeps the add button at the head beside the empty state's own.
+  await expect(page.getByRole('button', { name: 'Add note' })).toHaveCount(2);
+  await page.locator('.memory-head').getByRole('button', { name: 'Add note' }).click();
   const dialog = page.getByRole('dialog', { name: 'Add note' });
   await dialog.getByLabel('What to remember').fill('  The gardener comes on Fridays. ');
   await expect(dialog.getByText(/ 367 characters left\./)).toBeVisible();
@@ -24,7 +26,7 @@ test('an instruction about a person and her vehicle names only the person, and i
   await signIn(page, 'admin');
   await page.goto('/#/assistant/memory');
   await page.getByRole('tab', { name: /Instructions/ }).click();
-  await page.getByRole('button', { name: 'Add instruction' }).click();
+  await page.locator('.memory-head').getByRole('button', { name: 'Add instruction' }).click();
   const dialog = page.getByRole('dialog', { name: 'Add instruction' });
   await dialog.getByLabel('What to do').fill('Welcome Ann home.');
   await dialog.getByLabel('Ann').check();

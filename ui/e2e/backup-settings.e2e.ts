@@ -1,8 +1,10 @@
 // Settings backups end to end against the simulated recorder: a backup made
 // with a passphrase, downloaded, and restored in parts through a failed part,
-// the preview, the confirmation and the restart; and the whole-recorder
-// restore through its restart.
+// the preview, the confirmation and the restart; the whole-recorder restore
+// through its restart; and Cancel and failures that leave nothing behind on
+// the recorder.
 import { readFile } from 'node:fs/promises';
+import type { Route } from '@playwright/test';
 import { expect, installClock, test } from './support/test';
 
 const PASSPHRASE = 'correct horse battery';
@@ -141,4 +143,104 @@ test('a restore given up on is discarded, and too many wrong passphrases send th
   await page.locator('.modal-foot').getByRole('button', { name: 'Close' }).click();
   // The recorder dropped that restore itself; nothing is left to discard.
   expect((await sim.requests()).filter((r) => r.method === 'DELETE' && r.path.includes('/restores/'))).toHaveLength(1);
+});
+
+const ZIP = { name: 'recorder-backup.zip', mimeType: 'application/zip', buffer: Buffer.from('PK\u0003\u0004 a whole-recorder backup') };
+const wholeStaged = async (sim: { control: <T>(method: 'POST', path: string) => Promise<T> }) =>
+  (await sim.control<{ whole_staged: boolean }>('POST', '/__sim/backup')).whole_staged;
+
+test('Cancel while a whole-recorder backup is on its way stops the upload, and the recorder keeps nothing', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await page.goto('/#/settings/backup');
+  // The upload is held in the browser, so Cancel comes while the file is still on its way.
+  const held = new Promise<Route>((resolve) => void page.route('**/v1/recorder/restore', resolve));
+  const card = page.locator('.card', { has: page.getByRole('heading', { name: 'Restore', exact: true }) });
+  await card.getByLabel('Backup file').setInputFiles(ZIP);
+  const dialog = page.getByRole('dialog', { name: 'Restore from this backup?' });
+  await dialog.getByRole('button', { name: 'Check and restore' }).click();
+  const upload = await held;
+  const stopped = page.waitForEvent('requestfailed', (r) => r.url().endsWith('/v1/recorder/restore'));
+  await dialog.getByRole('button', { name: 'Cancel' }).click();
+  await expect(dialog).toBeHidden();
+  await upload.continue().catch(() => undefined);
+  await stopped;
+
+  expect(await sim.requests('/v1/recorder/restore')).toEqual([]);
+  expect(await wholeStaged(sim)).toBe(false);
+  await expect(card.getByRole('button', { name: 'Restore from a backup' })).toBeVisible();
+  await expect(card).not.toContainText('is ready');
+});
+
+test('once the whole backup has reached the recorder, Cancel is disabled and says why', async ({ page, sim, signIn }) => {
+  // The recorder takes its time checking the file; this test does not wait for it.
+  await sim.script({ path: '/v1/recorder/restore', method: 'POST', delay_ms: 120_000, json: {} });
+  await signIn(page);
+  await page.goto('/#/settings/backup');
+  const card = page.locator('.card', { has: page.getByRole('heading', { name: 'Restore', exact: true }) });
+  await card.getByLabel('Backup file').setInputFiles(ZIP);
+  const dialog = page.getByRole('dialog', { name: 'Restore from this backup?' });
+  await dialog.getByRole('button', { name: 'Check and restore' }).click();
+  await expect(dialog).toContainText(
+    'The whole file has reached the recorder and is being checked, so this can no longer be cancelled.',
+  );
+  await expect(dialog.getByRole('button', { name: 'Cancel' })).toBeDisabled();
+  await page.keyboard.press('Escape');
+  await expect(dialog).toBeVisible();
+});
+
+test('a settings restore the recorder staged after Cancel is discarded', async ({ page, request, sim, signIn }) => {
+  const { token } = await sim.login('admin');
+  const auth = { headers: { authorization: `Bearer ${token}` } };
+  const made = await (await request.post('/v1/system/backup/archives', { ...auth, data: { passphrase: PASSPHRASE } })).json();
+  const archive = await (await request.get(`/v1/system/backup/archives/${made.id}`, auth)).body();
+
+  await signIn(page);
+  await page.goto('/#/settings/backup');
+  // The request that stages the restore is held until after Cancel.
+  const held = new Promise<Route>((resolve) => void page.route('**/v1/system/backup/restores', resolve));
+  await page.getByLabel('Choose a backup file').setInputFiles({ name: 'moved.tvnbackup', mimeType: '', buffer: archive });
+  const stage = await held;
+  await page.getByRole('dialog', { name: 'Restore from a backup' }).getByRole('button', { name: 'Cancel' }).click();
+  await stage.continue();
+
+  const discards = async () => (await sim.requests()).filter((r) => r.method === 'DELETE' && r.path.includes('/restores/')).length;
+  await expect.poll(discards).toBe(1);
+  expect((await sim.control<{ pending: unknown }>('POST', '/__sim/backup')).pending).toBeNull();
+  expect((await sim.requests()).filter((r) => r.path.endsWith('/parts'))).toEqual([]);
+});
+
+test('a backup whose download fails is deleted on the recorder, and the passphrases stay for another try', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await page.goto('/#/settings/backup');
+  // The archive is made, but its download breaks.
+  await page.route('**/v1/system/backup/archives/*', (route) =>
+    route.request().method() === 'GET' ? route.fulfill({ status: 500, json: { error: 'the archive could not be read' } }) : route.continue(),
+  );
+  const card = page.locator('.card', { has: page.getByRole('heading', { name: 'Settings backup', exact: true }) });
+  await card.getByRole('button', { name: 'Download backup' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Back up settings' });
+  await dialog.getByLabel('Passphrase', { exact: true }).fill(PASSPHRASE);
+  await dialog.getByLabel('Passphrase again').fill(PASSPHRASE);
+  await dialog.getByRole('button', { name: 'Make backup' }).click();
+  await expect(dialog.getByRole('alert')).toContainText('The archive could not be read');
+  await expect(dialog.getByLabel('Passphrase', { exact: true })).toHaveValue(PASSPHRASE);
+  await expect(dialog.getByLabel('Passphrase again')).toHaveValue(PASSPHRASE);
+  await expect(dialog).not.toContainText('Use at least 8 characters.');
+
+  const log = await sim.requests();
+  const created = log.findIndex((r) => r.method === 'POST' && r.path === '/v1/system/backup/archives');
+  const deleted = log.findIndex((r) => r.method === 'DELETE' && r.path.startsWith('/v1/system/backup/archives/'));
+  expect(created).toBeGreaterThanOrEqual(0);
+  expect(deleted).toBeGreaterThan(created);
+  // The card's status is read again after the archive is gone.
+  expect(log.slice(deleted).some((r) => r.method === 'GET' && r.path === '/v1/system/backup')).toBe(true);
+
+  // Another try makes one new archive and downloads it.
+  await page.unroute('**/v1/system/backup/archives/*');
+  const downloading = page.waitForEvent('download');
+  await dialog.getByRole('button', { name: 'Make backup' }).click();
+  await downloading;
+  await expect(dialog).toBeHidden();
+  const archives = (await sim.requests()).filter((r) => r.path.startsWith('/v1/system/backup/archives'));
+  expect(archives.map((r) => r.method)).toEqual(['POST', 'DELETE', 'POST', 'GET', 'DELETE']);
 });

@@ -1,6 +1,6 @@
 // Adding cameras in Debian's Chromium against the recorder simulator: from
 // the network scan, and by address where storing the sign-in fails once and
-// the retry creates no second camera.
+// the retry creates no second camera; "Camera added" waits for the list.
 import { expect, test } from './support/test';
 
 test('a found device is added from the scan card', async ({ page, sim, signIn }) => {
@@ -61,4 +61,36 @@ test('a failed sign-in is stored again without creating the camera twice', async
     { rtsp_username: 'admin', rtsp_password: 'pw' },
     { rtsp_username: 'admin', rtsp_password: 'pw' },
   ]);
+});
+
+test('"Camera added" comes once the list shows the new camera', async ({ page, sim, signIn }) => {
+  await signIn(page);
+  await page.goto('/#/devices');
+  await expect(page.getByRole('row', { name: /^Front door/ })).toBeVisible();
+  // After the camera is made, reads of the list wait until the test lets them go.
+  const asked: string[] = [];
+  let release = () => {};
+  const gate = new Promise<void>((resolve) => (release = resolve));
+  await page.route(/\/v1\/cameras(\?|$)/, async (route) => {
+    const method = route.request().method();
+    asked.push(method);
+    if (method === 'GET' && asked.includes('POST')) await gate;
+    await route.continue().catch(() => undefined);
+  });
+  await page.getByRole('button', { name: 'Add camera' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Add camera' });
+  await dialog.getByLabel('Name', { exact: true }).fill('gate');
+  await dialog.getByLabel('RTSP URL').fill('rtsp://192.0.2.40/live');
+  await dialog.getByRole('button', { name: 'Add camera' }).click();
+
+  // The background read after creating and the read after adding are both held.
+  await expect.poll(() => asked.slice(asked.indexOf('POST')).filter((m) => m === 'GET').length).toBeGreaterThanOrEqual(2);
+  await expect(page.getByText('Camera added')).toHaveCount(0);
+  await expect(dialog).toBeVisible();
+
+  release();
+  await expect(page.getByText('Camera added')).toBeVisible();
+  expect(await page.getByRole('row', { name: /^gate, / }).count()).toBe(1);
+  await expect(dialog).toBeHidden();
+  expect((await sim.requests('/v1/cameras')).filter((r) => r.method === 'POST')).toHaveLength(1);
 });

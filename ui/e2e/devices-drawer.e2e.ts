@@ -1,6 +1,7 @@
 // The camera drawer in Debian's Chromium against the recorder simulator:
 // a stream address copied and read back from the clipboard, the panel
-// hidden when the recorder refuses it, and renaming back to the path.
+// hidden when the recorder refuses it, renaming back to the path, and
+// playback opened without a time.
 import { expect, test } from './support/test';
 
 test('a stream address is copied to the clipboard', async ({ page, context, signIn }) => {
@@ -47,4 +48,16 @@ test('renaming a camera to its stream path clears its display name', async ({ pa
   await expect(page.getByText('Camera renamed')).toBeVisible();
   const patches = (await sim.requests('/v1/cameras/cam-front')).filter((r) => r.method === 'PATCH');
   expect(patches.map((r) => r.json)).toEqual([{ display_name: '' }]);
+});
+
+test('the drawer opens playback of the camera without a time', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.goto('/#/devices');
+  await page.getByRole('row', { name: /^Front door/ }).click();
+  await page.getByRole('dialog', { name: /Front door/ }).getByRole('button', { name: 'Playback', exact: true }).click();
+  await expect(page).toHaveURL(/#\/playback$/);
+  // A tab opened at a time is named after it; this one only after its camera.
+  await expect(page.getByRole('tab', { name: 'Front door', exact: true })).toBeVisible();
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('torvena.playback.tabs') ?? '{}'));
+  expect(stored.tabs.find((t: { cameras: string[] }) => t.cameras.includes('cam-front'))?.atMs).toBeNull();
 });

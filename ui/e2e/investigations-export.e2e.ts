@@ -21,7 +21,11 @@ test('a clip is exported, followed until the recorder has made it, and downloade
   await expect(dialog).toContainText('Length');
   await dialog.getByRole('button', { name: 'Export' }).click();
   await expect(dialog.getByText('Preparing the clip')).toBeVisible();
-  const [asked] = (await sim.requests('/v1/clips')).filter((r) => r.method === 'POST').map((r) => r.json as Record<string, string>);
+  // The text shows as soon as the request leaves; the simulator logs it once it has arrived.
+  const posted = async () =>
+    (await sim.requests('/v1/clips')).filter((r) => r.method === 'POST').map((r) => r.json as Record<string, string>);
+  await expect.poll(async () => (await posted()).length).toBe(1);
+  const [asked] = await posted();
   expect(asked.camera_id).toBe('cam-front');
   expect(Date.parse(asked.range_ended_at) - Date.parse(asked.range_started_at)).toBe(20_000);
   expect(asked.label).toMatch(/^Front door, /);

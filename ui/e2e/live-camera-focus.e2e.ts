@@ -1,5 +1,6 @@
 // One camera alone on the Live screen: the still it saves has the picture's
-// own size, and the arrows step along the grid's cameras.
+// own size, the arrows step along the grid's cameras, and on a phone its More
+// menu holds the actions the bar has no room for.
 import { readFileSync } from 'node:fs';
 import { expect, test } from './support/test.js';
 import { makeLiveMedia, startWithLayout, waitPlaying } from './live-helpers.js';
@@ -86,4 +87,26 @@ test('a doorbell conversation is followed while it runs and stays shown through 
   await expect(section.getByText(/The assistant said goodbye/)).toBeVisible();
   await expect(section.getByText('Talking now')).toHaveCount(0);
   await expect(page.getByRole('button', { name: 'Talk to visitor' })).toBeVisible();
+});
+
+test('on a phone the camera’s More menu offers adding the moment to an investigation, its details and full screen', async ({ page, signIn }) => {
+  await page.setViewportSize({ width: 390, height: 800 });
+  await signIn(page);
+  await startWithLayout(page, ['cam-front']);
+  await page.goto('/#/live');
+  await page.getByRole('button', { name: 'Front door, Online. Open' }).click();
+  await expect(page.getByRole('button', { name: 'All cameras' })).toBeVisible();
+
+  const more = page.locator('.live-bar').getByRole('button', { name: 'More', exact: true });
+  await more.click();
+  await expect(page.getByRole('menu').getByRole('menuitem')).toHaveText(['Add to an investigation', 'Camera details', 'Full screen']);
+  await page.getByRole('menuitem', { name: 'Add to an investigation' }).click();
+  const adding = page.getByRole('dialog', { name: 'Add to investigation' });
+  await expect(adding).toBeVisible();
+  await adding.getByRole('button', { name: 'Cancel' }).click();
+
+  await more.click();
+  await page.getByRole('menuitem', { name: 'Camera details' }).click();
+  const details = page.getByRole('dialog', { name: 'Front door' });
+  await expect(details.getByText('Recording', { exact: true })).toBeVisible();
 });

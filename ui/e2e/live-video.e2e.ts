@@ -1,5 +1,6 @@
 // Live video in a tile: WebRTC refused in its several ways falls back to HLS
-// through the playback library; HLS failures are retried; covers match masks.
+// through the playback library; HLS failures are retried; covers match masks,
+// and until the masks are known a picture stays covered and no still is saved.
 import { expect, test } from './support/test.js';
 import { live, liveSessions, makeLiveMedia, startWithLayout, transportOf, waitPlaying } from './live-helpers.js';
 
@@ -86,4 +87,31 @@ test('covers are drawn where the masks are, with their label on a large picture'
   const points = await svg.locator('polygon').getAttribute('points');
   expect(points?.split(' ').map((p) => p.split(',').map(Number))).toEqual(polygon.map(([x, y]) => [x * 640, y * 360]));
   await expect(svg.getByText('Covered in this console only')).toBeVisible();
+});
+
+test('until the first mask answer arrives the picture stays covered and no still is saved', async ({ page, sim, signIn }) => {
+  const polygon = [[0.1, 0.2], [0.7, 0.2], [0.7, 0.8], [0.1, 0.8]];
+  await live(sim, { masks: [{ camera_id: 'cam-front', polygons: [polygon], on_camera: false, privacy_revision: 1 }] });
+  await sim.script({ path: '/v1/privacy-masks', status: 503, json: { error: 'busy' } });
+  await signIn(page);
+  await startWithLayout(page, ['cam-front']);
+  await page.goto('/#/live');
+  await page.getByRole('button', { name: 'Front door. Open' }).click();
+  await waitPlaying(page);
+
+  const unknown = page.locator('.focus-picture .covers-unknown');
+  await expect(unknown).toBeVisible();
+  await expect(page.locator('.cover-svg')).toHaveCount(0);
+  const [picture, covered] = await Promise.all([page.locator('.focus-picture video').boundingBox(), unknown.boundingBox()]);
+  expect(covered).toEqual(picture);
+  await page.getByRole('button', { name: 'Save a still image' }).click();
+  await expect(page.getByText('There is no picture to save yet')).toBeVisible();
+
+  // The recorder answers again: the next request, soon after the failed one, brings the covers.
+  await sim.control('DELETE', '/__sim/script');
+  await expect(page.locator('.cover-svg polygon')).toHaveCount(1, { timeout: 60_000 });
+  await expect(unknown).toHaveCount(0);
+  const downloading = page.waitForEvent('download');
+  await page.getByRole('button', { name: 'Save a still image' }).click();
+  expect((await downloading).suggestedFilename()).toMatch(/\.jpg$/);
 });

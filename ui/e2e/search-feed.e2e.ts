@@ -1,6 +1,7 @@
 // The search screen in Debian's Chromium against the recorder simulator: a
 // feed paged back to its end, a recorder that ignores the "before" bound,
-// the query read into a person, and an event opened in playback.
+// the query read into a person, an event opened in playback, an old event
+// marked read, and a failed older page.
 import type { Page } from '@playwright/test';
 import { expect, shot, test } from './support/test';
 
@@ -64,4 +65,33 @@ test('a profile in the query narrows the events, and an event opened plays from 
   await panel.getByRole('button', { name: 'Open in playback' }).click();
   await expect(page).toHaveURL(/#\/playback$/);
   await expect(page.locator('.topbar-title')).toHaveText('Playback');
+});
+
+test('an event older than the console keeps is marked read where it is shown', async ({ page, sim, signIn }) => {
+  await sim.control('POST', '/__sim/events', { count: 300, every_ms: MINUTE, occurred_at: new Date(Date.now() - 200 * MINUTE).toISOString() });
+  await signIn(page);
+  await page.goto('/#/search');
+  await scrollToEnd(page, /^303 events$/);
+  // The oldest card is far beyond the console state's newest 200 events.
+  const card = page.locator('.event-card').last();
+  await expect(card.getByRole('img', { name: 'Unread' })).toBeVisible();
+  await card.click();
+  const panel = page.getByRole('dialog', { name: 'Event' });
+  await panel.getByRole('button', { name: 'Mark read' }).click();
+  await expect(card.getByRole('img', { name: 'Unread' })).toHaveCount(0);
+  await expect(panel.getByRole('button', { name: 'Mark read' })).toHaveCount(0);
+  expect((await sim.requests()).filter((r) => r.method === 'POST' && r.path.endsWith('/acknowledge'))).toHaveLength(1);
+});
+
+test('a failed older page takes the count away with the list', async ({ page, sim, signIn }) => {
+  await sim.control('POST', '/__sim/events', { count: 300, every_ms: MINUTE, occurred_at: new Date(Date.now() - 200 * MINUTE).toISOString() });
+  // Pages further back fail; the first page and the console's own reads do not.
+  await page.route(/\/v1\/events\?.*\bto=/, (route) => route.fulfill({ status: 503, json: { error: 'the event index is busy' } }));
+  await signIn(page);
+  await page.goto('/#/search');
+  await expect(page.locator('.search-count')).toHaveText('200+ events');
+  await page.locator('.load-more-sentinel').scrollIntoViewIfNeeded();
+  await expect(page.getByRole('button', { name: 'Try again' })).toBeVisible();
+  await expect(page.locator('.search-count')).toHaveText('');
+  await expect(page.locator('.event-card')).toHaveCount(0);
 });

@@ -27,7 +27,7 @@ test('a shared clip plays with nothing that identifies the person or the page', 
   await expect(page.getByText('Shared from Simulated site.')).toBeVisible();
   await expect(page.getByText(/^This link stops working on /)).toBeVisible();
   const download = page.getByRole('link', { name: /Download, 25 MB/ });
-  await expect(download).toHaveAttribute('href', `/v1/media/shared/${token}/video.mp4?download=1`);
+  await expect(download).toHaveAttribute('href', new URL(`/v1/media/shared/${token}/video.mp4?download=1`, baseURL).href);
   await expect(download).toHaveAttribute('download', 'Parcel delivery.mp4');
 
   // The video really decodes: it reaches a playable state and its clock moves.

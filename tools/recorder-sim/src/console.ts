@@ -2,6 +2,7 @@
 import { readFile, stat } from 'node:fs/promises';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
+import { jsonObject, sendError, sendJson, type SimRequest } from './http.js';
 
 // A recorder's page may read the maker's release feed from the maker's web
 // site and show the street map's tiles from the tile server.
@@ -20,7 +21,29 @@ const TYPES: Record<string, string> = {
   '.png': 'image/png',
 };
 
-export async function serveConsole(root: string, req: IncomingMessage, res: ServerResponse): Promise<void> {
+/**
+ * How the page is served. Tests of link and markup safety turn the policy
+ * off, so that what they see is the console's own checks and not the header.
+ */
+export interface ConsolePage {
+  policy: boolean;
+}
+
+export const freshConsolePage = (): ConsolePage => ({ policy: true });
+
+/** POST /__sim/csp {"enabled": false} serves the page without its policy; true serves it again. */
+export function serveConsoleSwitch(page: ConsolePage, req: SimRequest, res: ServerResponse): boolean {
+  if (req.path !== '/__sim/csp' || req.method !== 'POST') return false;
+  const enabled = jsonObject(req.body)?.enabled;
+  if (typeof enabled !== 'boolean') sendError(res, 400, 'expected {"enabled": true} or {"enabled": false}');
+  else {
+    page.policy = enabled;
+    sendJson(res, 200, { enabled });
+  }
+  return true;
+}
+
+export async function serveConsole(root: string, page: ConsolePage, req: IncomingMessage, res: ServerResponse): Promise<void> {
   const path = decodeURIComponent(new URL(req.url ?? '/', 'https://sim').pathname);
   const wanted = normalize(join(root, path));
   // Anything outside the console folder, or not there, gets the page itself.
@@ -32,7 +55,7 @@ export async function serveConsole(root: string, req: IncomingMessage, res: Serv
   const body = await readFile(file);
   const type = TYPES[extname(file)] ?? 'application/octet-stream';
   const headers: Record<string, string> = { 'content-type': type, 'cache-control': 'no-store' };
-  if (type.startsWith('text/html')) headers['content-security-policy'] = CONSOLE_POLICY;
+  if (type.startsWith('text/html') && page.policy) headers['content-security-policy'] = CONSOLE_POLICY;
   res.writeHead(200, headers);
   res.end(body);
 }

@@ -2,6 +2,7 @@
 // logs of both sides, reset, state machines, certificate swap, echo. Route
 // modules add their own (see routes/).
 import type { ServerResponse } from 'node:http';
+import { serveConsoleSwitch } from './console.js';
 import { sendError, sendJson, type SimRequest } from './http.js';
 import type { RequestLog } from './request_log.js';
 import type { Match, Script } from './script.js';
@@ -62,6 +63,7 @@ export async function serveControl(side: ControlSide, req: SimRequest, res: Serv
     const { found, result } = sim.router.advance(decodeURIComponent(advance[1]), sim.state, body);
     return found ? sendJson(res, 200, result ?? null) : sendError(res, 404, `no such machine: ${advance[1]}`);
   }
+  if (serveConsoleSwitch(sim.consolePage, req, res)) return;
   if (path === '/__sim/certificate' && method === 'POST')
     return sendJson(res, 200, { fingerprint: side.swapCertificate() });
   if (await sim.router.serveControl(req, res, sim.state)) return;

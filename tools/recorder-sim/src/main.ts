@@ -67,7 +67,7 @@ async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> 
   if (rule) return answer(rule, req, res);
   if (asked.path.startsWith('/v1/') || asked.path.startsWith('/hls/') || asked.path === '/playback/get')
     return sim.router.serve(asked, res, sim.state);
-  await serveConsole(consoleRoot, req, res);
+  await serveConsole(consoleRoot, sim.consolePage, req, res);
 }
 
 const server = createServer({ key: identity.key, cert: identity.cert }, (req, res) => {

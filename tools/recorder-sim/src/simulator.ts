@@ -1,6 +1,7 @@
 // One simulated recorder: its state, its routes, the scripts that override
 // them and the logs of what was asked, on both of its sides (the HTTPS
 // origin and the local socket). A reset returns all of it to the fixtures.
+import { freshConsolePage, type ConsolePage } from './console.js';
 import type { LocalRule } from './local_side.js';
 import { RequestLog } from './request_log.js';
 import { ROUTE_MODULES } from './routes/index.js';
@@ -18,14 +19,16 @@ export class Simulator {
   readonly localLog = new RequestLog(false);
   private readonly sessions = new Sessions();
   state: SimState;
+  consolePage: ConsolePage = freshConsolePage();
 
   constructor(readonly options: StartOptions) {
     for (const register of ROUTE_MODULES) register(this.router);
     this.state = freshState(options, this.sessions);
   }
 
-  /** The fixtures again, with times from now; no sessions, scripts, logs or open streams. */
+  /** The fixtures again, with times from now; no sessions, scripts, logs or open streams; the page with its policy. */
   reset(): void {
+    this.consolePage = freshConsolePage();
     this.router.reset();
     this.script.clear();
     this.log.clear();

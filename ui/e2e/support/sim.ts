@@ -119,6 +119,9 @@ export class Sim {
   pushEvent = (event: { camera_id?: string; type_id?: string; severity?: string; label?: string } = {}) =>
     this.control<{ event: { id: string }; streams: number }>('POST', '/__sim/events', event);
 
+  /** Serves the console's page with or without its Content-Security-Policy (with it again after a reset). */
+  csp = (enabled: boolean) => this.control('POST', '/__sim/csp', { enabled });
+
   /** A recorder before or after its first set-up. */
   setup = (status: { setup_required?: boolean; paired?: boolean }) => this.control('POST', '/__sim/setup', status);
 

@@ -2,6 +2,7 @@
 // about an entry in a new chat.
 import { Fragment } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { checkedAddress } from '../core/address';
 import { useLoader } from '../core/loaders';
 import { useSnapshot } from '../core/snapshots';
 import { useConsoleAccess, useConsoleCameras, useConsoleNavigation } from '../core/state';
@@ -17,7 +18,7 @@ function Still({ cameraId, atMs, onOpen }: { cameraId: string; atMs: number; onO
   const src = useSnapshot(cameraId, { atMs, width: 320 });
   return (
     <button type="button" class="activity-still" aria-label="Open in playback" onClick={onOpen}>
-      {src ? <img src={src} alt="" /> : <Spinner />}
+      {src ? <img src={checkedAddress(src)} alt="" /> : <Spinner />}
     </button>
   );
 }

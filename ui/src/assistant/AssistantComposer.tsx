@@ -3,8 +3,9 @@
 import type { TargetedEvent } from 'preact';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { ImagePlus, Send, Square, X } from 'lucide-preact';
-import { IconButton, Button, Spinner, useToast } from '../kit';
+import { IconButton, Button, LimitedText, Spinner, useToast } from '../kit';
 import { shrinkPicture, type PreparedPicture, type Shrinker } from './shrinkPicture';
+import { checkedPicture } from '../core/address';
 
 export const MAX_PICTURES = 4;
 export const MAX_TEXT = 8000;
@@ -155,7 +156,7 @@ export function AssistantComposer({ thread, busy, placeholder, answering, onSend
         <div class="composer-pictures" role="group" aria-label="Pictures to send">
           {pictures.map((picture, i) => (
             <div key={i} class="composer-picture">
-              <img src={picture.src} alt="" title={`Picture ${i + 1}`} />
+              <img src={checkedPicture(picture.src)} alt="" title={`Picture ${i + 1}`} />
               <IconButton icon={X} small label={`Remove picture ${i + 1}`} onClick={() => removePicture(i)} />
             </div>
           ))}
@@ -166,14 +167,15 @@ export function AssistantComposer({ thread, busy, placeholder, answering, onSend
           )}
         </div>
       )}
-      <textarea
-        ref={area}
+      <LimitedText
+        multiline
+        fieldRef={area}
         rows={1}
         aria-label="Message to the assistant"
         placeholder={placeholder}
-        maxLength={MAX_TEXT}
+        limit={MAX_TEXT}
         value={text}
-        onInput={(event) => type(event.currentTarget.value)}
+        onChange={type}
         onKeyDown={onKeyDown}
         onPaste={onPaste}
       />

@@ -1,6 +1,7 @@
 // Pictures in the chat: a row of thumbnails, each opening larger in a dialog.
 // A kept picture is fetched through the screen's loader; without one it is "Not kept".
 import { useContext, useEffect, useState } from 'preact/hooks';
+import { checkedAddress, checkedPicture, objectAddress, releaseObjectAddress } from '../core/address';
 import { Modal, Spinner } from '../kit';
 import { PictureLoaderContext } from './chatContext';
 import type { ChatPictureRef } from './chatTypes';
@@ -31,21 +32,21 @@ export function ChatPicture({ picture }: { picture: ChatPictureRef }) {
     loader(id).then(
       (blob) => {
         if (gone) return;
-        url = URL.createObjectURL(blob);
+        url = objectAddress(blob);
         setLoaded({ state: 'shown', url });
       },
       () => !gone && setLoaded({ state: 'missing' }),
     );
     return () => {
       gone = true;
-      if (url) URL.revokeObjectURL(url);
+      if (url) releaseObjectAddress(url);
     };
   }, [id, loader]);
 
-  if (picture.src !== undefined) return <img class="chat-picture" src={picture.src} alt="" />;
+  if (picture.src !== undefined) return <img class="chat-picture" src={checkedPicture(picture.src)} alt="" />;
   if (loaded.state === 'loading') return <Spinner />;
   if (loaded.state === 'missing') return <span class="chat-picture-missing">Not kept</span>;
-  return <img class="chat-picture" src={loaded.url} alt="" />;
+  return <img class="chat-picture" src={checkedAddress(loaded.url)} alt="" />;
 }
 
 export function ChatPictures({ pictures, label }: { pictures: ChatPictureRef[]; label: string }) {

@@ -3,10 +3,11 @@
 import { memo } from 'preact/compat';
 import { useContext } from 'preact/hooks';
 import { Play } from 'lucide-preact';
+import { checkedAddress } from '../core/address';
 import { useOptionalConsole } from '../core/state';
 import { parseChatText, type Block, type Inline } from './chatText';
 import { JumpContext } from './chatContext';
-import { isPlaybackTarget, isWebAddress, playbackTarget } from './playbackLink';
+import { isPlaybackTarget, playbackTarget } from './playbackLink';
 
 export function ChatLink({ label, target }: { label: string; target: string }) {
   const console = useOptionalConsole();
@@ -24,9 +25,10 @@ export function ChatLink({ label, target }: { label: string; target: string }) {
       </button>
     );
   }
-  if (isWebAddress(target)) {
+  const address = checkedAddress(target, null);
+  if (address) {
     return (
-      <a href={target} target="_blank" rel="noopener noreferrer">
+      <a href={address} target="_blank" rel="noopener noreferrer">
         {label}
       </a>
     );

@@ -2,6 +2,7 @@
 // with what a question is about.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { Download, MessageCircleQuestion, Trash2, Clock } from 'lucide-preact';
+import { checkedAddress } from '../core/address';
 import type { AssistantApproval, AssistantQuestion, QuestionAbout } from '../core/api/ai';
 import { errorStatus } from '../core/errors';
 import { useSnapshot } from '../core/snapshots';
@@ -14,15 +15,15 @@ import { approvalFacts, approvalKind, approvalOutcome, approvalQuestion, closedQ
 export const APPROVAL_POLL_MS = 2_000;
 
 function ProfilePicture({ id, name }: { id: string; name?: string }) {
-  const url = useProfilePictureUrl(id);
+  const { url, unreadable } = useProfilePictureUrl(id);
   if (url === false) return <span class="muted small">Could not be loaded</span>;
   const title = name ? `A picture of ${name}` : 'A picture the assistant kept';
-  return url ? <img class="about-picture" src={url} alt={title} title={title} /> : null;
+  return url ? <img class="about-picture" src={checkedAddress(url)} alt={title} title={title} onError={unreadable} /> : null;
 }
 
 function EventStill({ cameraId, atMs }: { cameraId: string; atMs: number }) {
   const src = useSnapshot(cameraId, { atMs, width: 320 });
-  return src ? <img class="about-picture" src={src} alt="The camera's picture at the time of the event" /> : null;
+  return src ? <img class="about-picture" src={checkedAddress(src)} alt="The camera's picture at the time of the event" /> : null;
 }
 
 export function AboutBlock({ about }: { about: QuestionAbout }) {

@@ -3,8 +3,8 @@
 import { useState } from 'preact/hooks';
 import type { AIMemory, MemoryInstruction, MemoryProfile } from '../core/api/ai';
 import { useConsoleAccess } from '../core/state';
-import { Button, ErrorNotice, Field, Modal, useToast } from '../kit';
-import { charactersLeft, FREQUENCIES, frequencyOf, INSTRUCTION_LIMIT, REMOVED_CAMERA, sameSet } from './memoryTexts';
+import { Button, ErrorNotice, Field, LimitedText, Modal, roomLeft, useToast } from '../kit';
+import { FREQUENCIES, frequencyOf, INSTRUCTION_LIMIT, REMOVED_CAMERA, sameSet } from './memoryTexts';
 import { isSuggested } from './profileRules';
 import { useDialogAction } from './useDialogAction';
 
@@ -95,9 +95,9 @@ export function InstructionDialog({ instruction, memory, cameras, onClose, onDon
         </>
       }
     >
-      <Field label="What to do" hint={`For example: “Welcome the family home.” ${charactersLeft(text, INSTRUCTION_LIMIT)} characters left.`}>
+      <Field label="What to do" hint={`For example: “Welcome the family home.” ${roomLeft(text, INSTRUCTION_LIMIT)} characters left.`}>
         {(id) => (
-          <textarea id={id} class="input" rows={3} maxLength={INSTRUCTION_LIMIT} value={text} onInput={(e) => setText(e.currentTarget.value)} />
+          <LimitedText id={id} class="input" multiline rows={3} limit={INSTRUCTION_LIMIT} value={text} onChange={setText} />
         )}
       </Field>
       <Field label="How often" hint={frequencyOf(repeat)?.hint}>

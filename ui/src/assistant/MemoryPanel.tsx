@@ -43,8 +43,6 @@ export function MemoryPanel() {
   };
   const openDialog = (dialog: ProfileDialogRequest) => setEditing({ tab: 'profiles', dialog });
   const close = () => setEditing(null);
-  // The empty state of a list has its own add button; the head's would be a second one.
-  const listed = data && { people: data.people.some((p) => !isSuggested(p)), vehicles: data.vehicles.some((v) => !isSuggested(v)), notes: data.notes.length > 0, instructions: data.instructions.length > 0 }[tab];
 
   return (
     <div class="memory-panel">
@@ -53,7 +51,7 @@ export function MemoryPanel() {
           What the assistant remembers: the people and vehicles it should know, notes about this site, and what you asked it to do. You can read and
           change all of it.
         </p>
-        {mayChange && listed && (
+        {mayChange && data && (
           <Button variant="primary" small icon={Plus} onClick={add}>
             {ADD_LABELS[tab]}
           </Button>

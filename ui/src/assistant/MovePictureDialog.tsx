@@ -3,8 +3,7 @@
 import { useRef, useState } from 'preact/hooks';
 import type { MemoryPicture, MemoryProfile } from '../core/api/ai';
 import { useConsoleAccess } from '../core/state';
-import { Button, dateTimeLabel, ErrorNotice, Field, Modal, useToast } from '../kit';
-import { within } from './limitedInput';
+import { Button, dateTimeLabel, ErrorNotice, Field, LimitedText, Modal, useToast } from '../kit';
 import { useDialogAction } from './useDialogAction';
 import { ProfilePicture } from './ProfilePicture';
 import { choiceLabel, kindOf, NAME_LIMIT, nameOf } from './profileRules';
@@ -88,7 +87,7 @@ export function MovePictureDialog({ profile, picture, others, onClose, onDone }:
         )}
       </Field>
       {choice === NEW && (
-        <Field label="Name">{(id) => <input id={id} class="input" value={name} onInput={(e) => setName(within(e.currentTarget, NAME_LIMIT))} />}</Field>
+        <Field label="Name">{(id) => <LimitedText id={id} class="input" limit={NAME_LIMIT} value={name} onChange={setName} />}</Field>
       )}
       {failure && <ErrorNotice error={failure.error} />}
     </Modal>

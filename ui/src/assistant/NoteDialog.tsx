@@ -3,9 +3,9 @@
 import { useState } from 'preact/hooks';
 import type { MemoryNote } from '../core/api/ai';
 import { useConsoleAccess } from '../core/state';
-import { Button, ErrorNotice, Field, Modal, useToast } from '../kit';
+import { Button, ErrorNotice, Field, LimitedText, Modal, roomLeft, useToast } from '../kit';
 import { useDialogAction } from './useDialogAction';
-import { charactersLeft, NOTE_LIMIT, REMOVED_CAMERA } from './memoryTexts';
+import { NOTE_LIMIT, REMOVED_CAMERA } from './memoryTexts';
 
 export interface NoteDialogProps {
   note: MemoryNote | null;
@@ -55,8 +55,8 @@ export function NoteDialog({ note, cameras, onClose, onDone }: NoteDialogProps) 
         </>
       }
     >
-      <Field label="What to remember" hint={`A note is something to know, never an order. ${charactersLeft(text, NOTE_LIMIT)} characters left.`}>
-        {(id) => <textarea id={id} class="input" rows={4} maxLength={NOTE_LIMIT} value={text} onInput={(e) => setText(e.currentTarget.value)} />}
+      <Field label="What to remember" hint={`A note is something to know, never an order. ${roomLeft(text, NOTE_LIMIT)} characters left.`}>
+        {(id) => <LimitedText id={id} class="input" multiline rows={4} limit={NOTE_LIMIT} value={text} onChange={setText} />}
       </Field>
       <Field label="About">
         {(id) => (

@@ -3,8 +3,7 @@
 import { useState } from 'preact/hooks';
 import type { MemoryProfile } from '../core/api/ai';
 import { useConsoleAccess } from '../core/state';
-import { Button, ErrorNotice, Field, Modal, useToast } from '../kit';
-import { within } from './limitedInput';
+import { Button, ErrorNotice, Field, LimitedText, Modal, useToast } from '../kit';
 import { useDialogAction } from './useDialogAction';
 import {
   changedFields,
@@ -90,11 +89,11 @@ export function ProfileDialog({ kind, profile, confirmedPeople, onClose, onDone 
       }
     >
       <Field label="Name" hint={texts.nameHint}>
-        {(id) => <input id={id} class="input" value={name} onInput={(e) => setName(within(e.currentTarget, NAME_LIMIT))} />}
+        {(id) => <LimitedText id={id} class="input" limit={NAME_LIMIT} value={name} onChange={setName} />}
       </Field>
       <Field label={texts.look}>
         {(id) => (
-          <textarea id={id} class="input" rows={3} value={description} onInput={(e) => setDescription(within(e.currentTarget, DESCRIPTION_LIMIT))} />
+          <LimitedText id={id} class="input" multiline rows={3} limit={DESCRIPTION_LIMIT} value={description} onChange={setDescription} />
         )}
       </Field>
       {vehicle && (
@@ -105,14 +104,14 @@ export function ProfileDialog({ kind, profile, confirmedPeople, onClose, onDone 
             hint="Optional. When the assistant can read this plate on a vehicle, it is sure which vehicle it is."
           >
             {(id) => (
-              <input
+              <LimitedText
                 id={id}
                 class="input plate-input"
                 autocapitalize="characters"
                 spellcheck={false}
-                maxLength={PLATE_FIELD_LIMIT}
+                limit={PLATE_FIELD_LIMIT}
                 value={plate}
-                onInput={(e) => setPlate(e.currentTarget.value)}
+                onChange={setPlate}
               />
             )}
           </Field>
@@ -131,7 +130,7 @@ export function ProfileDialog({ kind, profile, confirmedPeople, onClose, onDone 
         </>
       )}
       <Field label="Notes" hint="Anything else worth knowing. Notes are things to know, never orders.">
-        {(id) => <textarea id={id} class="input" rows={3} value={notes} onInput={(e) => setNotes(within(e.currentTarget, PROFILE_NOTES_LIMIT))} />}
+        {(id) => <LimitedText id={id} class="input" multiline rows={3} limit={PROFILE_NOTES_LIMIT} value={notes} onChange={setNotes} />}
       </Field>
       {failure && <ErrorNotice error={failure.error} />}
     </Modal>

@@ -1,13 +1,20 @@
 // One picture of a person or vehicle, fetched small; a spinner while it
 // comes and a short text when it can't be read.
 import { useEffect, useState } from 'preact/hooks';
+import { checkedAddress, objectAddress, releaseObjectAddress } from '../core/address';
 import type { MemoryPicture } from '../core/api/ai';
 import { useConsoleAccess } from '../core/state';
 import { Spinner } from '../kit';
 import { PICTURE_WIDTH } from './profileRules';
 
-/** An object address of the picture; null while loading, false when it failed. */
-export function useProfilePictureUrl(id: string): string | null | false {
+export interface ProfilePictureUrl {
+  /** An object address of the picture; null while loading, false when it failed. */
+  url: string | null | false;
+  /** For the picture's `onError`: bytes the browser cannot draw failed too. */
+  unreadable: () => void;
+}
+
+export function useProfilePictureUrl(id: string): ProfilePictureUrl {
   const { api } = useConsoleAccess();
   const [url, setUrl] = useState<string | null | false>(null);
   useEffect(() => {
@@ -17,22 +24,22 @@ export function useProfilePictureUrl(id: string): string | null | false {
     api.aiProfilePicture(id, PICTURE_WIDTH).then(
       (blob) => {
         if (gone) return;
-        made = URL.createObjectURL(blob);
+        made = objectAddress(blob);
         setUrl(made);
       },
       () => !gone && setUrl(false),
     );
     return () => {
       gone = true;
-      if (made) URL.revokeObjectURL(made);
+      if (made) releaseObjectAddress(made);
     };
   }, [api, id]);
-  return url;
+  return { url, unreadable: () => setUrl(false) };
 }
 
 export function ProfilePicture({ picture, alt }: { picture: MemoryPicture; alt: string }) {
-  const url = useProfilePictureUrl(picture.id);
+  const { url, unreadable } = useProfilePictureUrl(picture.id);
   if (url === false) return <span class="profile-picture failed">Could not be loaded</span>;
   if (!url) return <span class="profile-picture"><Spinner /></span>;
-  return <img class="profile-picture" src={url} alt={alt} title={alt} />;
+  return <img class="profile-picture" src={checkedAddress(url)} alt={alt} title={alt} onError={unreadable} />;
 }

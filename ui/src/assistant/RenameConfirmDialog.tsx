@@ -2,8 +2,7 @@
 import { useState } from 'preact/hooks';
 import type { MemoryProfile } from '../core/api/ai';
 import { useConsoleAccess } from '../core/state';
-import { Button, ErrorNotice, Field, Modal, useToast } from '../kit';
-import { within } from './limitedInput';
+import { Button, ErrorNotice, Field, LimitedText, Modal, useToast } from '../kit';
 import { useDialogAction } from './useDialogAction';
 import { kindOf, NAME_LIMIT, nameOf } from './profileRules';
 
@@ -52,7 +51,7 @@ export function RenameConfirmDialog({ profile, onClose, onDone }: RenameConfirmD
       }
     >
       <Field label="Name" hint={person ? 'What the assistant calls them.' : 'What the assistant calls it.'}>
-        {(id) => <input id={id} class="input" value={name} onInput={(e) => setName(within(e.currentTarget, NAME_LIMIT))} />}
+        {(id) => <LimitedText id={id} class="input" limit={NAME_LIMIT} value={name} onChange={setName} />}
       </Field>
       {failure && <ErrorNotice error={failure.error} />}
     </Modal>

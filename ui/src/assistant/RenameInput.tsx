@@ -1,6 +1,9 @@
 // Renaming a conversation in place: Enter saves, Escape or leaving the field
 // gives up, except while a save is on its way.
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { LimitedText } from '../kit';
+
+const TITLE_LIMIT = 80;
 
 export interface RenameInputProps {
   title: string;
@@ -11,7 +14,7 @@ export interface RenameInputProps {
 export function RenameInput({ title, onSave, onDone }: RenameInputProps) {
   const [text, setText] = useState(title);
   const saving = useRef(false);
-  const field = useRef<HTMLInputElement>(null);
+  const field = useRef<HTMLInputElement | HTMLTextAreaElement>(null);
   useEffect(() => {
     field.current?.focus();
     field.current?.select();
@@ -30,13 +33,13 @@ export function RenameInput({ title, onSave, onDone }: RenameInputProps) {
   };
 
   return (
-    <input
-      ref={field}
+    <LimitedText
+      fieldRef={field}
       class="rename-input"
       aria-label="Name of the conversation"
-      maxLength={80}
+      limit={TITLE_LIMIT}
       value={text}
-      onInput={(e) => setText(e.currentTarget.value)}
+      onChange={setText}
       onKeyDown={(e) => {
         if (e.key === 'Enter' && !e.isComposing) {
           e.preventDefault();

@@ -114,9 +114,14 @@ export function AssistantScreen({ label }: SectionScreenProps) {
     else if (kept && list !== undefined && chatStore.snapshot().current !== NEW) goAssistant('chat', chatStore.snapshot().current, true);
   }, [section, assistantAt, kept, list === undefined]);
 
-  // A fresh chat that became a stored conversation gets its address.
+  // A fresh chat that became a stored conversation gets its address, and so
+  // does a shown conversation the recorder answered under another id.
+  const shownCurrent = useRef(state.current);
   useEffect(() => {
-    if (section === 'chat' && state.current !== NEW && assistantAt.id === null && kept) goAssistant('chat', state.current, true);
+    const was = shownCurrent.current;
+    shownCurrent.current = state.current;
+    if (section !== 'chat' || state.current === NEW || !kept) return;
+    if (assistantAt.id === null || (assistantAt.id === was && was !== state.current)) goAssistant('chat', state.current, true);
   }, [state.current]);
 
   useEffect(() => {

@@ -135,16 +135,24 @@ describe('ChatStore sending', () => {
     ['lost, kept', true, 'c1', network, TEXTS.lost, 'c1', true],
     ['lost, not kept', false, 'c1', network, 'Cannot reach the recorder. Your next message starts a new conversation.', null, false],
     ['lost, fresh', false, 'new', network, 'Cannot reach the recorder.', null, false],
+    // Nothing could ever read a conversation the recorder does not keep, so nothing says it is still answering.
+    ['lost, resumable run, not kept', false, 'new', 'lost-resumable', TEXTS.lost, 'c9', false],
     ['409 on a conversation', false, 'c1', server(409, 'busy'), 'Busy', 'c1', false],
     ['other failure', true, 'c1', server(500, 'disk full'), 'Disk full', 'c1', false],
   ])('%s', async (_, kept, key, what, text, sessionId, elsewhere) => {
     const store = createChatStore();
     store.setKept(kept);
     const script =
-      what === 'stop' ? holds([{ type: 'text', text: 'Partly' }]) : what === 'stop-resumable' ? holds([{ type: 'session', resumable: true }]) : says([{ type: 'text', text: 'Partly' }], what);
+      what === 'stop'
+        ? holds([{ type: 'text', text: 'Partly' }])
+        : what === 'stop-resumable'
+          ? holds([{ type: 'session', resumable: true }])
+          : what === 'lost-resumable'
+            ? says([{ type: 'session', session_id: 'c9', resumable: true }, { type: 'text', text: 'Partly' }], network)
+            : says([{ type: 'text', text: 'Partly' }], what);
     const { api } = fake(script);
     const sent = store.sendChat(api, key, { text: 'hi' });
-    if (typeof what === 'string') store.stopChat(api, key);
+    if (what === 'stop' || what === 'stop-resumable') store.stopChat(api, key);
     await sent;
     const t = threadOf(store.snapshot(), key);
     expect(answerOf(store, key).error).toBe(text);

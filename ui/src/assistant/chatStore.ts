@@ -354,7 +354,9 @@ export function createChatStore() {
           else tell(TEXTS.ended, false, { sessionId: null });
         } else if (status === 0 && resumable && sid !== null) {
           stopping.add(run.key);
-          elsewhere = true;
+          // Only a kept conversation can be read back to see the answer end;
+          // elsewhere "answering" would never clear.
+          elsewhere = kept;
           tell(TEXTS.lost, false);
         } else if (status === 0 && sid !== null) {
           tell(errorMessage(error).replace(/\.*$/, '.') + TEXTS.nextNew, false, { sessionId: null });

@@ -40,6 +40,10 @@ describe('parseInline', () => {
     ['`**not bold**`', [{ kind: 'code', text: '**not bold**' }]],
     ['[a b](has space) **open', [t('[a b](has space) **open')]],
     ['[**x**](https://x.test)', [{ kind: 'link', label: '**x**', target: 'https://x.test' }]],
+    ['[at the gate](#playback?camera=c1)', [{ kind: 'link', label: 'at the gate', target: '#playback?camera=c1' }]],
+    // A target the console won't follow leaves the link as written, markup inside included.
+    ['[click](javascript:alert(1)) **b**', [t('[click](javascript:alert(1)) '), { kind: 'bold', text: 'b' }]],
+    ['[**x**](vbscript:y)', [t('[**x**](vbscript:y)')]],
   ])('%s', (text, inline) => {
     expect(parseInline(text)).toEqual(inline);
   });

@@ -16,8 +16,6 @@ export const FREQUENCIES = [
 export const frequencyOf = (repeat: string | undefined) => FREQUENCIES.find((f) => f.value === repeat);
 
 /** What is left of a limit counted in code points, as the counters show it. */
-export const charactersLeft = (text: string, limit: number): number => limit - Array.from(text).length;
-
 export function noteSource(note: MemoryNote): string {
   if (note.source === 'assistant') return 'Learned by the assistant';
   const by = note.written_by;

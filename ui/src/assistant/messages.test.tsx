@@ -16,9 +16,11 @@ const answer = (over: Partial<ChatMessage>): ChatMessage => ({ role: 'assistant'
 describe('ChatText with hostile text', () => {
   it.each([
     ['<img src=x onerror="window.hit=1">', '<img src=x onerror="window.hit=1">'],
-    ['[x](javascript:window.hit=1)', 'x'],
-    ['[x](data:text/html,hi)', 'x'],
-    ['[x](/relative)', 'x'],
+    // A refused link keeps every character written, the bracket that closed early included.
+    ['[click](javascript:alert(1))', '[click](javascript:alert(1))'],
+    ['[x](\u0001javascript:window.hit=1)', '[x](\u0001javascript:window.hit=1)'],
+    ['[x](data:text/html,hi)', '[x](data:text/html,hi)'],
+    ['[x](/relative)', '[x](/relative)'],
     ['**<b>bold</b>**', '<b>bold</b>'],
     ['`<script>window.hit=1</script>`', '<script>window.hit=1</script>'],
   ])('%s stays text', (text, shown) => {

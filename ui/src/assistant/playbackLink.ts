@@ -20,13 +20,3 @@ export function playbackTarget(target: string, cameras: CameraView[]): PlaybackT
   const at = Date.parse(query.get('at') ?? '');
   return Number.isFinite(at) ? { camera, atMs: at } : { camera };
 }
-
-/** Only web addresses become links; script, data and relative targets stay text. */
-export function isWebAddress(target: string): boolean {
-  try {
-    const url = new URL(target);
-    return url.protocol === 'http:' || url.protocol === 'https:';
-  } catch {
-    return false;
-  }
-}

@@ -27,9 +27,6 @@ export const isSuggested = (profile: MemoryProfile) => profile.trust === 'sugges
 export const kindOf = (profile: MemoryProfile): ProfileKind => (profile.kind === 'vehicle' ? 'vehicle' : 'person');
 export const nameOf = (profile: MemoryProfile) => profile.name ?? '';
 
-/** Code points, as people count characters. */
-export const codePoints = (text: string) => Array.from(text).length;
-
 /** Blank, or 2 to 10 letters and digits once upper-cased and stripped of everything else. */
 export function plateValid(text: string): boolean {
   if (text.trim() === '') return true;

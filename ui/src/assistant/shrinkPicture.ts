@@ -1,5 +1,7 @@
 // Pictures are shrunk and re-encoded as JPEG in the page before they are sent,
 // over white so transparent areas do not turn black.
+import { objectAddress, releaseObjectAddress } from '../core/address';
+
 export const LONGEST_SIDE = 1568;
 export const JPEG_QUALITY = 0.85;
 
@@ -27,7 +29,7 @@ function decode(url: string): Promise<HTMLImageElement> {
 }
 
 export const shrinkPicture: Shrinker = async (file) => {
-  const url = URL.createObjectURL(file);
+  const url = objectAddress(file);
   try {
     const image = await decode(url);
     const { width, height } = shrunkSize(image.naturalWidth, image.naturalHeight);
@@ -44,6 +46,6 @@ export const shrinkPicture: Shrinker = async (file) => {
     if (!base64) throw new Error('empty picture');
     return { src, base64 };
   } finally {
-    URL.revokeObjectURL(url);
+    releaseObjectAddress(url);
   }
 };

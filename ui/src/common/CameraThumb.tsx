@@ -1,5 +1,6 @@
 // A camera's thumbnail: its still, refreshed on a period.
 import { CameraOff } from 'lucide-preact';
+import { checkedAddress } from '../core/address';
 import { useSnapshot } from '../core/snapshots';
 import { classes } from '../kit/classes';
 import './common.css';
@@ -15,7 +16,7 @@ export function CameraThumb({ cameraId, size, everyMs = 30_000, enabled = true }
   const url = useSnapshot(cameraId, { everyMs, enabled });
   return (
     <span class={classes('thumb', size)}>
-      {url ? <img src={url} alt="" /> : <CameraOff size={size ? 16 : 12} aria-hidden="true" />}
+      {url ? <img src={checkedAddress(url)} alt="" /> : <CameraOff size={size ? 16 : 12} aria-hidden="true" />}
     </span>
   );
 }

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, Segmented, dateTimeLabel } from '../kit';
 import { useConsoleAccess, useConsoleNavigation } from '../core/state';
 import { requestLinksTab } from '../storage/linksTab';
-import { codePoints } from '../storage/volumes';
+import { countText } from '../kit/textLimit';
 import { clipName } from '../storage/clips';
 import { useDialogAction } from '../storage/useDialogAction';
 import { PrivacyClipNote } from './PrivacyClipNote';
@@ -66,7 +66,7 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
   const [created, setCreated] = useState<Created | null>(null);
   const [off, setOff] = useState(false);
   const [copied, setCopied] = useState(false);
-  const tooLong = codePoints(note) > NOTE_LIMIT;
+  const tooLong = countText(note) > NOTE_LIMIT;
   const description = clipName(clip);
   // A request that ends after the dialog closed changes nothing, here or for the caller.
   const open = useRef(true);
@@ -116,10 +116,11 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
         title="Create a link"
         description={description}
         onClose={onClose}
+        onSubmit={() => !busy && !tooLong && void create()}
         footer={
           <>
             <Button onClick={onClose}>Cancel</Button>
-            <Button variant="primary" busy={busy} disabled={tooLong} onClick={() => void create()}>
+            <Button type="submit" variant="primary" busy={busy} disabled={tooLong}>
               Create link
             </Button>
           </>
@@ -137,7 +138,7 @@ export function ClipLinkDialog({ clip, onClose, onChanged, onSeeAll }: ClipLinkD
         )}
         <Field
           label="Note (not shown to whoever opens the link)"
-          hint={note === '' ? 'Optional, for example who it is for.' : `${codePoints(note)} of 200`}
+          hint={note === '' ? 'Optional, for example who it is for.' : `${countText(note)} of 200`}
           error={tooLong ? 'At most 200 characters.' : null}
         >
           {(id) => <input id={id} value={note} onInput={(e) => setNote(e.currentTarget.value)} />}

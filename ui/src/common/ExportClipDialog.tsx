@@ -4,11 +4,12 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import type { Clip } from '../storage/types';
 import type { CameraView } from '../core/state';
 import { useConsoleAccess } from '../core/state';
+import { checkedAddress } from '../core/address';
 import { errorMessage } from '../core/errors';
 import { formatSpan } from '../core/wasm';
 import { Button, KeyValueList, Modal, Notice, Spinner, Switch, dayLabel, timeLabel } from '../kit';
 import { ClipLinkDialog } from './ClipLinkDialog';
-import { clipFileName, downloadClip, isSafeAddress } from './clipFiles';
+import { clipFileName, downloadClip } from './clipFiles';
 import { clipErrorText, clipLabel, nextFollowDelay } from './clipExport';
 import { PrivacyClipNote } from './PrivacyClipNote';
 
@@ -128,11 +129,11 @@ export function ExportClipDialog({ source, onClose }: { source: ClipSource; onCl
       />
     );
 
-  const plainLink = clip && !clip.kind ? (clip.download_url ?? eventDownload) : null;
+  const plainLink = checkedAddress(clip && !clip.kind ? (clip.download_url ?? eventDownload) : null);
   let primary;
   if (stage === 'ready')
     primary =
-      plainLink && isSafeAddress(plainLink) ? (
+      plainLink ? (
         <a class="btn btn-primary" href={plainLink} download={clipFileName(clip!)}>
           Download clip
         </a>

@@ -3,7 +3,7 @@
 import { usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
 
 export function PrivacyClipNote({ cameraId }: { cameraId: string | null | undefined }) {
-  const entry = usePrivacyCovers().get(cameraId ?? '');
+  const entry = usePrivacyCovers()?.get(cameraId ?? '');
   if (!cameraId || !entry) return null;
   return (
     <p class="muted">

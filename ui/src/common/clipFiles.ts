@@ -12,17 +12,9 @@ export function clipFileName(clip: Pick<Clip, 'id' | 'label'>): string {
   return `${name || `clip-${clip.id}`}.mp4`;
 }
 
-/** An address from the recorder is followed only when it is http(s) or relative to the page. */
-export function isSafeAddress(address: unknown): address is string {
-  if (typeof address !== 'string' || address.trim() === '') return false;
-  const scheme = /^\s*([a-z][a-z0-9+.-]*):/i.exec(address);
-  return !scheme || ['http', 'https'].includes(scheme[1].toLowerCase());
-}
-
 export async function downloadClip(api: ConsoleApi, clip: Pick<Clip, 'id' | 'label' | 'download_url'>): Promise<void> {
   let address = clip.download_url;
   if (!address) address = ((await api.clip(clip.id)) as Clip | null)?.download_url;
   const fileName = clipFileName(clip);
-  if (isSafeAddress(address)) downloadAddress(address, fileName);
-  else saveBlob(await api.clipFile(clip.id), fileName);
+  if (!downloadAddress(address, fileName)) saveBlob(await api.clipFile(clip.id), fileName);
 }

@@ -215,7 +215,7 @@ describe('uploads', () => {
 
   class FakeXhr {
     static last: FakeXhr;
-    upload: { onprogress?: (e: { loaded: number; total: number; lengthComputable: boolean }) => void } = {};
+    upload: { onprogress?: (e: { loaded: number; total: number; lengthComputable: boolean }) => void; onload?: () => void } = {};
     onload?: () => void;
     onerror?: () => void;
     onabort?: () => void;
@@ -233,6 +233,11 @@ describe('uploads', () => {
       this.headers.push([name, value]);
     }
     send() {}
+    aborted = false;
+    abort() {
+      this.aborted = true;
+      this.onabort?.();
+    }
   }
 
   it('report progress and answer when done; a failure and a stop are network errors', async () => {
@@ -243,11 +248,12 @@ describe('uploads', () => {
     const xhr = FakeXhr.last;
     xhr.upload.onprogress!({ loaded: 4, total: 0, lengthComputable: false });
     xhr.upload.onprogress!({ loaded: 10, total: 12, lengthComputable: true });
+    xhr.upload.onload!();
     xhr.status = 201;
     xhr.responseText = '{}';
     xhr.onload!();
     expect(await done).toEqual({ status: 201, text: '{}' });
-    expect(progress).toEqual([[4, 10], [10, 12]]);
+    expect(progress).toEqual([[4, 10], [10, 12], [10, 10]]);
     expect([xhr.opened, xhr.headers]).toEqual([['POST', '/v1/x'], [['A', 'b']]]);
 
     const failed = uploadWithProgress('POST', '/v1/x', [], blob, () => {});
@@ -256,6 +262,20 @@ describe('uploads', () => {
     const stopped = uploadWithProgress('POST', '/v1/x', [], blob, () => {});
     FakeXhr.last.onabort!();
     expect(await failure(stopped)).toEqual({ kind: 'network', message: 'the upload was stopped' });
+  });
+
+  it('stop when their signal aborts, and never start with an aborted one', async () => {
+    vi.stubGlobal('XMLHttpRequest', FakeXhr);
+    const blob = new Blob(['0123456789']);
+    const stop = new AbortController();
+    const running = uploadWithProgress('POST', '/v1/x', [], blob, () => {}, stop.signal);
+    const xhr = FakeXhr.last;
+    stop.abort();
+    expect(xhr.aborted).toBe(true);
+    expect(await failure(running)).toEqual({ kind: 'network', message: 'the upload was stopped' });
+    const never = uploadWithProgress('POST', '/v1/x', [], blob, () => {}, stop.signal);
+    expect(FakeXhr.last).toBe(xhr);
+    expect(await failure(never)).toEqual({ kind: 'network', message: 'the upload was stopped' });
   });
 });
 

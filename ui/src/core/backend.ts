@@ -52,22 +52,42 @@ export const fetchTransport: Transport = (request) =>
     signal: request.signal ?? undefined,
   });
 
-/** An upload that reports its progress, which fetch can't; answers the status and text once it completes. */
+/**
+ * An upload that reports its progress, which fetch can't; answers the status
+ * and text once it completes. The last report (sent = total) comes once the
+ * whole body has left; aborting `signal` before that stops the upload.
+ */
 export function uploadWithProgress(
   method: string,
   path: string,
   headers: [string, string][],
   blob: Blob,
   onProgress: (sentBytes: number, totalBytes: number) => void,
+  signal?: AbortSignal | null,
 ): Promise<RawAnswer> {
   return new Promise((resolve, reject) => {
+    const stopped = () => reject(apiError('network', 'the upload was stopped'));
+    if (signal?.aborted) return stopped();
     const xhr = new XMLHttpRequest();
     xhr.open(method, path);
     for (const [name, value] of headers) xhr.setRequestHeader(name, value);
     xhr.upload.onprogress = (e) => onProgress(e.loaded, e.lengthComputable && e.total > 0 ? e.total : blob.size);
-    xhr.onload = () => resolve({ status: xhr.status, text: xhr.responseText });
-    xhr.onerror = () => reject(apiError('network', 'the upload did not reach the recorder'));
-    xhr.onabort = () => reject(apiError('network', 'the upload was stopped'));
+    xhr.upload.onload = () => onProgress(blob.size, blob.size);
+    const abort = () => xhr.abort();
+    signal?.addEventListener('abort', abort);
+    const settle = () => signal?.removeEventListener('abort', abort);
+    xhr.onload = () => {
+      settle();
+      resolve({ status: xhr.status, text: xhr.responseText });
+    };
+    xhr.onerror = () => {
+      settle();
+      reject(apiError('network', 'the upload did not reach the recorder'));
+    };
+    xhr.onabort = () => {
+      settle();
+      stopped();
+    };
     xhr.send(blob);
   });
 }
@@ -215,8 +235,13 @@ export class RecorderBackend {
     return name ? new File([blob], name, { type: blob.type }) : blob;
   }
 
-  /** Sends a file as the body of a POST, reporting progress when asked. */
-  async upload(path: string, file: Blob, onProgress?: (sentBytes: number, totalBytes: number) => void): Promise<unknown> {
+  /** Sends a file as the body of a POST, reporting progress when asked; `signal` stops it. */
+  async upload(
+    path: string,
+    file: Blob,
+    onProgress?: (sentBytes: number, totalBytes: number) => void,
+    signal?: AbortSignal | null,
+  ): Promise<unknown> {
     await this.fresh();
     const client = this.client;
     // Described by the core like any other recorder request, so the token only
@@ -225,9 +250,9 @@ export class RecorderBackend {
     const headers: [string, string][] = [...description.headers, ['Content-Type', file.type || 'application/octet-stream']];
     let answer: RawAnswer;
     if (onProgress && this.transport === fetchTransport) {
-      answer = await uploadWithProgress('POST', description.path, headers, file, onProgress);
+      answer = await uploadWithProgress('POST', description.path, headers, file, onProgress, signal);
     } else {
-      const response = await this.send({ ...description, headers }, null, file);
+      const response = await this.send({ ...description, headers }, signal, file);
       answer = { status: response.status, text: await this.readText(response) };
     }
     return this.guard(client, () => client.rawResponse(answer.status, answer.text));

@@ -1,5 +1,6 @@
 // Files: the name a download offers, the name a backup is saved as, and
 // saving a blob as a file through a temporary download link.
+import { checkedAddress, objectAddress, releaseObjectAddress } from './address';
 
 /** The file name a `content-disposition` header offers, made safe to save; null when there is none. */
 export function downloadName(contentDisposition: string | null | undefined): string | null {
@@ -40,20 +41,23 @@ export function backupFileName(date: Date = new Date(), siteName = ''): string {
 // The browser reads the object address after the click returns; give it time before letting go.
 export const REVOKE_AFTER_MS = 10_000;
 
-/** Starts the browser's download of an address through a temporary link. */
-export function downloadAddress(address: string, fileName: string): void {
+/** Starts the browser's download of an address through a temporary link; false when the address is refused. */
+export function downloadAddress(address: unknown, fileName: string): boolean {
+  const checked = checkedAddress(address);
+  if (!checked) return false;
   const link = document.createElement('a');
-  link.href = address;
+  link.href = checked;
   link.download = fileName;
   link.rel = 'noopener noreferrer';
   link.style.display = 'none';
   document.body.appendChild(link);
   link.click();
   link.remove();
+  return true;
 }
 
 export function saveBlob(blob: Blob, fileName: string): void {
-  const url = URL.createObjectURL(blob);
+  const url = objectAddress(blob);
   downloadAddress(url, fileName);
-  setTimeout(() => URL.revokeObjectURL(url), REVOKE_AFTER_MS);
+  setTimeout(() => releaseObjectAddress(url), REVOKE_AFTER_MS);
 }

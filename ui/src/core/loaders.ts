@@ -2,6 +2,8 @@
 // re-renders, a loader that never shows a stale answer, and a camera still
 // that refreshes itself.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { objectAddress, releaseObjectAddress } from './address';
+import { useLatestToken } from './latest';
 
 /** The current time in ms, updated every `periodMs`. */
 export function useNow(periodMs = 1000): number {
@@ -20,7 +22,8 @@ export interface LoaderState<T> {
   /** The last failure, or null. */
   error: unknown;
   loading: boolean;
-  reload: () => void;
+  /** Loads again; settles once this run's answer (or failure) is applied or dropped. */
+  reload: () => Promise<void>;
 }
 
 /**
@@ -45,9 +48,8 @@ export function useLoader<T>(
 ): LoaderState<T> {
   const latestLoad = useRef(load);
   latestLoad.current = load;
-  const sequence = useRef(0);
-  // Moves on when the deps change or the hook unmounts: older runs are then stale whatever the order.
-  const generation = useRef(0);
+  // Dropped when the deps change or the hook unmounts: older runs are then stale whatever the order.
+  const runs = useLatestToken();
   const [state, setState] = useState<Omit<LoaderState<T>, 'reload'>>({
     data: undefined,
     error: null,
@@ -58,16 +60,14 @@ export function useLoader<T>(
   latestOrder.current = order;
 
   const run = useCallback(() => {
-    const n = ++sequence.current;
-    const g = generation.current;
-    const applies = () => g === generation.current && (latestOrder.current === 'last-arrival' || n === sequence.current);
+    const applies = latestOrder.current === 'last-arrival' ? runs.hold() : runs.take();
     let answer: Promise<T>;
     try {
       answer = Promise.resolve(latestLoad.current());
     } catch (error) {
       answer = Promise.reject(error);
     }
-    answer.then(
+    return answer.then(
       (data) => {
         if (applies()) setState({ data, error: null, loading: false });
       },
@@ -79,10 +79,10 @@ export function useLoader<T>(
 
   useEffect(() => {
     setState((s) => (s.loading ? s : { ...s, loading: true }));
-    run();
-    const timer = pollMs && pollMs > 0 ? setInterval(run, pollMs) : undefined;
+    void run();
+    const timer = pollMs && pollMs > 0 ? setInterval(() => void run(), pollMs) : undefined;
     return () => {
-      generation.current++;
+      runs.drop();
       clearInterval(timer);
     };
     // The caller's deps decide when to start again, as with useEffect.
@@ -131,9 +131,9 @@ export function useSnapshotFrom(
       try {
         const blob = await latestFetch.current(cameraId, atMs, width);
         if (stopped) return;
-        const next = URL.createObjectURL(blob);
+        const next = objectAddress(blob);
         setUrl(next);
-        if (shown) URL.revokeObjectURL(shown);
+        if (shown) releaseObjectAddress(shown);
         shown = next;
         failures = 0;
       } catch {
@@ -146,7 +146,7 @@ export function useSnapshotFrom(
     return () => {
       stopped = true;
       clearTimeout(timer);
-      if (shown) URL.revokeObjectURL(shown);
+      if (shown) releaseObjectAddress(shown);
       setUrl(null);
     };
   }, [cameraId, atMs, everyMs, enabled, width]);

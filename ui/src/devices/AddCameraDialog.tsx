@@ -68,14 +68,16 @@ export function AddCameraDialog({ device, scan, devices, onScan, onClose, onAdde
     const result =
       mode === 'scan' && chosen
         ? await addByScan(api, chosen, form)
-        : await addByAddress(api, form, created, () => refreshCameras());
-    setBusy(false);
+        : await addByAddress(api, form, created, () => void refreshCameras());
     if (!result.ok) {
+      setBusy(false);
       setError(result.error);
       setCreated(result.created);
       return;
     }
-    refreshCameras();
+    // "Camera added" only once the list shows it; a failed read leaves that to the next one.
+    await refreshCameras();
+    setBusy(false);
     toast('Camera added');
     onAdded(result.adopted);
   };

@@ -3,10 +3,11 @@
 // removal.
 import { useEffect, useState } from 'preact/hooks';
 import { CameraOff, Pencil, RefreshCw } from 'lucide-preact';
+import { checkedAddress } from '../core/address';
 import type { CameraCapabilities } from '../core/api';
 import { useSnapshot } from '../core/snapshots';
 import { useConsoleAccess, useConsoleCameras, useConsoleNavigation, type CameraView } from '../core/state';
-import { Button, ConfirmDialog, ErrorNotice, IconButton, KeyValueList, Notice, Segmented, SidePanel, StatusBadge, useToast } from '../kit';
+import { Button, ConfirmDialog, ErrorNotice, IconButton, KeyValueList, LimitedText, Notice, Segmented, SidePanel, StatusBadge, useEscapeKey, useToast } from '../kit';
 import { cameraPageLink, channelLabel, currentChannel, EVENT_CHANNELS, hardwareOf, renameValue, type EventChannel } from './drawerRules';
 import { CameraUpkeepPanel } from './CameraUpkeepPanel';
 import { StreamAddressesPanel } from './StreamAddressesPanel';
@@ -36,6 +37,8 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
 
   // A new capabilities read by the list replaces this drawer's re-probe.
   useEffect(() => setProbed(null), [camera.caps]);
+  // Escape gives up the rename, as Cancel does, and leaves the drawer open.
+  useEscapeKey(() => setRenaming(null), renaming != null && actions.running !== 'rename');
 
   const refresh = () => refreshCameras([camera.id]);
   const hardware = hardwareOf(camera, probed);
@@ -87,7 +90,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
     {
       label: 'Web page',
       value: pageLink && (
-        <a href={pageLink} target="_blank" rel="noopener noreferrer" title="Open the camera's own configuration page in a new tab">
+        <a href={checkedAddress(pageLink, null)} target="_blank" rel="noopener noreferrer" title="Open the camera's own configuration page in a new tab">
           Open camera settings
         </a>
       ),
@@ -113,7 +116,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
           </Button>
           {can('camera.reboot') && <Button onClick={() => setConfirm('reboot')}>Reboot</Button>}
           <span class="drawer-foot-gap" />
-          <Button onClick={() => openPlayback(camera.id, Date.now())}>Playback</Button>
+          <Button onClick={() => openPlayback(camera.id)}>Playback</Button>
           <Button variant="primary" onClick={() => openLive(camera.id)}>
             View live
           </Button>
@@ -123,7 +126,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
       <section class="drawer-section">
         <div class="drawer-still">
           {still ? (
-            <img src={still} alt={`Latest still from ${camera.name}`} />
+            <img src={checkedAddress(still)} alt={`Latest still from ${camera.name}`} />
           ) : (
             <span class="drawer-still-empty">
               <CameraOff size={28} aria-hidden="true" />
@@ -154,14 +157,7 @@ export function CameraDrawer({ camera, onClose }: CameraDrawerProps) {
               void saveName();
             }}
           >
-            <input
-              aria-label="Camera name"
-              value={renaming}
-              placeholder={camera.path}
-              maxLength={80}
-              autoFocus
-              onInput={(e) => setRenaming(e.currentTarget.value)}
-            />
+            <LimitedText aria-label="Camera name" value={renaming} placeholder={camera.path} limit={80} autoFocus onChange={setRenaming} />
             <Button type="submit" variant="primary" busy={actions.running === 'rename'}>
               Save
             </Button>

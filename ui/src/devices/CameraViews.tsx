@@ -2,6 +2,7 @@
 // drawer.
 import { CameraOff } from 'lucide-preact';
 import { CameraThumb } from '../common';
+import { checkedAddress } from '../core/address';
 import { useSnapshot } from '../core/snapshots';
 import type { CameraView } from '../core/state';
 import { StatusDot } from '../kit';
@@ -71,7 +72,7 @@ function GridCard({ camera: c, pressed, onOpen }: { camera: CameraView; pressed:
   const detail = c.lastError || c.model || c.host;
   return (
     <button type="button" class="devices-tile" aria-pressed={pressed} onClick={onOpen}>
-      <span class="devices-still">{still ? <img src={still} alt="" /> : <CameraOff size={24} aria-hidden="true" />}</span>
+      <span class="devices-still">{still ? <img src={checkedAddress(still)} alt="" /> : <CameraOff size={24} aria-hidden="true" />}</span>
       <span class="devices-tile-name">
         <StatusDot status={c.status} />
         {c.name}

@@ -6,7 +6,7 @@ import { LayoutGrid, List, Plus, Search } from 'lucide-preact';
 import type { DiscoveredDevice } from '../core/api';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess, useConsoleAccount, useConsoleCameras } from '../core/state';
-import { Button, EmptyState, ErrorNotice, Segmented, Spinner } from '../kit';
+import { Button, EmptyState, ErrorNotice, Segmented, Spinner, useErrorToast } from '../kit';
 import { ScreenFrame } from '../kit/ScreenFrame';
 import type { SectionScreenProps } from '../shell/sections';
 import { AddCameraDialog } from './AddCameraDialog';
@@ -23,6 +23,7 @@ export function DevicesScreen({ label }: SectionScreenProps) {
   const { api, limited } = useConsoleAccess();
   const { cameras, camerasLoaded, camerasError, camera, refreshCameras } = useConsoleCameras();
   const { prefs, setPref } = useConsoleAccount();
+  const errorToast = useErrorToast();
   const scanner = useNetworkScan(api);
   const [filter, setFilter] = useState<CameraFilter>('all');
   const [search, setSearch] = useState('');
@@ -84,7 +85,7 @@ export function DevicesScreen({ label }: SectionScreenProps) {
           <Segmented<View>
             label="View"
             value={view}
-            onChange={(v) => setPref('devices.view', v)}
+            onChange={(v) => setPref('devices.view', () => v).catch(errorToast)}
             options={[
               { value: 'list', label: <List size={16} aria-hidden="true" />, title: 'List' },
               { value: 'grid', label: <LayoutGrid size={16} aria-hidden="true" />, title: 'Grid' },

@@ -2,6 +2,7 @@
 // copy into another player. Hidden where the recorder offers none or the
 // user may not see them.
 import { CopyBox, smartHomeDocsLink } from '../common';
+import { checkedAddress } from '../core/address';
 import { errorStatus } from '../core/errors';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess, type CameraView } from '../core/state';
@@ -59,7 +60,7 @@ export function StreamAddressesPanel({ camera }: { camera: CameraView }) {
       )}
       <p class="drawer-text">
         These work on your home network only, not away from home.{' '}
-        <a href={smartHomeDocsLink('bridging')} target="_blank" rel="noopener noreferrer">
+        <a href={checkedAddress(smartHomeDocsLink('bridging'), null)} target="_blank" rel="noopener noreferrer">
           Connect to Home Assistant, HomeKit and others
         </a>
       </p>

@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import type { CameraUpkeep } from '../core/api';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
-import { Button, ConfirmDialog, ErrorNotice, Field, Modal } from '../kit';
+import { Button, ConfirmDialog, ErrorNotice, Field, LimitedText, Modal } from '../kit';
 import { timeServerError } from './upkeepRules';
 
 export const NTP_POOL = 'pool.ntp.org';
@@ -81,16 +81,16 @@ export function TimeServerDialog({ cameraId, upkeep, onDone, onClose }: DialogPr
         error={submitted ? rule : null}
       >
         {(id) => (
-          <input
+          <LimitedText
             id={id}
             class="mono"
             value={server}
-            maxLength={253}
+            limit={253}
             placeholder={NTP_POOL}
             spellcheck={false}
             autocapitalize="off"
             autoFocus
-            onInput={(e) => setServer(e.currentTarget.value)}
+            onChange={setServer}
           />
         )}
       </Field>

@@ -1,5 +1,6 @@
 // The camera drawer's pure rules: the hardware details after a re-probe,
 // the camera's own web page, the event channels and the stream-address hint.
+import { checkedAddress } from '../core/address';
 import type { CameraCapabilities } from '../core/api';
 import { buildCameraView, type CameraView } from '../core/state';
 
@@ -34,12 +35,8 @@ export function hardwareOf(camera: CameraView, probed: CameraCapabilities | null
  */
 export function cameraPageLink(host: string): string | null {
   if (!host || /[/@\s\\?#]/.test(host)) return null;
-  try {
-    const url = new URL(`http://${host}`);
-    return url.pathname === '/' && !url.username && !url.password ? `http://${host}` : null;
-  } catch {
-    return null;
-  }
+  const link = `http://${host}`;
+  return checkedAddress(link, null) ? link : null;
 }
 
 /** The host part of an RTSP address: a bracketed IPv6 address, or everything up to ":" or "/". */

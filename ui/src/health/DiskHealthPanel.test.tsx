@@ -18,7 +18,7 @@ const volume = (over: Partial<VolumeForecast>): VolumeForecast => ({
   health: { status: 'good', detail: '', source: 'none' },
   ...over,
 });
-const loaded = (volumes: VolumeForecast[]) => ({ data: { volumes }, error: null, loading: false, reload: () => {} });
+const loaded = (volumes: VolumeForecast[]) => ({ data: { volumes }, error: null, loading: false, reload: async () => {} });
 
 it('words a disk\'s figures and warns when it fills within a week', () => {
   const view = render(<DiskHealthPanel forecast={loaded([volume({})])} />);

@@ -7,7 +7,7 @@ import { eventThing } from '../core/eventTexts';
 import { useLoader, useNow } from '../core/loaders';
 import { useConsoleAccess, useConsoleNavigation } from '../core/state';
 import { formatSpan } from '../core/wasm';
-import { Button, ErrorNotice, Field, Modal, Notice, Spinner, dayLabel, timeLabel, useToast, whenLabel } from '../kit';
+import { Button, ErrorNotice, Field, LimitedText, Modal, Notice, Spinner, dayLabel, timeLabel, useToast, whenLabel } from '../kit';
 import { addCaseItemWithRetry, itemBody, type PendingAddition } from './addCaseItem';
 import { setOpenInvestigation } from './openInvestigation';
 import { NameField } from './NameField';
@@ -132,7 +132,7 @@ export function AddToInvestigationDialog({ addition, onClose }: { addition: Pend
           <NameField label="Name of the new investigation" value={name} onInput={setName} inputRef={nameInput} />
         )}
         <Field label="Caption" hint="Optional. What this shows and why it matters.">
-          {(id) => <textarea id={id} rows={2} maxLength={CAPTION_LIMIT} value={caption} onInput={(e) => setCaption(e.currentTarget.value)} />}
+          {(id) => <LimitedText id={id} multiline rows={2} limit={CAPTION_LIMIT} value={caption} onChange={setCaption} />}
         </Field>
       </>
     );

@@ -1,6 +1,7 @@
 // One item of the folder: its title and still, its time, its text or caption,
 // an audit excerpt's entries, who added it and what can be done with it.
 import { ArrowDown, ArrowUp, Camera, FileText, Film, Image, Images, Pencil, ScrollText, Trash2, Zap } from 'lucide-preact';
+import { checkedAddress } from '../core/address';
 import type { CaseItem } from '../core/api';
 import { useSnapshot } from '../core/snapshots';
 import { formatBytes, formatSpan } from '../core/wasm';
@@ -30,7 +31,7 @@ function Thumb({ item }: { item: CaseItem }) {
     !Number.isNaN(from);
   const url = useSnapshot(still ? item.camera_id : null, { atMs: from, enabled: still, width: 160 });
   const Glyph = ICONS[item.kind] ?? Camera;
-  return <span class="thumb">{url ? <img src={url} alt="" /> : <Glyph size={16} aria-hidden="true" />}</span>;
+  return <span class="thumb">{url ? <img src={checkedAddress(url)} alt="" /> : <Glyph size={16} aria-hidden="true" />}</span>;
 }
 
 export interface FolderItemProps {

@@ -3,7 +3,8 @@
 import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'preact/compat';
 import { AssistantMessage, UserMessage } from '../assistant/AssistantMessage';
 import { useConsoleAccess, useConsoleNavigation } from '../core/state';
-import { Button, EmptyState, ErrorNotice, Notice, Spinner } from '../kit';
+import { Button, EmptyState, ErrorNotice, LimitedText, Notice, Spinner } from '../kit';
+import { useLatestToken } from '../core/latest';
 import { caseChatStore } from './caseChatStore';
 import type { Locked } from './pageRules';
 
@@ -18,10 +19,11 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
   const { goAssistant } = useConsoleNavigation();
   const state = useSyncExternalStore(caseChatStore.subscribe, () => caseChatStore.conversation(caseId));
   const [text, setText] = useState('');
-  const typed = useRef(0);
+  // Dropped by every keystroke: a message refused after the user typed again does not come back.
+  const typing = useLatestToken();
   const log = useRef<HTMLDivElement>(null);
   const following = useRef(true);
-  const area = useRef<HTMLTextAreaElement>(null);
+  const area = useRef<HTMLTextAreaElement | HTMLInputElement>(null);
   const ready = state.loaded && state.loadError == null;
 
   useEffect(() => void caseChatStore.loadCaseConversation(api, caseId), [api, caseId]);
@@ -43,10 +45,10 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
     if (message === '' || state.busy || locked !== null || !ready) return;
     setText('');
     following.current = true;
-    const mark = ++typed.current;
+    const untouched = typing.take();
     const kept = await caseChatStore.sendCaseMessage(api, caseId, message);
     // A refused message comes back to the composer unless something was typed since.
-    if (!kept && typed.current === mark) setText(message);
+    if (!kept && untouched()) setText(message);
   };
 
   const onScroll = () => {
@@ -109,19 +111,20 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
         <p class="muted small">This investigation is closed. Reopen it to ask the assistant.</p>
       ) : (
         <div class="chat-composer">
-          <textarea
-            ref={area}
+          <LimitedText
+            multiline
+            fieldRef={area}
             rows={1}
             aria-label="Message to the assistant about this investigation"
-            maxLength={COMPOSER_LIMIT}
+            limit={COMPOSER_LIMIT}
             disabled={!ready}
             placeholder={
               ready ? 'Ask it to find or add something' : state.loadError != null ? 'The conversation could not be loaded' : 'Loading the conversation'
             }
             value={text}
-            onInput={(e) => {
-              typed.current++;
-              setText(e.currentTarget.value);
+            onChange={(next) => {
+              typing.drop();
+              setText(next);
             }}
             onKeyDown={(e) => {
               if (e.key === 'Enter' && !e.shiftKey && !e.isComposing) {

@@ -107,7 +107,7 @@ export function InvestigationPlayer({ investigation: c, items, selected, canAdd,
     coverage: controller.covs.get(cam.id),
     events: events.filter((e) => e.camera_id === cam.id),
     strong: false,
-    privacyRevision: covers.get(cam.id)?.privacy_revision ?? 0,
+    privacyRevision: covers?.get(cam.id)?.privacy_revision ?? 0,
   }));
 
   const step = (dir: -1 | 1) => {

@@ -1,27 +1,27 @@
 // The name of a new investigation, as both dialogs that start one ask for it.
 import type { Ref } from 'preact';
-import { Field } from '../kit';
+import { Field, LimitedText } from '../kit';
 import { TITLE_LIMIT } from './texts';
 
 interface NameFieldProps {
   label: string;
   value: string;
   onInput: (value: string) => void;
-  inputRef?: Ref<HTMLInputElement>;
+  inputRef?: Ref<HTMLInputElement | HTMLTextAreaElement>;
 }
 
 export function NameField({ label, value, onInput, inputRef }: NameFieldProps) {
   return (
     <Field label={label}>
       {(id) => (
-        <input
+        <LimitedText
           id={id}
-          ref={inputRef}
+          fieldRef={inputRef}
           required
-          maxLength={TITLE_LIMIT}
+          limit={TITLE_LIMIT}
           placeholder="What happened, in a few words"
           value={value}
-          onInput={(e) => onInput(e.currentTarget.value)}
+          onChange={onInput}
         />
       )}
     </Field>

@@ -2,7 +2,7 @@
 // Shift+Enter breaks the line, Escape cancels, and a failure keeps it open.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { errorMessage } from '../core/errors';
-import { Button } from '../kit';
+import { Button, countText, LimitedText, useEscapeKey } from '../kit';
 
 interface Props {
   label: string;
@@ -14,15 +14,13 @@ interface Props {
   onDone: () => void;
 }
 
-const codePoints = (text: string) => [...text].length;
-
 export function TextEditor({ label, initial, rows, limit, required = false, onSave, onDone }: Props) {
   const [text, setText] = useState(initial);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const area = useRef<HTMLTextAreaElement>(null);
+  const area = useRef<HTMLTextAreaElement | HTMLInputElement>(null);
   const trimmed = text.trim();
-  const blocked = (required && trimmed === '') || codePoints(trimmed) > limit;
+  const blocked = (required && trimmed === '') || countText(trimmed) > limit;
 
   useEffect(() => {
     const el = area.current;
@@ -44,12 +42,11 @@ export function TextEditor({ label, initial, rows, limit, required = false, onSa
     }
   };
 
+  // Escape gives up the edit and goes no further.
+  useEscapeKey(onDone);
+
   const onKeyDown = (e: KeyboardEvent) => {
-    if (e.key === 'Escape') {
-      e.preventDefault();
-      e.stopPropagation();
-      onDone();
-    } else if (e.key === 'Enter' && !e.shiftKey && !e.isComposing) {
+    if (e.key === 'Enter' && !e.shiftKey && !e.isComposing) {
       e.preventDefault();
       void save();
     }
@@ -59,13 +56,7 @@ export function TextEditor({ label, initial, rows, limit, required = false, onSa
     <div class="folder-editor">
       <label class="field-label">
         {label}
-        <textarea
-          ref={area}
-          rows={rows}
-          value={text}
-          onInput={(e) => setText([...e.currentTarget.value].slice(0, limit).join(''))}
-          onKeyDown={onKeyDown}
-        />
+        <LimitedText multiline fieldRef={area} rows={rows} limit={limit} value={text} onChange={setText} onKeyDown={onKeyDown} />
       </label>
       {error && (
         <p class="field-error" role="alert">

@@ -1,7 +1,8 @@
 // One investigation, read now, every 20 s and after every change. A reload
 // resolves once its answer is shown, so the order saver can compare after it;
 // a failed reload keeps the last loaded investigation.
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useState } from 'preact/hooks';
+import { useLatestToken } from '../core/latest';
 import type { Case, ConsoleApi } from '../core/api';
 import { REFRESH_MS } from './pageRules';
 
@@ -13,29 +14,24 @@ export interface CaseLoader {
 
 export function useCaseLoader(api: ConsoleApi, id: string): CaseLoader {
   const [state, setState] = useState<{ data: Case | undefined; error: unknown }>({ data: undefined, error: null });
-  const latest = useRef(0);
-  const alive = useRef(true);
+  const loads = useLatestToken();
 
   const reload = useCallback(async () => {
-    const n = ++latest.current;
+    const current = loads.take();
     try {
       const data = await api.case(id);
-      if (alive.current && n === latest.current) setState({ data, error: null });
+      if (current()) setState({ data, error: null });
       return data;
     } catch (error) {
-      if (alive.current && n === latest.current) setState((s) => ({ data: s.data, error }));
+      if (current()) setState((s) => ({ data: s.data, error }));
       return undefined;
     }
   }, [api, id]);
 
   useEffect(() => {
-    alive.current = true;
     void reload();
     const timer = setInterval(() => void reload(), REFRESH_MS);
-    return () => {
-      alive.current = false;
-      clearInterval(timer);
-    };
+    return () => clearInterval(timer);
   }, [reload]);
 
   return { ...state, reload };

@@ -1,7 +1,8 @@
 // The wall-screen application, loaded only for the #/kiosk address: it pairs
 // the screen with the recorder, signs in with the screen's own key and then
 // shows the wall.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
+import { useLatestToken } from '../core/latest';
 import { useFullScreenAsker } from './fullScreen';
 import { ScreenKeyStore } from './keyStore';
 import { ScreenLinkApi } from './link';
@@ -15,16 +16,15 @@ const supported = () => typeof indexedDB !== 'undefined' && !!globalThis.crypto?
 
 export function Kiosk() {
   const [state, setState] = useState<KioskState>({ kind: 'start' });
-  // Each start of the loop gets a new number; an older loop then stops.
-  const generation = useRef(0);
+  // Each start of the loop takes a new token; an older loop then stops.
+  const loops = useLatestToken();
   // From the first screen on, pairing included: the screen stays awake and goes full screen at a tap.
   useWakeLock();
   useFullScreenAsker();
 
   const start = (from: KioskState) => {
-    const mine = ++generation.current;
+    const current = loops.take();
     setState(from);
-    const current = () => generation.current === mine;
     void runKioskLoop({
       link: ScreenLinkApi,
       store: ScreenKeyStore,
@@ -40,9 +40,6 @@ export function Kiosk() {
     document.title = 'Torvena screen';
     if (!supported()) setState({ kind: 'unsupported' });
     else start({ kind: 'start' });
-    return () => {
-      generation.current++;
-    };
   }, []);
 
   return (

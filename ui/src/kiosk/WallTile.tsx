@@ -2,6 +2,7 @@
 // and, while the video cannot play, the tile's last own frame or the
 // recorder's still, so a room never looks at a blank square.
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { checkedAddress } from '../core/address';
 import { useConsoleAccess, type CameraView } from '../core/state';
 import { useSnapshot } from '../core/snapshots';
 import { layoutGrid } from '../core/wasm';
@@ -53,7 +54,9 @@ export function WallPage({ page, cameras }: { page: KioskPage; cameras: CameraVi
 
 function WallTile({ cam, small }: { cam: CameraView; small: boolean }) {
   const { backend } = useConsoleAccess();
-  const cover = usePrivacyCovers().get(cam.id);
+  // Until the masks are known the picture stays covered, and no frame or still is shown.
+  const covers = usePrivacyCovers();
+  const cover = covers?.get(cam.id);
   const [state, setState] = useState<LiveState>('connecting');
   const [video, setVideo] = useState<HTMLVideoElement | null>(null);
   const played = useRef(false);
@@ -68,8 +71,8 @@ function WallTile({ cam, small }: { cam: CameraView; small: boolean }) {
     if (next === 'playing') played.current = true;
     if (next === 'error' && sub && !played.current) setSubFailed(true);
   };
-  const frame = useCapturedFrame(offline ? null : video, state === 'playing', cover);
-  const still = useSnapshot(cam.id, { width: FRAME_MAX_WIDTH, everyMs: STILL_EVERY_MS, enabled: !frame });
+  const frame = useCapturedFrame(offline || !covers ? null : video, state === 'playing', cover);
+  const still = useSnapshot(cam.id, { width: FRAME_MAX_WIDTH, everyMs: STILL_EVERY_MS, enabled: !frame && !!covers });
   const { picture, note, spinner } = tilePicture({ offline, state, frame, still: still === brokenStill ? null : still });
   return (
     <div class="kiosk-cell" data-camera={cam.id}>
@@ -83,7 +86,7 @@ function WallTile({ cam, small }: { cam: CameraView; small: boolean }) {
       {picture && (
         <img
           class={classes('kiosk-picture', small && 'cover')}
-          src={picture}
+          src={checkedAddress(picture)}
           alt=""
           onError={() => picture === still && setBrokenStill(still)}
         />

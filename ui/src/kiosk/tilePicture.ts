@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import type { PrivacyCover } from '../live/covers/store';
 import { paintPrivacyCovers } from '../live/covers/geometry';
 import type { LiveState } from '../live/LiveVideo';
+import { objectAddress, releaseObjectAddress } from '../core/address';
 
 export const FRAME_MAX_WIDTH = 960;
 const FRAME_QUALITY = 0.8;
@@ -73,9 +74,9 @@ export function useCapturedFrame(video: HTMLVideoElement | null, playing: boolea
       const blob = await captureFrame(video, latestCover.current).catch(() => null);
       if (stopped || !blob) return;
       const before = held.current;
-      held.current = URL.createObjectURL(blob);
+      held.current = objectAddress(blob);
       setFrame(held.current);
-      if (before) URL.revokeObjectURL(before);
+      if (before) releaseObjectAddress(before);
     };
     const first = setTimeout(() => {
       void capture();
@@ -90,7 +91,7 @@ export function useCapturedFrame(video: HTMLVideoElement | null, playing: boolea
 
   useEffect(
     () => () => {
-      if (held.current) URL.revokeObjectURL(held.current);
+      if (held.current) releaseObjectAddress(held.current);
       held.current = null;
     },
     [],

@@ -1,9 +1,11 @@
-import { cleanup, fireEvent, render, screen } from '@testing-library/preact';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/preact';
+import { useState } from 'preact/hooks';
 import { Camera } from 'lucide-preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Button, IconButton } from './Button';
 import { KeyValueList } from './Card';
 import { Field, Segmented, Switch, Tabs } from './Field';
+import { LimitedText } from './LimitedText';
 import { ErrorNotice } from './Notice';
 import { Meter, Sparkline, StatusBadge, StatusDot } from './Status';
 
@@ -154,5 +156,29 @@ describe('status and failures', () => {
     expect(screen.getByRole('alert').textContent).toBe('Disk is full. Try again');
     fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
     expect(onRetry).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('LimitedText', () => {
+  function Note({ saved }: { saved: string[] }) {
+    const [text, setText] = useState('');
+    saved.push(text);
+    return (
+      <>
+        <LimitedText multiline aria-label="Note" limit={3} value={text} onChange={setText} />
+        <p>{`${3 - [...text].length} characters left`}</p>
+      </>
+    );
+  }
+
+  it('shows only what it keeps, even when a refused edit leaves the kept text as it was', async () => {
+    const saved: string[] = [];
+    render(<Note saved={saved} />);
+    const field = screen.getByLabelText('Note') as HTMLTextAreaElement;
+    await act(() => void fireEvent.input(field, { target: { value: '😀😀😀' } }));
+    expect(screen.getByText('0 characters left')).toBeTruthy();
+    await act(() => void fireEvent.input(field, { target: { value: '😀😀😀😀' } }));
+    expect(field.value).toBe('😀😀😀');
+    expect(saved[saved.length - 1]).toBe('😀😀😀');
   });
 });

@@ -1,6 +1,6 @@
 // The Live screen's Views, Tours and Monitors menus.
 import { ChevronDown, LayoutGrid, MonitorUp, Route } from 'lucide-preact';
-import { Button, DropdownMenu, useToast, type MenuItem } from '../kit';
+import { Button, DropdownMenu, useErrorToast, useToast, type MenuItem } from '../kit';
 import type { Monitors, Views } from './views/hooks';
 import { count, type SavedView } from './views/model';
 import type { MonitorContent } from './views/monitorProtocol';
@@ -30,6 +30,7 @@ const menuButton = (label: string, icon: typeof LayoutGrid) => (props: object) =
 
 export function LiveMenus({ store, monitors, layout, activeView, chosenView, content, onView, onTour, onSaveView, onManage }: LiveMenusProps) {
   const toast = useToast();
+  const errorToast = useErrorToast();
   const { views, tours } = store;
 
   const viewItems: MenuItem[] = [
@@ -40,8 +41,7 @@ export function LiveMenus({ store, monitors, layout, activeView, chosenView, con
     viewItems.push({
       label: `Update “${chosenView.name}”`,
       onSelect: () => {
-        store.saveView({ ...chosenView, cameras: layout });
-        toast('View updated');
+        store.saveView({ ...chosenView, cameras: layout }).then(() => toast('View updated'), errorToast);
       },
     });
   }

@@ -129,8 +129,14 @@ export function LiveScreen() {
       </div>
     );
   }
+  const adding = dialog?.kind === 'add' && <AddToInvestigationDialog addition={dialog.addition} onClose={() => setDialog(null)} />;
   if (phone) {
-    return <div class="live-screen phone">{focused ? focusView(focused) : <PhoneCards />}</div>;
+    return (
+      <div class="live-screen phone">
+        {focused ? focusView(focused) : <PhoneCards />}
+        {adding}
+      </div>
+    );
   }
 
   const selected = focused ? [focused.id] : shown;
@@ -227,7 +233,7 @@ export function LiveScreen() {
         />
       )}
       {dialog?.kind === 'manage' && <ViewsToursDialog tab={dialog.tab} store={store} onClose={() => setDialog(null)} />}
-      {dialog?.kind === 'add' && <AddToInvestigationDialog addition={dialog.addition} onClose={() => setDialog(null)} />}
+      {adding}
     </div>
   );
 }

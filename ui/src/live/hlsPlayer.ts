@@ -1,6 +1,7 @@
 // HLS for live pictures: the playback library on Media Source Extensions
 // where the browser has them, else the browser's own HLS playback.
 import Hls from 'hls.js';
+import { checkedAddress } from '../core/address';
 
 /** Where playback sits behind the live edge, in target segment durations. */
 export const LIVE_SYNC_SEGMENTS = 3;
@@ -65,8 +66,14 @@ export function playWithLibrary(url: string, video: HTMLVideoElement, { onFatal 
 /** Plays `url` as the element's own source; its "error" counts as fatal. */
 export function playNatively(url: string, video: HTMLVideoElement, { onFatal }: HlsHandlers): HlsRun {
   const onError = () => onFatal();
+  const source = checkedAddress(url);
+  if (!source) {
+    // Reported once the caller holds the run, as an element's error would be.
+    queueMicrotask(onFatal);
+    return { stop: () => {} };
+  }
   video.addEventListener('error', onError);
-  video.src = url;
+  video.src = source;
   tryPlay(video);
   return { stop: () => video.removeEventListener('error', onError) };
 }

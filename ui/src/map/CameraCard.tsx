@@ -1,6 +1,7 @@
 // The small card of a chosen pin: the camera's still, its name and status,
 // and the way to watch it live or play it back.
 import { CameraOff, Play, Video, X } from 'lucide-preact';
+import { checkedAddress } from '../core/address';
 import { useConsoleNavigation, type CameraView } from '../core/state';
 import { useSnapshot } from '../core/snapshots';
 import { Button, IconButton, StatusBadge } from '../kit';
@@ -32,7 +33,7 @@ export function CameraCard({ camera, at, boxWidth, onClose }: CameraCardProps) {
       onPointerDown={(event) => event.stopPropagation()}
     >
       <div class="map-card-still">
-        {still && !offline ? <img src={still} alt="" /> : <CameraOff size={22} aria-hidden="true" />}
+        {still && !offline ? <img src={checkedAddress(still)} alt="" /> : <CameraOff size={22} aria-hidden="true" />}
         <IconButton icon={X} label="Close" small class="map-card-close" onClick={onClose} />
       </div>
       <div class="map-card-head">

@@ -4,6 +4,7 @@
 // camera is dropped where it belongs and pins are dragged to move them.
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { ImageOff, Maximize, ZoomIn, ZoomOut } from 'lucide-preact';
+import { checkedPicture } from '../core/address';
 import type { CameraView } from '../core/state';
 import { EmptyState, IconButton } from '../kit';
 import { CameraCard } from './CameraCard';
@@ -180,7 +181,7 @@ export function FloorPlanView({ plan, image, cams, editing, armed, selected, onS
       >
         <img
           class="map-plan-picture"
-          src={image}
+          src={checkedPicture(image)}
           alt={plan.name}
           draggable={false}
           onLoad={(event) => {

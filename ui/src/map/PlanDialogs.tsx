@@ -1,11 +1,13 @@
 // Adding, renaming and deleting a floor plan. A plan exists once its picture
 // is stored and the list written, so the picture is written first and waited
 // for; a failure leaves the dialog open and changes nothing else.
-import { useRef, useState } from 'preact/hooks';
-import { useConsoleAccess, useConsoleAccount } from '../core/state';
-import { Button, ConfirmDialog, ErrorNotice, Field, Modal, Spinner, useToast } from '../kit';
+import { useState } from 'preact/hooks';
+import { checkedPicture } from '../core/address';
+import { useLatestToken } from '../core/latest';
+import { PREFS_NOT_READ, useConsoleAccess, useConsoleAccount } from '../core/state';
+import { Button, ConfirmDialog, ErrorNotice, Field, LimitedText, Modal, Spinner, useToast } from '../kit';
 import { nameFromFile, pictureSummary, PICTURE_TYPES, preparePicture, type PreparedPicture } from './preparePicture';
-import { addedImages, NAME_LIMIT, newPlanId, planImageKey, PLANS_KEY, roomFor, type FloorPlan } from './prefs';
+import { addedImages, NAME_LIMIT, newPlanId, planImageKey, PLANS_KEY, readPlans, roomFor, type FloorPlan } from './prefs';
 
 export const NO_ROOM = 'There is no room for another floor plan. Delete one you no longer need, then add this one.';
 
@@ -21,14 +23,7 @@ function NameField({ name, setName, error }: { name: string; setName: (name: str
   return (
     <Field label="Name" error={error}>
       {(id) => (
-        <input
-          id={id}
-          class="input"
-          maxLength={NAME_LIMIT}
-          placeholder="Ground floor"
-          value={name}
-          onInput={(event) => setName(event.currentTarget.value)}
-        />
+        <LimitedText id={id} class="input" limit={NAME_LIMIT} placeholder="Ground floor" value={name} onChange={setName} />
       )}
     </Field>
   );
@@ -42,7 +37,7 @@ export interface AddFloorPlanDialogProps {
 
 export function AddFloorPlanDialog({ plans, onClose, onAdded }: AddFloorPlanDialogProps) {
   const { api } = useConsoleAccess();
-  const { prefs, setPref } = useConsoleAccount();
+  const { prefs, prefsStatus, setPref } = useConsoleAccount();
   const toast = useToast();
   const [name, setName] = useState('');
   const [picture, setPicture] = useState<PreparedPicture | null>(null);
@@ -53,18 +48,18 @@ export function AddFloorPlanDialog({ plans, onClose, onAdded }: AddFloorPlanDial
   const [failure, setFailure] = useState<{ error: unknown } | null>(null);
   const [noRoom, setNoRoom] = useState(false);
   // Each file chosen starts a new preparation; one that finishes after a newer one began is dropped.
-  const preparation = useRef(0);
+  const preparations = useLatestToken();
 
   const choose = async (file: File | undefined) => {
     if (!file) return;
-    const mine = ++preparation.current;
+    const current = preparations.take();
     setPreparing(true);
     setPicture(null);
     setPictureError(null);
     setNoRoom(false);
     if (!name.trim()) setName(nameFromFile(file.name));
     const result = await preparePicture(file);
-    if (mine !== preparation.current) return;
+    if (!current()) return;
     setPreparing(false);
     if (result.ok) setPicture(result.picture);
     else setPictureError(result.error);
@@ -75,6 +70,8 @@ export function AddFloorPlanDialog({ plans, onClose, onAdded }: AddFloorPlanDial
     setTried(true);
     if (error || !picture || preparing || saving) return;
     setFailure(null);
+    // The room left and the other plans are known only once the preferences were read.
+    if (prefsStatus !== 'ready') return setFailure({ error: new Error(PREFS_NOT_READ) });
     if (!roomFor(prefs, addedImages, picture.dataUrl)) return setNoRoom(true);
     setNoRoom(false);
     setSaving(true);
@@ -86,7 +83,12 @@ export function AddFloorPlanDialog({ plans, onClose, onAdded }: AddFloorPlanDial
       return setFailure({ error: cause });
     }
     addedImages.set(id, picture.dataUrl);
-    setPref(PLANS_KEY, [...plans, { id, name: name.trim(), places: {} }]);
+    try {
+      await setPref(PLANS_KEY, (stored) => [...readPlans(stored), { id, name: name.trim(), places: {} }]);
+    } catch (cause) {
+      setSaving(false);
+      return setFailure({ error: cause });
+    }
     toast('Floor plan added');
     onAdded(id);
   };
@@ -115,7 +117,7 @@ export function AddFloorPlanDialog({ plans, onClose, onAdded }: AddFloorPlanDial
       {preparing && <Spinner />}
       {picture && (
         <figure class="map-plan-preview">
-          <img src={picture.dataUrl} alt="Preview of the floor plan" />
+          <img src={checkedPicture(picture.dataUrl)} alt="Preview of the floor plan" />
           <figcaption>{pictureSummary(picture)}</figcaption>
         </figure>
       )}
@@ -131,16 +133,22 @@ export function RenamePlanDialog({ plan, plans, onClose }: { plan: FloorPlan; pl
   const toast = useToast();
   const [name, setName] = useState(plan.name);
   const [tried, setTried] = useState(false);
+  const [saving, setSaving] = useState(false);
+  const [failure, setFailure] = useState<{ error: unknown } | null>(null);
   const error = nameError(name, plans, plan.id);
-  const submit = () => {
+  const submit = async () => {
     setTried(true);
-    if (error) return;
+    if (error || saving) return;
     const trimmed = name.trim();
     if (trimmed !== plan.name) {
-      setPref(
-        PLANS_KEY,
-        plans.map((p) => (p.id === plan.id ? { ...p, name: trimmed } : p)),
-      );
+      setSaving(true);
+      setFailure(null);
+      try {
+        await setPref(PLANS_KEY, (stored) => readPlans(stored).map((p) => (p.id === plan.id ? { ...p, name: trimmed } : p)));
+      } catch (cause) {
+        setSaving(false);
+        return setFailure({ error: cause });
+      }
       toast('Floor plan renamed');
     }
     onClose();
@@ -153,25 +161,25 @@ export function RenamePlanDialog({ plan, plans, onClose }: { plan: FloorPlan; pl
       footer={
         <>
           <Button onClick={onClose}>Cancel</Button>
-          <Button type="submit" variant="primary">
+          <Button type="submit" variant="primary" busy={saving}>
             Save changes
           </Button>
         </>
       }
     >
       <NameField name={name} setName={setName} error={tried ? error : null} />
+      {failure && <ErrorNotice error={failure.error} />}
     </Modal>
   );
 }
 
 export interface DeletePlanDialogProps {
   plan: FloorPlan;
-  plans: FloorPlan[];
   onClose: () => void;
   onDeleted: () => void;
 }
 
-export function DeletePlanDialog({ plan, plans, onClose, onDeleted }: DeletePlanDialogProps) {
+export function DeletePlanDialog({ plan, onClose, onDeleted }: DeletePlanDialogProps) {
   const { api } = useConsoleAccess();
   const { setPref } = useConsoleAccount();
   const toast = useToast();
@@ -180,11 +188,9 @@ export function DeletePlanDialog({ plan, plans, onClose, onDeleted }: DeletePlan
     const key = planImageKey(plan.id);
     await api.putPrefs({ [key]: null });
     addedImages.delete(plan.id);
-    setPref(key, null);
-    setPref(
-      PLANS_KEY,
-      plans.filter((p) => p.id !== plan.id),
-    );
+    // The picture is gone already; this second write only brings the page's copy in step, and may fail unseen.
+    setPref(key, () => null).catch(() => {});
+    await setPref(PLANS_KEY, (stored) => readPlans(stored).filter((p) => p.id !== plan.id));
     onDeleted();
     toast('Floor plan deleted');
   };

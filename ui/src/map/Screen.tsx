@@ -6,7 +6,7 @@ import { useMemo, useState } from 'preact/hooks';
 import { Ellipsis, Plus } from 'lucide-preact';
 import { useConsoleAccount, useConsoleCameras } from '../core/state';
 import type { SectionScreenProps } from '../shell/sections';
-import { Button, DropdownMenu, IconButton, Tabs, useEscapeKey, usePhoneLayout, useTheme, useToast } from '../kit';
+import { Button, DropdownMenu, IconButton, Tabs, useEscapeKey, usePhoneLayout, useTheme, useErrorToast, useToast } from '../kit';
 import { ScreenFrame } from '../kit/ScreenFrame';
 import { FloorPlanView } from './FloorPlanView';
 import { MapHints } from './MapHints';
@@ -37,6 +37,7 @@ export function MapScreen({ label }: SectionScreenProps) {
   const [theme] = useTheme();
   const phone = usePhoneLayout();
   const toast = useToast();
+  const errorToast = useErrorToast();
   const [tab, setTab] = useState<string>(STREET_TAB);
   const [placing, setPlacing] = useState(false);
   const [armed, setArmed] = useState<string | null>(null);
@@ -54,9 +55,15 @@ export function MapScreen({ label }: SectionScreenProps) {
   const placed = cameras.filter((c) => places[c.id]);
   const unplaced = cameras.filter((c) => !places[c.id]);
 
+  // Each write is made from what the recorder keeps; a failed one shows the pins as they were, and says so.
   const store = (next: Places) => {
-    if (plan) setPref(PLANS_KEY, plans.map((p) => (p.id === plan.id ? { ...p, places: next } : p)));
-    else setPref(GEO_KEY, geo.home ? { home: geo.home, places: next } : { places: next });
+    const written = plan
+      ? setPref(PLANS_KEY, (stored) => readPlans(stored).map((p) => (p.id === plan.id ? { ...p, places: next } : p)))
+      : setPref(GEO_KEY, (stored) => {
+          const { home } = readGeo(stored);
+          return home ? { home, places: next } : { places: next };
+        });
+    written.catch(errorToast);
   };
   const pointOf = (a: number, b: number) => (plan ? planPoint(a, b) : streetPoint(a, b));
   const onPlace = (id: string, a: number, b: number) => {
@@ -75,8 +82,10 @@ export function MapScreen({ label }: SectionScreenProps) {
   };
   const onSetHome = (view: Home) => {
     const [lat, lng] = streetPoint(view.lat, view.lng);
-    setPref(GEO_KEY, { home: { lat, lng, zoom: view.zoom }, places: geo.places });
-    toast('Home view saved');
+    setPref(GEO_KEY, (stored) => ({ home: { lat, lng, zoom: view.zoom }, places: readGeo(stored).places })).then(
+      () => toast('Home view saved'),
+      errorToast,
+    );
   };
   const showTab = (next: string) => {
     setTab(next);
@@ -172,7 +181,7 @@ export function MapScreen({ label }: SectionScreenProps) {
       )}
       {dialog === 'rename' && plan && <RenamePlanDialog plan={plan} plans={plans} onClose={() => setDialog(null)} />}
       {dialog === 'delete' && plan && (
-        <DeletePlanDialog plan={plan} plans={plans} onClose={() => setDialog(null)} onDeleted={() => showTab(STREET_TAB)} />
+        <DeletePlanDialog plan={plan} onClose={() => setDialog(null)} onDeleted={() => showTab(STREET_TAB)} />
       )}
     </ScreenFrame>
   );

@@ -3,6 +3,7 @@
 // lower qualities in turn until it fits. The picture is stored as a data
 // address inside the user's preferences, so its size is counted in
 // characters.
+import { objectAddress, releaseObjectAddress } from '../core/address';
 
 export const PICTURE_TYPES = ['image/png', 'image/jpeg', 'image/webp'];
 /** Long sides tried in turn: as sharp as a floor drawing needs, down to what still reads. */
@@ -53,10 +54,10 @@ export function fitPicture(natural: { width: number; height: number }, encode: E
 
 function decode(file: Blob): Promise<HTMLImageElement | null> {
   return new Promise((resolve) => {
-    const url = URL.createObjectURL(file);
+    const url = objectAddress(file);
     const image = new Image();
     const done = (ok: boolean) => {
-      URL.revokeObjectURL(url);
+      releaseObjectAddress(url);
       resolve(ok ? image : null);
     };
     image.onload = () => done(true);

@@ -1,6 +1,7 @@
 // Looking for ONVIF devices on the recorder's network. Only the newest
 // scan's answer counts.
 import { useCallback, useRef, useState } from 'preact/hooks';
+import { useLatestToken } from '../core/latest';
 import type { DiscoveredDevice } from '../core/api';
 import { newDevices } from './camera';
 
@@ -14,16 +15,16 @@ export interface ScanState {
 
 export function useScan(probe: () => Promise<DiscoveredDevice[]>) {
   const [state, setState] = useState<ScanState>({ devices: [], scanning: false, started: false, error: null });
-  const sequence = useRef(0);
+  const scans = useLatestToken();
   const latest = useRef(probe);
   latest.current = probe;
 
   const scan = useCallback(() => {
-    const n = ++sequence.current;
+    const current = scans.take();
     setState((s) => ({ ...s, scanning: true, started: true, error: null }));
     latest.current().then(
-      (found) => n === sequence.current && setState({ devices: newDevices(found), scanning: false, started: true, error: null }),
-      (error: unknown) => n === sequence.current && setState((s) => ({ ...s, devices: [], scanning: false, error })),
+      (found) => current() && setState({ devices: newDevices(found), scanning: false, started: true, error: null }),
+      (error: unknown) => current() && setState((s) => ({ ...s, devices: [], scanning: false, error })),
     );
   }, []);
 

@@ -1,6 +1,7 @@
 // The system check's two requests, loaded once when the wizard opens and
 // again on "Check again".
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useLatestToken } from '../core/latest';
 import type { RecorderHealth, StorageVolume } from '../core/api';
 import type { Loaded } from './checks';
 
@@ -8,23 +9,18 @@ const LOADING: Loaded<never> = { loading: true, data: undefined, error: null };
 
 function useOnce<T>(load: () => Promise<T>): [Loaded<T>, () => void] {
   const [state, setState] = useState<Loaded<T>>(LOADING);
-  const generation = useRef(0);
+  const runs = useLatestToken();
   const latest = useRef(load);
   latest.current = load;
   const run = useCallback(() => {
-    const n = ++generation.current;
+    const current = runs.take();
     setState(LOADING);
     latest.current().then(
-      (data) => n === generation.current && setState({ loading: false, data, error: null }),
-      (error: unknown) => n === generation.current && setState({ loading: false, data: undefined, error }),
+      (data) => current() && setState({ loading: false, data, error: null }),
+      (error: unknown) => current() && setState({ loading: false, data: undefined, error }),
     );
   }, []);
-  useEffect(() => {
-    run();
-    return () => {
-      generation.current++;
-    };
-  }, [run]);
+  useEffect(run, [run]);
   return [state, run];
 }
 

@@ -96,7 +96,7 @@ export function PlaybackStage({ cameras, driverId, chosen, startMs, phone, head,
     coverage: controller.covs.get(c.id),
     events: events.filter((e) => e.camera_id === c.id),
     strong: chosen && c.id === driverId,
-    privacyRevision: covers.get(c.id)?.privacy_revision ?? 0,
+    privacyRevision: covers?.get(c.id)?.privacy_revision ?? 0,
   }));
 
   const page: EventPage = useCallback((limit, before, after) => backend.events(ids.join(','), limit, before, after), [backend, ids.join(',')]);

@@ -1,7 +1,7 @@
 // The strip of playback tabs: pick, rename in place, close, and add.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { Plus, X } from 'lucide-preact';
-import { IconButton } from '../kit';
+import { IconButton, LimitedText } from '../kit';
 import { TAB_NAME_MAX, type PlaybackTab } from './tabs';
 
 export interface PlaybackTabsProps {
@@ -23,14 +23,14 @@ function TabNameBox({ initial, onDone }: { initial: string; onDone: (name: strin
     onDone(name);
   };
   return (
-    <input
+    <LimitedText
       class="pb-tab-name"
       aria-label="Tab name"
-      maxLength={TAB_NAME_MAX}
+      limit={TAB_NAME_MAX}
       value={text}
       autoFocus
       onFocus={(e) => e.currentTarget.select()}
-      onInput={(e) => setText(e.currentTarget.value)}
+      onChange={setText}
       onKeyDown={(e) => {
         e.stopPropagation();
         if (e.key === 'Enter') finish(text);

@@ -2,6 +2,7 @@
 // planner. It fetches the footage windows the planner asks for, feeds them to
 // one source buffer in order, moves the playhead and reports back; the
 // planner decides everything else.
+import { objectAddress, releaseObjectAddress } from '../core/address';
 import { mimeFromInit, PlaybackPlanner } from '../core/wasm';
 import type { MediaSnapshot, PlannerCommand, WindowOutcome } from '../core/wasm';
 import { BufferRoom } from './bufferRoom';
@@ -74,7 +75,7 @@ export class RecordedPlayer {
     }
     const source = new found.cls();
     this.source = source;
-    this.objectUrl = URL.createObjectURL(source);
+    this.objectUrl = objectAddress(source);
     count('objectUrls');
     source.addEventListener('sourceopen', this.onSourceOpen, { once: true });
     if (found.managed) video.disableRemotePlayback = true;
@@ -116,7 +117,7 @@ export class RecordedPlayer {
     this.video.removeAttribute('src');
     this.video.load();
     if (this.objectUrl !== null) {
-      URL.revokeObjectURL(this.objectUrl);
+      releaseObjectAddress(this.objectUrl);
       count('objectUrls', -1);
       this.objectUrl = null;
     }

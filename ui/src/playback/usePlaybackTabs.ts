@@ -54,9 +54,10 @@ export function usePlaybackTabs(target: PlayTarget | null, phone: boolean, camer
     if (!target || target.seq <= consumedSeq) return;
     consumedSeq = target.seq;
     const name = cameraName(target.cameraId);
+    const at = target.atMs !== null && Number.isFinite(target.atMs) ? target.atMs : null;
     const tab = {
-      ...emptyTab([target.cameraId], Number.isFinite(target.atMs) ? target.atMs : null),
-      name: name && Number.isFinite(target.atMs) ? `${name} · ${whenLabel(target.atMs + NAME_LEAD_MS, Date.now())}` : null,
+      ...emptyTab([target.cameraId], at),
+      name: name && at !== null ? `${name} · ${whenLabel(at + NAME_LEAD_MS, Date.now())}` : null,
     };
     change((now) => (phone ? replaceActive(now, tab) : addTab(now, tab)));
   }, [target?.seq]);

@@ -2,13 +2,13 @@
 // it was, when and where, and the note the footage search gave it.
 import { Component } from 'preact';
 import { useState } from 'preact/hooks';
+import { checkedAddress } from '../core/address';
 import { eventShortTitle, eventTitle, sizedSnapshotUrl } from '../core/eventTexts';
 import { CATEGORY_ICONS } from '../common/EventViews';
 import type { ConsoleEvent } from '../core/wasm';
 import { dayLabel, timeLabel, whenLabel } from '../kit';
 import { classes } from '../kit/classes';
 import { UnreadDot } from '../common/UnreadDot';
-import { pageSource } from './pageSource';
 
 /** Card pictures are asked at this width; a card is never wider. */
 export const CARD_PICTURE_WIDTH = 480;
@@ -23,16 +23,18 @@ export interface EventCardProps {
 }
 
 export function cardPicture(event: ConsoleEvent): string {
-  return pageSource(event.thumbnail_url || sizedSnapshotUrl(event.best_snapshot_url || event.snapshot_url, CARD_PICTURE_WIDTH));
+  return event.thumbnail_url || sizedSnapshotUrl(event.best_snapshot_url || event.snapshot_url, CARD_PICTURE_WIDTH);
 }
 
+/** The event's picture over its category's icon, which shows while the picture is missing or broken. */
 export function EventPicture({ src, event, class: extra }: { src: string; event: ConsoleEvent; class?: string }) {
   const [failed, setFailed] = useState<string | null>(null);
   const Glyph = CATEGORY_ICONS[event.category] ?? CATEGORY_ICONS.other;
+  const picture = checkedAddress(src);
   return (
     <span class={classes('event-picture', extra)}>
       <Glyph size={22} class="event-picture-icon" aria-hidden="true" />
-      {src && failed !== src && <img src={src} alt="" loading="lazy" onError={() => setFailed(src)} />}
+      {picture && failed !== picture && <img src={picture} alt="" loading="lazy" onError={() => setFailed(picture)} />}
     </span>
   );
 }

@@ -3,6 +3,7 @@
 // knows, and the facts; with the event's actions.
 import type { ComponentChildren } from 'preact';
 import { Download, FolderPlus, Play } from 'lucide-preact';
+import { checkedAddress } from '../core/address';
 import { eventTitle, faceText, playFrom, sizedSnapshotUrl, vehicleText } from '../core/eventTexts';
 import { ConversationView, EventTrail } from '../common/EventViews';
 import { useConsole } from '../core/state';
@@ -10,7 +11,6 @@ import type { ConsoleEvent } from '../core/wasm';
 import { agoLabel, Button, KeyValueList, SidePanel, useErrorToast } from '../kit';
 import { EventPicture } from './EventCard';
 import { eventFacts, hasUsablePicture, keepKindOf, type KeepTarget } from './eventDetails';
-import { pageSource } from './pageSource';
 
 /** The panel's picture is asked at this width. */
 export const PANEL_PICTURE_WIDTH = 1280;
@@ -45,8 +45,8 @@ export function EventDetailsPanel({ phone, event, now, onClose, onExport, onAdd,
   const canUse = !!onUse && hasUsablePicture(event);
   const faces = event.recognised?.faces ?? [];
   const vehicle = event.recognised?.vehicle ?? null;
-  const picture = pageSource(sizedSnapshotUrl(event.best_snapshot_url || event.snapshot_url || event.thumbnail_url, PANEL_PICTURE_WIDTH));
-  const audio = pageSource(event.audio_url);
+  const picture = sizedSnapshotUrl(event.best_snapshot_url || event.snapshot_url || event.thumbnail_url, PANEL_PICTURE_WIDTH);
+  const audio = checkedAddress(event.audio_url);
 
   const body = (
     <div class="event-details">

@@ -1,7 +1,8 @@
 // "Seen in footage": stretches of recordings the recorder's footage search
 // matched, under the event grid. Stretches that a listed event already covers
 // are not repeated; their descriptions go onto those events' cards.
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useLatestToken } from '../core/latest';
 import { useConsole, type CameraView } from '../core/state';
 import { AddToInvestigationDialog } from '../investigations/AddToInvestigationDialog';
 import type { ConsoleEvent } from '../core/wasm';
@@ -39,7 +40,8 @@ export function FootageResults({ q, fromMs, toMs, cameraId, kinds, events, onNot
   const [loaded, setLoaded] = useState<Loaded>(NOTHING);
   const [adding, setAdding] = useState<AddTarget | null>(null);
   const [busy, setBusy] = useState(false);
-  const sequence = useRef(0);
+  // Dropped when the question changes: a page of the last question never lands on this one.
+  const question = useLatestToken();
   const kindsKey = kinds.join('\n');
 
   const ask = (cursor: string) =>
@@ -54,32 +56,33 @@ export function FootageResults({ q, fromMs, toMs, cameraId, kinds, events, onNot
     });
 
   useEffect(() => {
-    const n = ++sequence.current;
+    question.drop();
+    const current = question.hold();
     setBusy(false);
     ask('').then(
       (answer) => {
-        if (n === sequence.current) setLoaded({ items: appendPage([], answer.items), cursor: answer.next_cursor ?? '' });
+        if (current()) setLoaded({ items: appendPage([], answer.items), cursor: answer.next_cursor ?? '' });
       },
       () => {
         // The event grid above stands on its own; the footage list just stays away.
-        if (n === sequence.current) setLoaded(NOTHING);
+        if (current()) setLoaded(NOTHING);
       },
     );
   }, [api, q, cameraId, fromMs, toMs, kindsKey]);
 
   const loadMore = async () => {
     if (busy || !loaded.cursor) return;
-    const n = sequence.current;
+    const current = question.hold();
     setBusy(true);
     try {
       const answer = await ask(loaded.cursor);
-      if (n !== sequence.current) return;
+      if (!current()) return;
       setLoaded((l) => ({ items: appendPage(l.items, answer.items), cursor: answer.next_cursor ?? '' }));
     } catch (error) {
       // The cursor stays, so "Load more" can be tried again.
-      if (n === sequence.current) errorToast(error);
+      if (current()) errorToast(error);
     } finally {
-      if (n === sequence.current) setBusy(false);
+      if (current()) setBusy(false);
     }
   };
 

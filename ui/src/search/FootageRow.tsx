@@ -2,6 +2,7 @@
 // was seen in it, its description and the moments to jump to.
 import { useRef } from 'preact/hooks';
 import { CATEGORY_ICONS } from '../common/EventViews';
+import { checkedAddress } from '../core/address';
 import { useSnapshot } from '../core/snapshots';
 import { useConsole, type CameraView } from '../core/state';
 import type { EventCategory } from '../core/wasm';
@@ -54,7 +55,7 @@ export function FootageRow({ item, onAdd }: FootageRowProps) {
 
   return (
     <li ref={ref} class={classes('footage-row', cam && 'openable')} onClick={() => open(openAt)}>
-      <span class="footage-still">{still ? <img src={still} alt="" /> : <Glyph size={22} aria-hidden="true" />}</span>
+      <span class="footage-still">{still ? <img src={checkedAddress(still)} alt="" /> : <Glyph size={22} aria-hidden="true" />}</span>
       <div class="footage-text">
         <div class="footage-head">
           <strong>{cam ? cam.name : 'Removed camera'}</strong>

@@ -1,9 +1,10 @@
 // Keeps a face or vehicle picture of an event in the assistant's Memory, as
 // a picture of someone Memory knows or of someone new.
 import { useEffect, useState } from 'preact/hooks';
+import { checkedAddress } from '../core/address';
 import { useConsole } from '../core/state';
 import { useLoader } from '../core/loaders';
-import { Button, ErrorNotice, Field, Modal, Spinner, useToast } from '../kit';
+import { Button, ErrorNotice, Field, LimitedText, Modal, Spinner, useToast } from '../kit';
 import {
   keepFaceBox,
   keepPicture,
@@ -13,7 +14,6 @@ import {
   type KeepTarget,
   type MemoryChoice,
 } from './eventDetails';
-import { pageSource } from './pageSource';
 
 /** Memory keeps names this long at most, counted in characters as people see them. */
 export const MAX_NAME = 60;
@@ -35,7 +35,6 @@ const TEXTS = {
 
 const toChoice = (p: { id?: unknown; name?: unknown }): MemoryChoice => ({ id: String(p.id ?? ''), name: String(p.name ?? '') });
 const byName = (a: MemoryChoice, b: MemoryChoice) => a.name.localeCompare(b.name, undefined, { numeric: true });
-const limited = (text: string) => [...text].slice(0, MAX_NAME).join('');
 
 export interface KeepPictureDialogProps {
   target: KeepTarget;
@@ -66,7 +65,7 @@ export function KeepPictureDialog({ target, onClose, onDone }: KeepPictureDialog
 
   const loaded = memory.data !== undefined && choice !== null;
   const ready = loaded && (choice !== NEW_PROFILE || name.trim() !== '');
-  const picture = pageSource(keepPicture(target));
+  const picture = checkedAddress(keepPicture(target));
   const box = keepFaceBox(target);
 
   const keep = async () => {
@@ -144,17 +143,7 @@ export function KeepPictureDialog({ target, onClose, onDone }: KeepPictureDialog
           {choice === NEW_PROFILE && (
             <Field label="Name" hint={texts.hint}>
               {(id) => (
-                <input
-                  id={id}
-                  class="input"
-                  value={name}
-                  autoComplete="off"
-                  onInput={(e) => {
-                    const text = limited(e.currentTarget.value);
-                    e.currentTarget.value = text;
-                    setName(text);
-                  }}
-                />
+                <LimitedText id={id} class="input" limit={MAX_NAME} value={name} autocomplete="off" onChange={setName} />
               )}
             </Field>
           )}

@@ -85,7 +85,8 @@ export function SearchScreen() {
     if (selectedId && !selected) setSelectedId(null);
   }, [selectedId, selected]);
 
-  const count = countText(listed.length, feed.more, feed.loading, range.inverted);
+  // A failure takes the grid's place, so the count goes with it.
+  const count = countText(listed.length, feed.more, feed.loading || feed.error != null, range.inverted);
   const filtersSet = filters.cameraId !== '' || filters.from !== '' || filters.to !== '';
   const anything = typed.trim() !== '' || filtersSet;
   const clear = () => {

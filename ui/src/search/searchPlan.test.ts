@@ -44,5 +44,5 @@ describe('the search plan', () => {
     [12, false, false, '12 events'],
     [200, true, false, '200+ events'],
     [1, true, false, '1+ events'],
-  ])('%i events, more %s, loading %s: %j', (n, more, loading, text) => expect(countText(n, more, loading, false)).toBe(text));
+  ])('%i events, more %s, unshown %s: %j', (n, more, unshown, text) => expect(countText(n, more, unshown, false)).toBe(text));
 });

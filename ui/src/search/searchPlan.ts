@@ -76,9 +76,13 @@ export function searchPlan<P extends QueryProfile>(
   };
 }
 
-/** The count beside the chips: "12 events", "200+ events", "1 event"; "" while loading. */
-export function countText(listed: number, more: boolean, loading: boolean, inverted: boolean): string {
-  if (loading) return '';
+/**
+ * The count beside the chips: "12 events", "200+ events", "1 event"; "" while
+ * no list is shown (the first page loading, or a failure in its place), so
+ * the count never claims events the screen does not show.
+ */
+export function countText(listed: number, more: boolean, unshown: boolean, inverted: boolean): string {
+  if (unshown) return '';
   if (inverted) return 'The end is before the start';
   if (more) return `${listed}+ events`;
   return listed === 1 ? '1 event' : `${listed} events`;

@@ -6,6 +6,7 @@ import { consoleEvent, eventRun, NOON } from './testEvents';
 import { useEventFeedFrom, type FetchEvents } from './useEventFeed';
 
 const ids = (events: readonly ConsoleEvent[]) => events.map((e) => e.id);
+const NONE_READ: ReadonlySet<string> = new Set();
 const settle = () => act(async () => void (await new Promise((r) => setTimeout(r, 0))));
 
 /** A recorder holding `all` (newest first); `honours` says whether it takes the "before" bound. */
@@ -36,7 +37,8 @@ describe('mergeFresh', () => {
 
 describe('useEventFeed', () => {
   function mount(fetchEvents: FetchEvents, page = 100, latest: ConsoleEvent[] = [], held: ConsoleEvent[] = []) {
-    return renderHook(({ latest: l }) => useEventFeedFrom(fetchEvents, l, held, null, { page }), { initialProps: { latest } });
+    const initialProps: { latest: ConsoleEvent[]; read?: ReadonlySet<string> } = { latest };
+    return renderHook(({ latest: l, read = NONE_READ }) => useEventFeedFrom(fetchEvents, l, held, read, null, { page }), { initialProps });
   }
 
   it('pages back to the end of an honest recorder', async () => {
@@ -109,6 +111,14 @@ describe('useEventFeed', () => {
     await settle();
     expect(ids(result.current.events)).toEqual(['new', 'e0', 'e1', 'e2']);
     expect(result.current.events[0].acknowledged).toBe(true);
+  });
+
+  it('shows an event marked read as read even when the console state does not hold it', async () => {
+    const rec = recorder(eventRun(3).map((e) => ({ ...e, acknowledged: false })));
+    const { result, rerender } = mount(rec.fetchEvents);
+    await settle();
+    rerender({ latest: [], read: new Set(['e2']) });
+    expect(result.current.events.map((e) => e.acknowledged)).toEqual([false, false, true]);
   });
 
   it('drops the answer of a first page that was replaced', async () => {

@@ -48,24 +48,26 @@ interface FeedState {
 const START: FeedState = { events: [], loading: true, more: false, busy: false, error: null };
 
 export function useEventFeed(cameraId: string | null | undefined, options: EventFeedOptions = {}): EventFeed {
-  const { backend, events, alerts } = useConsole();
+  const { backend, events, alerts, readIds } = useConsole();
   const fetchEvents = useCallback<FetchEvents>(
     (camera, limit, before, after, filter) => backend.events(camera, limit, before, after, filter),
     [backend],
   );
-  return useEventFeedFrom(fetchEvents, events, alerts, cameraId, options);
+  return useEventFeedFrom(fetchEvents, events, alerts, readIds, cameraId, options);
 }
 
 /**
  * The feed over any source of pages. `latest` is the console state's newest
  * events (a change of its first event asks the first page again); `held` and
  * `latest` also give the current form of an event the state holds, so a
- * "read" mark shows at once.
+ * "read" mark shows at once. `readIds` are the events marked read in this
+ * page, which also covers events older than the state holds.
  */
 export function useEventFeedFrom(
   fetchEvents: FetchEvents,
   latest: readonly ConsoleEvent[],
   held: readonly ConsoleEvent[],
+  readIds: ReadonlySet<string>,
   cameraId: string | null | undefined,
   { page = DEFAULT_PAGE, fromMs = null, toMs = null, profileId = null, plate = null }: EventFeedOptions = {},
 ): EventFeed {
@@ -154,7 +156,14 @@ export function useEventFeedFrom(
     for (const e of latest) map.set(e.id, e);
     return map;
   }, [latest, held]);
-  const shown = useMemo(() => state.events.map((e) => byId.get(e.id) ?? e), [state.events, byId]);
+  const shown = useMemo(
+    () =>
+      state.events.map((e) => {
+        const current = byId.get(e.id) ?? e;
+        return !current.acknowledged && readIds.has(e.id) ? { ...current, acknowledged: true } : current;
+      }),
+    [state.events, byId, readIds],
+  );
 
   return { ...state, events: shown, loadMore, reload };
 }

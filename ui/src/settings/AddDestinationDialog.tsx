@@ -1,7 +1,7 @@
 // Adding a destination: a webhook, an email address or an ntfy topic. The
 // webhook's secret and the ntfy token live only in this dialog's state.
 import { useState } from 'preact/hooks';
-import { Button, Field, Modal, Notice, Segmented, useToast } from '../kit';
+import { Button, Field, LimitedText, Modal, Notice, Segmented, useToast } from '../kit';
 import type { Body } from '../core/api/request';
 import { errorMessage, errorStatus } from '../core/errors';
 import { useConsoleAccess } from '../core/state';
@@ -102,7 +102,7 @@ export function AddDestinationDialog({ ntfyOffered, onClose, onAdded }: AddDesti
     >
       <Segmented<Kind> label="Kind" value={kind} options={kinds} onChange={setKind} />
       <Field label="Name" error={shown(errors.name)}>
-        {(id) => <input id={id} maxLength={80} placeholder={NAME_PLACEHOLDERS[kind]} value={name} onInput={(e) => setName(e.currentTarget.value)} />}
+        {(id) => <LimitedText id={id} limit={80} placeholder={NAME_PLACEHOLDERS[kind]} value={name} onChange={setName} />}
       </Field>
       {kind === 'webhook' && (
         <>
@@ -136,7 +136,7 @@ export function AddDestinationDialog({ ntfyOffered, onClose, onAdded }: AddDesti
             hint={`The public server, ${PUBLIC_NTFY_SERVER}, or the address of your own ntfy server.`}
             error={shown(errors.server)}
           >
-            {(id) => <input id={id} maxLength={300} value={server} onInput={(e) => setServer(e.currentTarget.value)} />}
+            {(id) => <LimitedText id={id} limit={300} value={server} onChange={setServer} />}
           </Field>
           {isHttp(server) && (
             <Notice tone="warn">
@@ -151,7 +151,7 @@ export function AddDestinationDialog({ ntfyOffered, onClose, onAdded }: AddDesti
           >
             {(id) => (
               <div class="settings-inline">
-                <input id={id} maxLength={64} value={topic} onInput={(e) => setTopic(e.currentTarget.value)} />
+                <LimitedText id={id} limit={64} value={topic} onChange={setTopic} />
                 <Button small onClick={() => setTopic(madeUpTopic())}>
                   Make one up
                 </Button>
@@ -160,14 +160,7 @@ export function AddDestinationDialog({ ntfyOffered, onClose, onAdded }: AddDesti
           </Field>
           <Field label="Access token (optional)" hint="Only if your ntfy server or topic needs one." error={shown(errors.token)}>
             {(id) => (
-              <input
-                id={id}
-                type="password"
-                autoComplete="off"
-                maxLength={200}
-                value={token}
-                onInput={(e) => setToken(e.currentTarget.value)}
-              />
+              <LimitedText id={id} type="password" autocomplete="off" limit={200} value={token} onChange={setToken} />
             )}
           </Field>
           <SettingSwitch title="Send the picture with the alert" checked={picture} onChange={setPicture}>

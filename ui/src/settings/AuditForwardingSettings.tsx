@@ -1,7 +1,7 @@
 // The audit log: sending it to a syslog server and keeping a copy in the
 // Torvena account.
 import { useState } from 'preact/hooks';
-import { Button, Card, ConfirmDialog, ErrorNotice, Field, Notice, Segmented, Spinner, useErrorToast, useToast } from '../kit';
+import { Button, Card, ConfirmDialog, ErrorNotice, Field, LimitedText, Notice, Segmented, Spinner, useErrorToast, useToast } from '../kit';
 import type { AuditForwarding, SyslogProtocol } from '../core/api';
 import { useLoader, useNow } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
@@ -142,13 +142,7 @@ function SyslogCard({ state, writer, onSaved }: CardProps) {
       </SettingSwitch>
       <Field label="Server" hint="Its name or IP address." error={showServer || edits.host !== undefined || stored.enabled ? hostMessage : null}>
         {(id) => (
-          <input
-            id={id}
-            maxLength={200}
-            value={host}
-            disabled={!writer}
-            onInput={(e) => setEdits({ ...edits, host: e.currentTarget.value })}
-          />
+          <LimitedText id={id} limit={200} value={host} disabled={!writer} onChange={(next) => setEdits({ ...edits, host: next })} />
         )}
       </Field>
       <Field label="Protocol" hint={explanation}>
@@ -163,14 +157,7 @@ function SyslogCard({ state, writer, onSaved }: CardProps) {
       </Field>
       <Field label="Port" error={portMessage}>
         {(id) => (
-          <input
-            id={id}
-            maxLength={5}
-            inputMode="numeric"
-            value={port}
-            disabled={!writer}
-            onInput={(e) => setEdits({ ...edits, port: e.currentTarget.value })}
-          />
+          <LimitedText id={id} limit={5} inputMode="numeric" value={port} disabled={!writer} onChange={(next) => setEdits({ ...edits, port: next })} />
         )}
       </Field>
       {failure ? (

@@ -1,16 +1,16 @@
 // What yesterday's summary would say, as the destinations get it.
 import { Badge, Button, ErrorNotice, Modal, Notice, Spinner } from '../kit';
+import { checkedAddress } from '../core/address';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
 import { shortTime } from '../core/time';
 import { dayText } from './digest';
-import { webLink } from './links';
 
 export function DigestPreviewDialog({ assistant, onClose }: { assistant: boolean; onClose: () => void }) {
   const { api } = useConsoleAccess();
   const load = useLoader(() => api.digestPreview(), [api]);
   const preview = load.data;
-  const link = webLink(preview?.link);
+  const link = checkedAddress(preview?.link);
   const cameras = preview?.cameras.filter((c) => c.events > 0 || c.went_offline) ?? [];
   return (
     <Modal
@@ -63,7 +63,7 @@ export function DigestPreviewDialog({ assistant, onClose }: { assistant: boolean
               <ul class="digest-top">
                 {preview.top.map((t) => {
                   const at = Date.parse(t.at);
-                  const picture = webLink(t.picture_url);
+                  const picture = checkedAddress(t.picture_url);
                   return (
                     <li key={t.event_id}>
                       {picture ? <img src={picture} alt="" loading="lazy" /> : <span class="digest-blank" />}

@@ -1,7 +1,7 @@
 // The settings everyone who signs in shares: the site's name, the address
 // links in notifications use, and two switches.
 import { useState } from 'preact/hooks';
-import { Button, Card, ErrorNotice, Field, useToast } from '../kit';
+import { Button, Card, ErrorNotice, Field, LimitedText, useToast } from '../kit';
 import type { RecorderSettings } from '../core/api';
 import { useConsoleAccess, useConsoleAccount } from '../core/state';
 import { EXAMPLE_ADDRESS } from './address';
@@ -104,13 +104,12 @@ export function RecorderCard({ settings, onSaved }: { settings: RecorderSettings
     >
       <Field label="Site name" hint="Shown in the top bar.">
         {(id) => (
-          <input
+          <LimitedText
             id={id}
-           
-            maxLength={80}
+            limit={80}
             placeholder="Home"
             value={edits.site_name ?? settings.site_name ?? ''}
-            onInput={(e) => setEdits({ ...edits, site_name: e.currentTarget.value })}
+            onChange={(site_name) => setEdits({ ...edits, site_name })}
           />
         )}
       </Field>
@@ -120,13 +119,12 @@ export function RecorderCard({ settings, onSaved }: { settings: RecorderSettings
         error={addressMessage}
       >
         {(id) => (
-          <input
+          <LimitedText
             id={id}
-           
-            maxLength={200}
+            limit={200}
             placeholder="https://"
             value={edits.external_url ?? settings.external_url ?? ''}
-            onInput={(e) => setEdits({ ...edits, external_url: e.currentTarget.value })}
+            onChange={(external_url) => setEdits({ ...edits, external_url })}
           />
         )}
       </Field>

@@ -2,6 +2,7 @@
 // code, the link's state, and notifications to phones and browsers.
 import { useState } from 'preact/hooks';
 import { Badge, Button, Card, ConfirmDialog, ErrorNotice, KeyValueList, Notice, Spinner, useToast } from '../kit';
+import { checkedAddress } from '../core/address';
 import type { RemoteAccessStatus } from '../core/api';
 import { errorMessage, errorStatus } from '../core/errors';
 import { useLoader, useNow } from '../core/loaders';
@@ -138,7 +139,7 @@ function Pairing({ status, now, busy, act, onTurnOff }: { status: RemoteAccessSt
         <p>
           Scan the code with your phone, or open{' '}
           {claim.href ? (
-            <a class="link" href={claim.href} target="_blank" rel="noopener noreferrer">
+            <a class="link" href={checkedAddress(claim.href, null)} target="_blank" rel="noopener noreferrer">
               {claim.host}
             </a>
           ) : (

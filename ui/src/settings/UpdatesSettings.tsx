@@ -2,13 +2,13 @@
 // console never installs by itself; a desktop host may hand in its installer.
 import { useState } from 'preact/hooks';
 import { Button, Card, ConfirmDialog, ErrorNotice, KeyValueList, Notice, useErrorToast, useToast } from '../kit';
+import { checkedAddress } from '../core/address';
 import type { RecorderUpdates } from '../core/api';
 import { useLoader } from '../core/loaders';
 import { dateTimeLabel } from '../core/time';
 import { checkUpdateSource } from '../core/upkeep';
 import { WhatChangedLink } from '../status';
 import { LoadGate } from './LoadGate';
-import { webLink } from './links';
 import { useMaintenance } from './useMaintenance';
 
 /** What a desktop host offers: starting the installer; resolves once it has started. */
@@ -30,7 +30,7 @@ export function UpdatesSettings({ native }: { native?: UpdateInstaller }) {
 }
 
 function UpdateState({ updates, native }: { updates: RecorderUpdates; native?: UpdateInstaller }) {
-  const notes = webLink(updates.notes_url);
+  const notes = checkedAddress(updates.notes_url);
   return (
     <>
       <KeyValueList
@@ -79,7 +79,7 @@ function HowToUpdate({ updates, native }: { updates: RecorderUpdates; native?: U
       <p>
         Open Torvena Manager on the computer the recorder runs on and install it from there, or download the installer.{' '}
         {trusted && (
-          <a class="link" href={updates.download_url} target="_blank" rel="noopener noreferrer">
+          <a class="link" href={checkedAddress(updates.download_url, null)} target="_blank" rel="noopener noreferrer">
             Download the installer
           </a>
         )}

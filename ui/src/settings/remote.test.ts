@@ -31,6 +31,7 @@ describe('remote access texts', () => {
   it('links the claim page only over https, naming its host', () => {
     expect(claimLink('https://app.torvena.com/claim?code=X')).toEqual({ href: 'https://app.torvena.com/claim?code=X', host: 'app.torvena.com' });
     expect(claimLink('javascript:alert(1)').href).toBeUndefined();
+    expect(claimLink('\u0001javascript:alert(1)').href).toBeUndefined();
     expect(claimLink('http://app.torvena.com/claim').href).toBeUndefined();
     expect(claimLink('not a url')).toEqual({ href: undefined, host: 'app.torvena.com' });
   });

@@ -1,5 +1,6 @@
 // Remote access's texts: the pairing countdown, the connection paths and
 // sentences made of the recorder's own error texts.
+import { checkedAddress } from '../core/address';
 import type { RemoteAccessStatus } from '../core/api';
 import { CLOUD_APP_URL } from '../core/settings';
 
@@ -35,11 +36,12 @@ export function livePairing(status: RemoteAccessStatus, now: number) {
 
 /** The claim address as a link (https only), and the host its text shows. */
 export function claimLink(claimUrl: string): { href: string | undefined; host: string } {
+  const address = checkedAddress(claimUrl, null);
+  const href = address?.startsWith('https:') ? address : undefined;
   try {
-    const url = new URL(claimUrl);
-    return { href: url.protocol === 'https:' ? claimUrl : undefined, host: url.host };
+    return { href, host: new URL(claimUrl).host };
   } catch {
-    return { href: undefined, host: new URL(CLOUD_APP_URL).host };
+    return { href, host: new URL(CLOUD_APP_URL).host };
   }
 }
 

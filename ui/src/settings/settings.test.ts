@@ -22,6 +22,18 @@ describe('the recorder address', () => {
     ['https://nvr.example.net:9997#', AFTER],
     ['https://nvr.example.net:9997/?', AFTER],
     ['https://nvr.example.net?a=1', AFTER],
+    // Read on the text as typed: the parser would make these a bare address.
+    ['https://rec.example.net:9997/.', AFTER],
+    ['https://rec.example.net:9997/..', AFTER],
+    ['https://rec.example.net:9997\\', AFTER],
+    ['https://@rec.example.net', 'Leave the user name and password out of the address.'],
+    ['https://a@b@rec.example.net', 'Leave the user name and password out of the address.'],
+    ['https:///rec.example.net', 'The address needs a host name or an IP address.'],
+    ['https:/rec.example.net', /^Enter an address that starts with/],
+    ['https:\\\\rec.example.net', /^Enter an address that starts with/],
+    ['\u0001https://rec.example.net', /^Enter an address that starts with/],
+    ['https://rec.exa\tmple.net', /^Enter an address that starts with/],
+    ['http://[2001:db8::1]:9997', null],
   ])('%j gives %j', (text, expected) => {
     const message = addressError(text);
     if (expected instanceof RegExp) expect(message).toMatch(expected);
@@ -34,6 +46,9 @@ describe('the recorder address', () => {
       external_url: 'https://b.example.net:9997',
     });
     expect(recorderChanges(stored, { external_url: '' })).toEqual({ external_url: '' });
+    // Saved as the browser writes it, so what is stored is what links use.
+    expect(recorderChanges(stored, { external_url: 'HTTPS://Rec.Example.NET:443/' })).toEqual({ external_url: 'https://rec.example.net' });
+    expect(recorderChanges(stored, { external_url: 'https://A.example.net:9997' })).toEqual({});
     expect(recorderChanges({}, { site_name: '' })).toEqual({});
   });
 });

@@ -2,6 +2,7 @@
 // QR code, finished by polling the recorder until the code is used.
 import { ExternalLink } from 'lucide-preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { checkedAddress } from '../core/address';
 import type { RecorderBackend } from '../core/backend';
 import { setupApi } from '../core/api';
 import type { ConsoleSession } from '../core/wasm';
@@ -69,7 +70,7 @@ export function SetupAccountPairing(props: SetupAccountPairingProps) {
           <p class="pairing-code" aria-label="Pairing code">
             {String(pairing.code ?? '')}
           </p>
-          <a class="btn btn-primary block" href={target} target="_blank" rel="noopener noreferrer">
+          <a class="btn btn-primary block" href={checkedAddress(target, null)} target="_blank" rel="noopener noreferrer">
             <ExternalLink size={16} aria-hidden="true" />
             Continue at {claimHost(target)}
           </a>

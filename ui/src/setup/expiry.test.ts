@@ -31,6 +31,7 @@ describe('claimUrl', () => {
     ['plain http falls back to the claim page', { code: 'AB 12', claim_url: 'http://x.example/c' }, 'https://app.torvena.com/claim?code=AB%2012'],
     ['no address', { code: 'Q&R' }, 'https://app.torvena.com/claim?code=Q%26R'],
     ['a script address is never used', { code: 'Z', claim_url: 'javascript:alert(1)' }, 'https://app.torvena.com/claim?code=Z'],
+    ['nor one whose scheme hides behind a control character', { code: 'Z', claim_url: '\u0001javascript:alert(1)' }, 'https://app.torvena.com/claim?code=Z'],
   ])('%s', (_name, answer, url) => {
     expect(claimUrl(answer)).toBe(url);
   });

@@ -35,7 +35,7 @@ describe('SharedClipPage', () => {
     render(<SharedClipPage token={TOKEN} />);
     expect(await screen.findByRole('heading', { name: 'Gate: van' })).toBeTruthy();
     const link = screen.getByRole('link', { name: /Download, 1.5 MB/ });
-    expect(link.getAttribute('href')).toBe('/v1/media/shared/x/video.mp4?sig=1&download=1');
+    expect(link.getAttribute('href')).toBe(`${location.origin}/v1/media/shared/x/video.mp4?sig=1&download=1`);
     expect(link.getAttribute('download')).toBe('Gate van.mp4');
     expect(link.getAttribute('referrerpolicy')).toBe('no-referrer');
     expect(screen.getByText(/^Gate · /)).toBeTruthy();

@@ -3,6 +3,7 @@
 import { render } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { Download } from 'lucide-preact';
+import { checkedAddress } from '../core/address';
 import { Notice } from '../kit/Notice';
 import { Spinner } from '../kit/Status';
 import { Button } from '../kit/Button';
@@ -89,10 +90,10 @@ function ReadyClip({ clip }: { clip: SharedClip }) {
       {unplayable ? (
         <Notice tone="warn">This browser cannot play this video. Download it and open it in a player such as VLC.</Notice>
       ) : (
-        <video controls playsInline preload="metadata" src={clip.video_url} onError={() => setUnplayable(true)} />
+        <video controls playsInline preload="metadata" src={checkedAddress(clip.video_url)} onError={() => setUnplayable(true)} />
       )}
       <p>
-        <a class="btn btn-default" href={downloadHref(clip.video_url)} download={sharedFileName(clip.label)} rel="noreferrer" referrerpolicy="no-referrer">
+        <a class="btn btn-default" href={checkedAddress(downloadHref(clip.video_url))} download={sharedFileName(clip.label)} rel="noreferrer" referrerpolicy="no-referrer">
           <Download size={15} aria-hidden="true" /> Download{size}
         </a>
       </p>

@@ -1,5 +1,6 @@
 // Asking the recorder about a shared clip. The token is the whole permission:
 // the request carries no cookie, authorisation or referrer and is never cached.
+import { checkedAddress } from '../core/address';
 
 export interface SharedClip {
   video_url: string;
@@ -25,22 +26,18 @@ export const UNREACHABLE = 'The recorder could not be reached. Check your connec
 export const CANNOT_SHOW = 'The recorder cannot show this clip right now. Try again in a minute.';
 export const NOT_A_RECORDER = 'This address did not answer like a Torvena recorder.';
 
-// The page plays and links this address, so only http(s) or one relative to the page will do.
-function isSafeAddress(address: string): boolean {
-  const scheme = /^\s*([a-z][a-z0-9+.-]*):/i.exec(address);
-  return !scheme || ['http', 'https'].includes(scheme[1].toLowerCase());
-}
-
 const text = (value: unknown): value is string => typeof value === 'string' && value !== '';
 
-function asSharedClip(body: unknown): SharedClip | null {
+// The page plays and links the video's address, so it is kept only as the checked address.
+function asSharedClip(body: unknown, page: string): SharedClip | null {
   if (!body || typeof body !== 'object') return null;
   const clip = body as Record<string, unknown>;
   if (!text(clip.video_url) || !text(clip.range_started_at) || !text(clip.range_ended_at)) return null;
-  if (!isSafeAddress(clip.video_url)) return null;
+  const video = checkedAddress(clip.video_url, page);
+  if (!video) return null;
   const optional = (key: string) => (typeof clip[key] === 'string' ? (clip[key] as string) : undefined);
   return {
-    video_url: clip.video_url,
+    video_url: video,
     range_started_at: clip.range_started_at,
     range_ended_at: clip.range_ended_at,
     label: optional('label'),
@@ -52,7 +49,7 @@ function asSharedClip(body: unknown): SharedClip | null {
   };
 }
 
-export async function fetchSharedClip(token: string, fetcher: typeof fetch = fetch): Promise<SharedClipAnswer> {
+export async function fetchSharedClip(token: string, fetcher: typeof fetch = fetch, page = location.href): Promise<SharedClipAnswer> {
   if (!SHARE_TOKEN.test(token)) return { state: 'gone' };
   let response: Response;
   try {
@@ -76,6 +73,6 @@ export async function fetchSharedClip(token: string, fetcher: typeof fetch = fet
     const error = body && typeof body === 'object' ? (body as { error?: unknown }).error : undefined;
     return { state: 'failed', message: text(error) ? error : CANNOT_SHOW };
   }
-  const clip = asSharedClip(body);
+  const clip = asSharedClip(body, page);
   return clip ? { state: 'ready', clip } : { state: 'failed', message: NOT_A_RECORDER };
 }

@@ -1,12 +1,13 @@
 // The block of the sign-in form that starts a sign-in through the cloud
 // account; it shows nothing when the recorder offers none.
 import { useEffect, useState } from 'preact/hooks';
+import { checkedAddress } from '../core/address';
 import type { RecorderBackend } from '../core/backend';
 import { errorSentence } from '../core/errors';
 import { setupApi } from '../core/api';
 import { Button, Notice } from '../kit';
 import { BrandMark } from '../kit/BrandMark';
-import { beginCloudSignIn, cloudProvider, type CloudProvider } from './cloud';
+import { INVALID_CLOUD_ADDRESS, beginCloudSignIn, cloudProvider, type CloudProvider } from './cloud';
 
 export function CloudSignInButton({ backend }: { backend: RecorderBackend }) {
   const [provider, setProvider] = useState<CloudProvider | null>(null);
@@ -30,7 +31,9 @@ export function CloudSignInButton({ backend }: { backend: RecorderBackend }) {
     setBusy(true);
     setError(null);
     try {
-      location.assign(await beginCloudSignIn(provider));
+      const address = checkedAddress(await beginCloudSignIn(provider), null);
+      if (!address) throw new Error(INVALID_CLOUD_ADDRESS);
+      location.assign(address);
     } catch (failure) {
       setError(errorSentence(failure));
       setBusy(false);

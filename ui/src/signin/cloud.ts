@@ -52,13 +52,15 @@ function randomText(bytes: number): string {
   return base64url(crypto.getRandomValues(new Uint8Array(bytes)));
 }
 
+export const INVALID_CLOUD_ADDRESS = 'The recorder gave an address for Torvena that is not valid.';
+
 /** The address to send the browser to; stores the pending sign-in first. Fails with a sentence. */
 export async function beginCloudSignIn(provider: CloudProvider): Promise<string> {
   let address: URL;
   try {
     address = new URL(provider.authorize_url);
   } catch {
-    throw new Error('The recorder gave an address for Torvena that is not valid.');
+    throw new Error(INVALID_CLOUD_ADDRESS);
   }
   const localHttp = address.protocol === 'http:' && (address.hostname === 'localhost' || address.hostname === '127.0.0.1');
   if (address.protocol !== 'https:' && !localHttp) {

@@ -2,6 +2,7 @@
 // recorder and version.
 import { ExternalLink, X } from 'lucide-preact';
 import { useEffect, useId, useState } from 'preact/hooks';
+import { checkedAddress } from '../core/address';
 import { useConsoleAccess } from '../core/state';
 import { IconButton } from '../kit';
 import { WEB_SITE_NAME } from '../core/settings';
@@ -57,7 +58,7 @@ export function WhatsNewPanel() {
           ))}
         </ul>
       )}
-      <a class="whats-new-link" href={link} target="_blank" rel="noopener noreferrer">
+      <a class="whats-new-link" href={checkedAddress(link, null)} target="_blank" rel="noopener noreferrer">
         {entries.length > 0 ? 'Read the release notes' : `Read what changed on ${WEB_SITE_NAME}`}
         <ExternalLink size={13} aria-hidden="true" />
       </a>
@@ -70,7 +71,7 @@ export function WhatChangedLink({ version }: { version: unknown }) {
   const normal = normalizeVersion(version);
   if (!normal) return null;
   return (
-    <a class="link whats-changed" href={changelogLink(normal)} target="_blank" rel="noopener noreferrer">
+    <a class="link whats-changed" href={checkedAddress(changelogLink(normal), null)} target="_blank" rel="noopener noreferrer">
       What changed
     </a>
   );

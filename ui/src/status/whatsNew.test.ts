@@ -58,10 +58,13 @@ describe('what changed after an update', () => {
     expect(store.json(SEEN_KEY)).toEqual({ r1: 'v1.36.0' });
   });
 
-  it('a covering entry whose address is not a web address gets the changelog link', async () => {
-    const { shown } = await decide('v1.35.2', '1.36.0', [entry('1.36.0', { url: 'javascript:alert(1)' })]);
-    expect(shown?.link).toBe(CHANGELOG);
-  });
+  it.each(['javascript:alert(1)', '\u0001javascript:alert(1)', 'java\tscript:alert(1)', '/notes/1.36'])(
+    'a covering entry whose address %j is not a whole web address gets the changelog link',
+    async (url) => {
+      const { shown } = await decide('v1.35.2', '1.36.0', [entry('1.36.0', { url })]);
+      expect(shown?.link).toBe(CHANGELOG);
+    },
+  );
 
   it('waits up to 7 days for the feed, then shows the changelog link', async () => {
     const store = memoryStore();

@@ -2,6 +2,7 @@
 // and version, after an update, as soon as the release feed describes the
 // version or at the latest 7 days after the update was first noticed. The
 // memory is per recorder id in local storage; storage failures are ignored.
+import { checkedAddress } from '../core/address';
 import { CHANGELOG_URL } from '../core/settings';
 import type { SystemInfo } from '../core/api';
 import { isObject } from '../core/api/request';
@@ -56,8 +57,6 @@ function firstSighting(store: Store, id: string, version: string, now: number): 
   return now;
 }
 
-const isWebAddress = (url: string | undefined): url is string => !!url && /^https?:\/\//i.test(url);
-
 export const changelogLink = (version: string): string => `${CHANGELOG_URL}#${version}`;
 
 export interface WhatsNewInput {
@@ -90,6 +89,6 @@ export async function decideWhatsNew({ info, store, feed, now }: WhatsNewInput):
     entries: (entries ?? []).filter(
       (entry) => compareVersions(entry.version, seen) > 0 && compareVersions(entry.from ?? entry.version, v) <= 0,
     ),
-    link: isWebAddress(covering?.url) ? covering.url : changelogLink(v),
+    link: checkedAddress(covering?.url, null) ?? changelogLink(v),
   };
 }

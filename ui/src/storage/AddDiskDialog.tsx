@@ -1,12 +1,12 @@
 // Adding a disk: choose a mounted folder or type one, let the recorder test
 // it, confirm its warnings, name it and add it.
 import { useState } from 'preact/hooks';
-import { Badge, Button, ErrorNotice, Field, KeyValueList, Modal, Notice, Spinner, Switch, useToast } from '../kit';
+import { Badge, Button, ErrorNotice, Field, KeyValueList, LimitedText, Modal, Notice, Spinner, Switch, useToast } from '../kit';
+import { useLatestToken } from '../core/latest';
 import { useLoader } from '../core/loaders';
 import { formatBytes } from '../core/wasm';
 import { useConsoleAccess } from '../core/state';
 import { addDiskBody, addNameError, canAddDisk, candidateLine, defaultDiskName, isCandidatePressed, reportFacts, seemsContained } from './addDisk';
-import { limitPoints } from './counts';
 import { HowTo } from './HowTo';
 import { NAME_LIMIT } from './volumes';
 import type { VolumeCandidate, VolumeTest } from './types';
@@ -22,8 +22,11 @@ export function AddDiskDialog({ onClose, onAdded }: AddDiskDialogProps) {
   const candidates = useLoader<VolumeCandidate[]>(() => api.volumeCandidates(), [api]);
   const [path, setPath] = useState('');
   const [create, setCreate] = useState(false);
-  const [report, setReport] = useState<VolumeTest | null>(null);
+  // A test report, with the folder it was made for: it stands only while that folder is still the one typed.
+  const [answered, setAnswered] = useState<{ path: string; create: boolean; report: VolumeTest } | null>(null);
   const [checking, setChecking] = useState(false);
+  // A check whose folder was changed while it ran is dropped when it answers.
+  const checks = useLatestToken();
   const [checkError, setCheckError] = useState<{ error: unknown } | null>(null);
   const [ticked, setTicked] = useState<string[]>([]);
   const [typedName, setTypedName] = useState<string | null>(null);
@@ -31,7 +34,9 @@ export function AddDiskDialog({ onClose, onAdded }: AddDiskDialogProps) {
   const [addError, setAddError] = useState<{ error: unknown } | null>(null);
 
   const forget = () => {
-    setReport(null);
+    checks.drop();
+    setChecking(false);
+    setAnswered(null);
     setTicked([]);
     setCheckError(null);
     setAddError(null);
@@ -40,6 +45,7 @@ export function AddDiskDialog({ onClose, onAdded }: AddDiskDialogProps) {
     setPath(next);
     forget();
   };
+  const report = answered && answered.path === path.trim() && answered.create === create ? answered.report : null;
   const name = typedName ?? (report ? defaultDiskName(report.path ?? path.trim()) : '');
   const input = { path, name, create, report, ticked, checking };
 
@@ -47,13 +53,15 @@ export function AddDiskDialog({ onClose, onAdded }: AddDiskDialogProps) {
     const folder = path.trim();
     if (!folder || checking) return;
     forget();
+    const current = checks.take();
     setChecking(true);
     try {
-      setReport(await api.testVolume(folder, create));
+      const answer = await api.testVolume(folder, create);
+      if (current()) setAnswered({ path: folder, create, report: answer });
     } catch (error) {
-      setCheckError({ error });
+      if (current()) setCheckError({ error });
     } finally {
-      setChecking(false);
+      if (current()) setChecking(false);
     }
   };
 
@@ -135,7 +143,8 @@ export function AddDiskDialog({ onClose, onAdded }: AddDiskDialogProps) {
         {(id) => (
           <div class="folder-row">
             <input id={id} class="mono" placeholder="/mnt/nas/torvena" value={path} onInput={(e) => changePath(e.currentTarget.value)} />
-            <Button disabled={!path.trim()} onClick={() => void check()}>
+            {/* Until there is a report this is the form's main step, so Enter checks the folder. */}
+            <Button type={report ? 'button' : 'submit'} disabled={!path.trim()} onClick={report ? () => void check() : undefined}>
               Check this folder
             </Button>
           </div>
@@ -190,12 +199,7 @@ export function AddDiskDialog({ onClose, onAdded }: AddDiskDialogProps) {
           {report.ok && (
             <Field label="Name" hint="How the disk is called in the console." error={addNameError(name)}>
               {(id) => (
-                <input
-                  id={id}
-                  placeholder={defaultDiskName(report.path ?? path.trim())}
-                  value={name}
-                  onInput={(e) => setTypedName(limitPoints(e.currentTarget.value, NAME_LIMIT))}
-                />
+                <LimitedText id={id} placeholder={defaultDiskName(report.path ?? path.trim())} limit={NAME_LIMIT} value={name} onChange={setTypedName} />
               )}
             </Field>
           )}

@@ -1,12 +1,12 @@
 // One saved clip: its name (renamed in place), facts, state and actions.
 import { Download, EllipsisVertical, Square, Trash2 } from 'lucide-preact';
 import { useRef, useState } from 'preact/hooks';
-import { Badge, Button, DropdownMenu, IconButton, Meter, Spinner, dateTimeLabel, useErrorToast, useToast } from '../kit';
+import { Badge, Button, DropdownMenu, IconButton, LimitedText, Meter, Spinner, dateTimeLabel, useErrorToast, useEscapeKey, useToast } from '../kit';
 import { formatBytes, formatSpan } from '../core/wasm';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { clipActions, clipIsGone, clipIsWorking, clipName, rangeOf, removalText, timelapsePlaysMs, type ClipAction, type ClipPermissions } from './clips';
 import { downloadClip } from '../common/clipFiles';
-import { limitPoints, num } from './counts';
+import { num } from './counts';
 import type { Clip } from './types';
 
 export const CLIP_NAME_LIMIT = 120;
@@ -154,8 +154,15 @@ function RenameClip({ clip, onDone, onChanged }: { clip: Clip; onDone: () => voi
   const toast = useToast();
   const errorToast = useErrorToast();
   const [text, setText] = useState(clip.label ?? '');
-  // One save per editing: Enter followed by the input losing focus saves once.
+  // Set while a save runs and once the editing ended: Enter followed by the input losing focus saves
+  // once, and the input losing focus as Escape removes it saves nothing.
   const saving = useRef(false);
+  const cancel = () => {
+    saving.current = true;
+    onDone();
+  };
+  // Escape ends the renaming only: as the topmost holder of Escape, a surrounding dialog stays open.
+  useEscapeKey(cancel);
   const save = async () => {
     if (saving.current) return;
     const label = text.trim();
@@ -176,21 +183,17 @@ function RenameClip({ clip, onDone, onChanged }: { clip: Clip; onDone: () => voi
     onDone();
   };
   return (
-    <input
+    <LimitedText
       class="clip-rename"
       aria-label="Name of the clip"
       autoFocus
+      limit={CLIP_NAME_LIMIT}
       value={text}
-      onInput={(e) => setText(limitPoints(e.currentTarget.value, CLIP_NAME_LIMIT))}
+      onChange={setText}
       onKeyDown={(e) => {
         if (e.key === 'Enter') {
           e.preventDefault();
           void save();
-        } else if (e.key === 'Escape') {
-          // Ends the renaming only; a surrounding dialog stays open.
-          e.stopPropagation();
-          e.preventDefault();
-          onDone();
         }
       }}
       onBlur={() => void save()}

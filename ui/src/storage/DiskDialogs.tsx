@@ -1,9 +1,9 @@
 // Renaming and retiring a disk.
 import { useState } from 'preact/hooks';
-import { Button, ErrorNotice, Field, Modal, Notice, useToast } from '../kit';
+import { Button, ErrorNotice, Field, LimitedText, Modal, Notice, useToast } from '../kit';
 import { useConsoleAccess } from '../core/state';
 import { useDialogAction } from './useDialogAction';
-import { limitPoints, num } from './counts';
+import { num } from './counts';
 import { diskNameError, displayName, noTargetWarning, NAME_LIMIT, targetLabel, targetsFor } from './volumes';
 import type { StorageVolume } from './types';
 
@@ -54,7 +54,7 @@ export function RenameDiskDialog({ volume, onClose, onDone }: DialogProps) {
     >
       <Field label="Name" hint={volume.mount_path} error={tried ? problem : null}>
         {(id) => (
-          <input id={id} value={text} onInput={(e) => setText(limitPoints(e.currentTarget.value, NAME_LIMIT))} />
+          <LimitedText id={id} limit={NAME_LIMIT} value={text} onChange={setText} />
         )}
       </Field>
       {action.failed && <ErrorNotice error={action.error} />}

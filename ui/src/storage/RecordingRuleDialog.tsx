@@ -1,10 +1,9 @@
 // Creating or editing a recording rule: its name, how long it keeps
 // recordings and in which quality it writes them.
 import { useState } from 'preact/hooks';
-import { Button, ErrorNotice, Field, Modal, Notice, useToast } from '../kit';
+import { Button, ErrorNotice, Field, LimitedText, Modal, Notice, useToast } from '../kit';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { useDialogAction } from './useDialogAction';
-import { limitPoints } from './counts';
 import {
   createBody,
   EVENT_KINDS,
@@ -79,7 +78,7 @@ export function RecordingRuleDialog({ policy, onClose }: RecordingRuleDialogProp
     >
       <Field label="Name" error={shown.name}>
         {(id) => (
-          <input id={id} placeholder="Entrances" value={form.name} onInput={(e) => set({ name: limitPoints(e.currentTarget.value, RULE_NAME_LIMIT) })} />
+          <LimitedText id={id} placeholder="Entrances" limit={RULE_NAME_LIMIT} value={form.name} onChange={(name) => set({ name })} />
         )}
       </Field>
       <Field label="Keep recordings for" hint="Recordings older than this are deleted." error={shown.days}>

@@ -1,6 +1,7 @@
 // The rules of adding a disk: which candidate a typed folder falls under,
 // the facts of a test report, and the body of the add request.
-import { codePoints, NAME_LIMIT } from './volumes';
+import { countText } from '../kit/textLimit';
+import { NAME_LIMIT } from './volumes';
 import { count, grouped, num } from './counts';
 import type { VolumeCandidate, VolumeTest } from './types';
 
@@ -50,7 +51,7 @@ export function reportFacts(report: VolumeTest, format: (bytes: number) => strin
 }
 
 export function addNameError(name: string): string | null {
-  return codePoints(name.trim()) > NAME_LIMIT ? 'A name can be at most 80 characters.' : null;
+  return countText(name.trim()) > NAME_LIMIT ? 'A name can be at most 80 characters.' : null;
 }
 
 export interface AddDiskInput {

@@ -20,8 +20,3 @@ export function joinNames(names: string[]): string {
   return `${names.slice(0, -1).join(', ')} and ${names[names.length - 1]}`;
 }
 
-/** The text cut to at most `limit` code points, as typed names are limited. */
-export function limitPoints(text: string, limit: number): string {
-  const points = [...text];
-  return points.length > limit ? points.slice(0, limit).join('') : text;
-}

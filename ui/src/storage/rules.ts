@@ -1,7 +1,7 @@
 // Recording rules: their texts, and the rule dialog's starting values,
 // checks and the body it sends. Nothing here does I/O.
 import { grouped } from './counts';
-import { codePoints } from './volumes';
+import { countText } from '../kit/textLimit';
 import type { EventQuality, RecordingPolicy } from './types';
 
 /** A whole day in the recorder's nanoseconds. */
@@ -114,7 +114,7 @@ export function ruleErrors(form: RuleForm, start: RuleForm, policy: RecordingPol
   if (!name) errors.name = 'Enter a name.';
   else if (others.some((p) => p.id !== policy?.id && p.name.trim().toLowerCase() === name.toLowerCase()))
     errors.name = 'Another rule already has this name.';
-  else if (codePoints(name) > RULE_NAME_LIMIT) errors.name = 'A name can be at most 80 characters.';
+  else if (countText(name) > RULE_NAME_LIMIT) errors.name = 'A name can be at most 80 characters.';
   if ((!policy || form.days.trim() !== start.days) && wholeIn(form.days, 1, 365) === null)
     errors.days = 'Enter a whole number of days from 1 to 365.';
   if (form.quality === 'events') {

@@ -1,6 +1,7 @@
 // What a disk row shows and allows, decided from the recorder's records
 // alone: it does no I/O and reads no clock (the caller passes `now`).
 import type { Tone } from '../kit';
+import { countText } from '../kit/textLimit';
 import { formatSpan } from '../core/wasm';
 import { count, grouped, joinNames, num } from './counts';
 import { isMoveActive } from './moves';
@@ -190,13 +191,10 @@ export const usedShare = (volume: StorageVolume): number => {
 
 export const NAME_LIMIT = 80;
 
-/** Length in code points, as names are limited. */
-export const codePoints = (text: string): number => [...text].length;
-
 /** The error of a disk name typed into the rename dialog, or null. */
 export function diskNameError(text: string): string | null {
   const name = text.trim();
   if (!name) return 'Enter a name.';
-  if (codePoints(name) > NAME_LIMIT) return 'A name can be at most 80 characters.';
+  if (countText(name) > NAME_LIMIT) return 'A name can be at most 80 characters.';
   return null;
 }

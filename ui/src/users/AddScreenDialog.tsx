@@ -4,13 +4,15 @@ import { useState } from 'preact/hooks';
 import type { WallScreen } from '../core/api';
 import { errorStatus } from '../core/errors';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
-import { Button, ErrorNotice, Field, Modal, Notice, useToast } from '../kit';
+import { Button, ErrorNotice, Field, LimitedText, Modal, Notice, useToast } from '../kit';
 import { typedCode } from '../kiosk/pairing';
 import { useDialogAction } from '../storage/useDialogAction';
 import { CameraPicker } from './CameraPicker';
 import { reduceCameras } from './rules';
 
 const NAME_LIMIT = 64;
+/** Six digits shown as "123 456". */
+const CODE_FIELD_LIMIT = 7;
 
 /** The address a screen opens to show its code. */
 export const kioskAddress = () => `${location.origin}${location.pathname}#/kiosk`;
@@ -75,19 +77,13 @@ export function AddScreenDialog({ screen, onDone, onClose }: AddScreenDialogProp
       {!screen && (
         <Field label="Code" hint={`On the screen, open ${kioskAddress()} to see its code.`} error={tried ? codeError : null}>
           {(id) => (
-            <input id={id} inputMode="numeric" maxLength={7} placeholder="123 456" autocomplete="off" value={code} onInput={(e) => setCode(typedCode(e.currentTarget.value))} />
+            <LimitedText id={id} inputMode="numeric" limit={CODE_FIELD_LIMIT} filter={typedCode} placeholder="123 456" autocomplete="off" value={code} onChange={setCode} />
           )}
         </Field>
       )}
       <Field label="Name" hint={screen ? undefined : 'Leave blank to use the name the screen gives, such as TV (Chrome).'} error={tried ? nameError : null}>
         {(id) => (
-          <input
-            id={id}
-            maxLength={NAME_LIMIT}
-            placeholder={screen ? undefined : 'Kitchen tablet'}
-            value={name}
-            onInput={(e) => setName(e.currentTarget.value)}
-          />
+          <LimitedText id={id} limit={NAME_LIMIT} placeholder={screen ? undefined : 'Kitchen tablet'} value={name} onChange={setName} />
         )}
       </Field>
       <CameraPicker label="Cameras it may show" cameras={cameras} value={chosen} onChange={setChosen} />

@@ -12,6 +12,9 @@
 //   approval: {...}   an approval asked for in the answer
 //   incidents, decisions: lists for the activity log
 //   tokens: n, interval_ms: t   an answer of n words written t ms apart
+//   session_id: id    answers name this conversation id: the one asked for
+//                     moves under it (as a recorder that started the
+//                     conversation over under a new id); "" for none
 // `POST /__sim/ai/conversations {id, messages}` keeps a conversation of that many messages;
 // `PATCH`/`DELETE /v1/ai/conversations/<id>` rename and delete one.
 import type { ServerResponse } from 'node:http';
@@ -30,6 +33,7 @@ interface Switches {
   decisions: Obj[];
   tokens: number;
   interval_ms: number;
+  session_id: string;
 }
 
 interface Conversation {
@@ -55,6 +59,7 @@ const fresh = (): Switches => ({
   decisions: [],
   tokens: 0,
   interval_ms: 5,
+  session_id: '',
 });
 
 /** The answer's records as text, in pieces of a few characters. */
@@ -98,6 +103,12 @@ export default function aiChat(r: Router): void {
     if (!id || !conversations.has(id)) {
       id = `conv-${++counter}`;
       conversations.set(id, { id, kind: 'chat', state: 'idle', title: String(b.message ?? 'Chat').slice(0, 40), items: [], created_at: now, last_message_at: now });
+    }
+    if (on.session_id && on.session_id !== id) {
+      const moved = conversations.get(id)!;
+      conversations.delete(id);
+      id = on.session_id;
+      conversations.set(id, { ...moved, id });
     }
     const conversation = conversations.get(id)!;
     const turn = conversation.items.length / 2 + 1;

@@ -2,7 +2,8 @@
 // answer), a raw restore, the passphrase-protected settings backup with its
 // restore staged in parts, and the start-up configuration file. Switches on
 // `/__sim/backup` make a part fail, the status missing, unlocking refused
-// for good (410) or a recorder that cannot restart itself.
+// for good (410) or a recorder that cannot restart itself; its answer also
+// says whether a whole-recorder backup waits for the next start.
 import { createHash, randomUUID } from 'node:crypto';
 import { rfc3339, type Json } from '../http.js';
 import { failure, ok, type Router } from '../router.js';
@@ -47,7 +48,10 @@ export default function backup(r: Router): void {
   let lastBackup: Json | null = null;
   let lastRestore: Json | null = null;
   let config: Json = { ...SAMPLE_CONFIG };
+  // A whole-recorder backup taken in, used at the next start.
+  let wholeStaged = false;
   r.onReset(() => {
+    wholeStaged = false;
     switches = fresh();
     archives = new Map();
     pending = null;
@@ -75,6 +79,7 @@ export default function backup(r: Router): void {
 
   r.post('/v1/recorder/restore', ({ req }) => {
     if (req.body.subarray(0, 2).toString() !== 'PK') return failure(400, 'this is not a recorder backup');
+    wholeStaged = true;
     return ok({ summary: { created_at: rfc3339(Date.now() - 86_400_000), from_version: '1.2.0', cameras: 3, users: 1, same_recorder: true, config_restored: true } });
   }, 'recorder_config.manage');
 
@@ -197,11 +202,12 @@ export default function backup(r: Router): void {
     return ok({ changes, ignored });
   }, 'system.settings.write');
 
-  // {named?, missing?, part_bytes?, fail_part?, gone?, restarting?}; answers the switches and the parts asked so far.
+  // {named?, missing?, part_bytes?, fail_part?, gone?, restarting?}; answers the switches, the parts asked so far,
+  // the staged settings restore and whether a whole-recorder backup is staged.
   r.control('POST', '/__sim/backup', ({ body }) => {
     for (const key of Object.keys(switches) as (keyof Switches)[]) {
       if (body && typeof body[key] === typeof switches[key]) (switches as unknown as Json)[key] = body[key];
     }
-    return ok({ ...switches, parts, pending: pending && shown(pending) });
+    return ok({ ...switches, parts, pending: pending && shown(pending), whole_staged: wholeStaged });
   });
 }

@@ -37,8 +37,8 @@ export function createMaintenanceApi(backend: RecorderBackend) {
   return {
     backup: () => backend.blob('/v1/recorder/backup'),
     // The recorder reads a restore archive by its type; a file picked without one is the zip it asked for.
-    restore: (file: Blob) =>
-      backend.upload('/v1/recorder/restore', file.type ? file : new Blob([file], { type: 'application/zip' })) as Promise<{
+    restore: (file: Blob, onProgress?: (sentBytes: number, totalBytes: number) => void, signal?: AbortSignal | null) =>
+      backend.upload('/v1/recorder/restore', file.type ? file : new Blob([file], { type: 'application/zip' }), onProgress, signal) as Promise<{
         summary?: RestoreSummary;
       }>,
     restart: () => post<Done>('/v1/recorder/restart', {}),

@@ -7,6 +7,7 @@ import { RecorderBackend, type TransportRequest } from '../backend';
 import { json, recording, session } from '../testing';
 import { loadCore } from '../testing';
 import { ConsoleProvider, useConsole, useConsoleEvents, useConsoleNavigation, type ConsoleContextValue } from './ConsoleProvider';
+import { PREFS_NOT_READ, PREFS_RETRY_MS } from './prefs';
 
 beforeAll(loadCore);
 
@@ -292,13 +293,55 @@ describe('ConsoleProvider navigation', () => {
     act(() => seen.openLive('c2'));
     expect(seen).toMatchObject({ route: 'live', liveFocus: 'c2' });
   });
+});
 
-  it('keeps a preference locally when the recorder refuses it', async () => {
-    const { rec } = await mount((r) => (r.method === 'PUT' ? json(500, { error: 'busy' }) : undefined));
-    act(() => seen.setPref('devices.view', 'grid'));
+describe('ConsoleProvider preferences', () => {
+  const PREFS = '/v1/me/prefs';
+  const stored = { saved_views: [{ id: 'v1', name: 'Yard', cameras: ['c1'] }] };
+  const append = (stored: unknown) => [...(Array.isArray(stored) ? stored : []), { id: 'v2', name: 'Door', cameras: ['c2'] }];
+  const puts = (sent: TransportRequest[]) => sent.filter((r) => r.method === 'PUT').map((r) => String(r.body));
+  const reads = (sent: TransportRequest[]) => sent.filter((r) => r.method === 'GET' && r.path === PREFS).length;
+
+  it('writes nothing while the read fails, reads again until it succeeds, then writes from what was read', async () => {
+    let readFails = true;
+    const { rec } = await mount((r) => (r.path === PREFS && r.method === 'GET' ? (readFails ? json(503, { error: 'busy' }) : json(200, stored)) : undefined));
+    expect(seen.prefsStatus).toBe('failed');
+    let refusal: unknown;
+    await act(async () => void (await seen.setPref('saved_views', append).catch((e: unknown) => (refusal = e))));
+    expect(refusal).toEqual(new Error(PREFS_NOT_READ));
+    expect(puts(rec.sent)).toEqual([]);
+
+    readFails = false;
+    await pass(PREFS_RETRY_MS);
+    expect(reads(rec.sent)).toBe(2);
+    expect(seen.prefsStatus).toBe('ready');
+    await act(async () => void (await seen.setPref('saved_views', append)));
+    expect(JSON.parse(puts(rec.sent)[0])).toEqual({ saved_views: [...stored.saved_views, { id: 'v2', name: 'Door', cameras: ['c2'] }] });
+    await pass(60_000);
+    expect(reads(rec.sent)).toBe(2);
+  });
+
+  it('a write asked for during the first read waits for it; a refused write puts the value back and fails', async () => {
+    let answerRead: (r: Response) => void = () => {};
+    const { rec } = await mount((r) => {
+      if (r.path === PREFS && r.method === 'GET') return new Promise<Response>((done) => (answerRead = done));
+      if (r.method === 'PUT') return json(500, { error: 'disk full' });
+    });
+    expect(seen.prefsStatus).toBe('loading');
+    let failure: unknown;
+    let written: Promise<void> | undefined;
+    act(() => void (written = seen.setPref('saved_views', append).catch((e: unknown) => void (failure = e))));
     await settle();
-    expect(seen.prefs['devices.view']).toBe('grid');
-    expect(rec.sent.find((r) => r.method === 'PUT')?.body).toBe('{"devices.view":"grid"}');
+    expect(puts(rec.sent)).toEqual([]);
+
+    await act(async () => {
+      answerRead(json(200, stored));
+      await written;
+    });
+    // Made from the list that was read, refused, and the list shown is the stored one again.
+    expect(JSON.parse(puts(rec.sent)[0]).saved_views).toHaveLength(2);
+    expect(failure).toMatchObject({ kind: 'server', status: 500 });
+    expect(seen.prefs).toEqual(stored);
   });
 });
 

@@ -10,13 +10,14 @@
 import { createContext, type ComponentChildren } from 'preact';
 import { useCallback, useContext, useEffect, useMemo, useState } from 'preact/hooks';
 import type { RecorderBackend } from '../backend';
-import { createConsoleApi, type ConsoleApi, type Me, type Prefs, type RecordingPolicy } from '../api';
+import { createConsoleApi, type ConsoleApi, type Me, type RecordingPolicy } from '../api';
 import { isApiError } from '../errors';
 import { useLoader } from '../loaders';
 import type { ConsoleSession } from '../wasm';
 import { useCameraList, type CameraList } from './cameras';
 import { useEventLists, type EventLists } from './eventLists';
 import { useNavigation, type Navigation } from './navigation';
+import { usePreferences, type Preferences } from './prefs';
 
 /** Re-asks who the user is while that keeps failing. */
 export const ME_RETRY_MS = 15_000;
@@ -37,9 +38,7 @@ export interface ConsoleCameras extends CameraList {
 }
 
 /** The user's preferences, the site's name and what the assistant waits on. */
-export interface ConsoleAccount {
-  prefs: Prefs;
-  setPref: (key: string, value: unknown) => void;
+export interface ConsoleAccount extends Preferences {
   siteName: string;
   setSiteName: (name: string) => void;
   assistantWaiting: number;
@@ -133,20 +132,7 @@ export function ConsoleProvider({ backend, session, screen = false, children }: 
   const eventLists = useEventLists(api, backend, screen);
   const navigation = useNavigation();
 
-  const [prefs, setPrefs] = useState<Prefs>({});
-  const prefsLoad = useLoader(() => api.prefs(), [api]);
-  useEffect(() => {
-    if (prefsLoad.data) setPrefs((local) => ({ ...prefsLoad.data, ...local }));
-  }, [prefsLoad.data]);
-  const setPref = useCallback(
-    (key: string, value: unknown) => {
-      setPrefs((p) => ({ ...p, [key]: value }));
-      api.putPrefs({ [key]: value }).catch(() => {
-        // The local value stays; the next visit reads what the recorder kept.
-      });
-    },
-    [api],
-  );
+  const preferences = usePreferences(api);
 
   const [siteName, setSiteName] = useState('');
   const settingsLoad = useLoader(() => (screen ? nothing() : api.settings()), [api, screen]);
@@ -184,8 +170,8 @@ export function ConsoleProvider({ backend, session, screen = false, children }: 
   const shownWaiting = mayManageAssistant ? assistantWaiting : 0;
   const refreshAssistantWaiting = waitingLoad.reload;
   const account = useMemo(
-    () => ({ prefs, setPref, siteName, setSiteName, assistantWaiting: shownWaiting, refreshAssistantWaiting }),
-    [prefs, setPref, siteName, shownWaiting, refreshAssistantWaiting],
+    () => ({ ...preferences, siteName, setSiteName, assistantWaiting: shownWaiting, refreshAssistantWaiting }),
+    [preferences, siteName, shownWaiting, refreshAssistantWaiting],
   );
 
   return (

@@ -25,6 +25,14 @@ describe('buildCameraView', () => {
     ['rtsp://viewer@[fe80::1]:554/s', '[fe80::1]'],
     ['rtsp://user:pw@cam.local/stream', 'cam.local'],
     ['http://10.0.0.9?x', '10.0.0.9'],
+    // The user part ends at the last "@" before the path, so a password holding "@" stays hidden.
+    ['rtsp://admin:Tr0ub@dor@192.0.2.10:554/stream1', '192.0.2.10'],
+    ['rtsp://a@b@c@[2001:db8::7]:554', '[2001:db8::7]'],
+    ['rtsp://192.0.2.10/stream@1', '192.0.2.10'],
+    ['rtsp://192.0.2.10?user=a@b', '192.0.2.10'],
+    ['rtsp://192.0.2.10#a@b', '192.0.2.10'],
+    ['rtsp://admin:pw@/stream', ''],
+    ['rtsp://admin:p@ss@:554/stream', ''],
     ['not an address', ''],
     [undefined, ''],
   ])('host of %s', (address, host) => {

@@ -53,11 +53,22 @@ function selectedProfile(caps: CameraCapabilities | null): CameraProfile | null 
   return profiles.find((p) => isObject(p) && p.token === caps.selected_profile_token) ?? profiles[0];
 }
 
-const HOST = /^[a-z][a-z0-9+.-]*:\/\/(?:[^@/?#]*@)?(\[[^\]]*\]|[^:/?#]+)/i;
+const SCHEME = /^[a-z][a-z0-9+.-]*:\/\//i;
+const HOST_PART = /^(\[[^\]]*\]|[^:]+)/;
 
-/** The host of a source address: after the scheme and an optional user, up to ":", "/", "?" or "#". */
+/**
+ * The host of a source address: after the scheme and the user part, up to ":".
+ * The user part runs to the last "@" before the first "/", "?" or "#", since a
+ * password may hold "@" itself: no piece of it may be shown or searched.
+ */
 export function sourceHost(address: unknown): string {
-  return HOST.exec(text(address))?.[1] ?? '';
+  const source = text(address);
+  const scheme = SCHEME.exec(source);
+  if (!scheme) return '';
+  const rest = source.slice(scheme[0].length);
+  const end = rest.search(/[/?#]/);
+  const authority = end < 0 ? rest : rest.slice(0, end);
+  return HOST_PART.exec(authority.slice(authority.lastIndexOf('@') + 1))?.[1] ?? '';
 }
 
 /** "clock 2 min behind"; "" without a clock warning. */

@@ -22,7 +22,8 @@ export interface CameraList {
   /** The last failed read of the list, or null; the last known list stays. */
   camerasError: unknown;
   camera: (id: string | null | undefined) => CameraView | undefined;
-  refreshCameras: (ids?: string[]) => void;
+  /** Reads the list again (and the facts of `ids` afresh); settles once the new list is in, or the read failed. */
+  refreshCameras: (ids?: string[]) => Promise<void>;
 }
 
 /** What the camera list knows besides the list: answers by camera id. */
@@ -99,7 +100,7 @@ export function useCameraList(api: ConsoleApi, screen: boolean, policies: Record
   const refreshCameras = useCallback(
     (ids?: string[]) => {
       for (const id of ids ?? []) asked.current.delete(id);
-      reload();
+      return reload();
     },
     [reload],
   );

@@ -32,6 +32,8 @@ export interface EventLists {
   unread: number;
   refreshEvents: () => void;
   acknowledge: (eventId: string) => Promise<void>;
+  /** Events marked read in this page once the recorder took it, older ones than the lists hold included. */
+  readIds: ReadonlySet<string>;
   acknowledgeAll: () => Promise<void>;
   systemAlerts: SystemAlert[];
   refreshSystemAlerts: () => void;
@@ -88,12 +90,15 @@ export function useEventLists(api: ConsoleApi, backend: RecorderBackend, screen:
   }, [systemAlertsLoad.data]);
   const refreshSystemAlerts = systemAlertsLoad.reload;
 
+  // Screens that list events beyond the newest ones here (the search feed) show these as read too.
+  const [readIds, setReadIds] = useState<ReadonlySet<string>>(() => new Set());
   const acknowledge = useCallback(
     async (eventId: string) => {
       const mark = (e: ConsoleEvent) => (e.id === eventId ? acknowledged(e) : e);
       setLists((l) => ({ events: l.events.map(mark), alerts: l.alerts.map(mark) }));
       try {
         await api.acknowledge(eventId);
+        setReadIds((ids) => (ids.has(eventId) ? ids : new Set(ids).add(eventId)));
       } finally {
         refreshEvents();
       }
@@ -150,11 +155,12 @@ export function useEventLists(api: ConsoleApi, backend: RecorderBackend, screen:
       unread,
       refreshEvents,
       acknowledge,
+      readIds,
       acknowledgeAll,
       systemAlerts: systemAlerts.items,
       refreshSystemAlerts,
       acknowledgeSystemAlert,
     }),
-    [lists, unread, refreshEvents, acknowledge, acknowledgeAll, systemAlerts.items, refreshSystemAlerts, acknowledgeSystemAlert],
+    [lists, unread, refreshEvents, acknowledge, readIds, acknowledgeAll, systemAlerts.items, refreshSystemAlerts, acknowledgeSystemAlert],
   );
 }

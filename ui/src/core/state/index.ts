@@ -11,6 +11,8 @@ export {
 } from './ConsoleProvider';
 export type { ConsoleContextValue, ConsoleProviderProps, ConsoleAccess, ConsoleCameras, ConsoleAccount } from './ConsoleProvider';
 export type { PlayTarget, Navigation } from './navigation';
+export { PREFS_NOT_READ, PREFS_RETRY_MS } from './prefs';
+export type { Preferences, PrefsStatus } from './prefs';
 export type { EventLists } from './eventLists';
 export type { CameraList } from './cameras';
 export { buildCameraView, sortCameras } from './cameraView';

@@ -7,7 +7,8 @@ import { currentSection, redirectMemoryRoute, type Section } from '../routes';
 
 export interface PlayTarget {
   cameraId: string;
-  atMs: number;
+  /** Null: no time asked for; playback chooses where to start. */
+  atMs: number | null;
   seq: number;
 }
 
@@ -17,7 +18,7 @@ export interface Navigation {
   assistantAt: AssistantAt;
   goAssistant: (section: AssistantSection, id?: string | null, replace?: boolean) => void;
   playTarget: PlayTarget | null;
-  openPlayback: (cameraId: string, atMs: number) => void;
+  openPlayback: (cameraId: string, atMs?: number | null) => void;
   liveFocus: string | null;
   setLiveFocus: (cameraId: string | null) => void;
   openLive: (cameraId: string) => void;
@@ -69,8 +70,8 @@ export function useNavigation(): Navigation {
   }, []);
 
   const openPlayback = useCallback(
-    (cameraId: string, atMs: number) => {
-      setPlayTarget({ cameraId, atMs, seq: ++playSeq.current });
+    (cameraId: string, atMs?: number | null) => {
+      setPlayTarget({ cameraId, atMs: atMs ?? null, seq: ++playSeq.current });
       go('playback');
     },
     [go],

@@ -1,4 +1,5 @@
 // "Privacy masks on video": where the camera's masks have effect, in words.
+import { checkedAddress } from '../../core/address';
 import type { ZoneSet } from '../../core/api';
 import { dateTimeLabel, Button, Spinner } from '../../kit';
 
@@ -27,7 +28,7 @@ export function MaskingNote({ masking, polling, gaveUp, savedMasks, settingsLink
   if (gaveUp && waiting) return <p class="zone-note">The recorder has not been able to ask the camera yet. It will keep trying.</p>;
   const rectangles = masking.rectangle_only ? ' This camera only takes rectangles, so on its video each mask is the box around your shape.' : '';
   const link = settingsLink && (
-    <a href={settingsLink} target="_blank" rel="noopener noreferrer">
+    <a href={checkedAddress(settingsLink, null)} target="_blank" rel="noopener noreferrer">
       Open camera settings
     </a>
   );

@@ -1,10 +1,11 @@
 // Drawing a camera's detection zones and privacy masks on its still, and
 // saving them in one request against the revision they were loaded at.
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { checkedAddress, objectAddress, releaseObjectAddress } from '../../core/address';
 import type { ZoneKind, ZoneSet } from '../../core/api';
 import { errorStatus, isMissingEndpoint } from '../../core/errors';
 import { useConsoleAccess, type CameraView } from '../../core/state';
-import { Button, ConfirmDialog, ErrorNotice, Modal, Notice, SidePanel, Spinner, Switch, isTypingTarget, usePhoneLayout, useToast } from '../../kit';
+import { Button, ConfirmDialog, ErrorNotice, LimitedText, Modal, Notice, SidePanel, Spinner, Switch, isTypingTarget, usePhoneLayout, useToast } from '../../kit';
 import { cameraPageLink } from '../drawerRules';
 import { refreshPrivacyCovers } from '../../live/covers/store';
 import { area, MIN_AREA, midpoint, normalise, type Point } from './geometry';
@@ -63,10 +64,10 @@ export function ZoneEditor({ camera, initial, onClose, onSaved }: ZoneEditorProp
     api.snapshot(camera.id).then(
       (blob) => {
         if (gone) return;
-        url = URL.createObjectURL(blob);
+        url = objectAddress(blob);
         const fresh = url;
         setStill((old) => {
-          if (old) URL.revokeObjectURL(old);
+          if (old) releaseObjectAddress(old);
           return fresh;
         });
         setStillFailed(false);
@@ -273,7 +274,7 @@ export function ZoneEditor({ camera, initial, onClose, onSaved }: ZoneEditorProp
         <div class="zone-main">
           {still ? (
             <div class="zone-frame">
-              <img class="zone-measure" src={still} alt="" hidden onLoad={(e) => setNatural({ w: e.currentTarget.naturalWidth, h: e.currentTarget.naturalHeight })} />
+              <img class="zone-measure" src={checkedAddress(still)} alt="" hidden onLoad={(e) => setNatural({ w: e.currentTarget.naturalWidth, h: e.currentTarget.naturalHeight })} />
               <ZonePicture
                 still={still}
                 name={camera.name}
@@ -377,7 +378,7 @@ export function ZoneEditor({ camera, initial, onClose, onSaved }: ZoneEditorProp
             detection, carry no position, so the recorder cannot tell where they happened. To limit those, set the area on the camera's own
             page.{' '}
             {link && (
-              <a href={link} target="_blank" rel="noopener noreferrer">
+              <a href={checkedAddress(link, null)} target="_blank" rel="noopener noreferrer">
                 Open camera settings
               </a>
             )}
@@ -394,12 +395,12 @@ export function ZoneEditor({ camera, initial, onClose, onSaved }: ZoneEditorProp
                     {i + 1}
                   </button>
                   <div class="zone-row">
-                    <input
+                    <LimitedText
                       value={s.name}
-                      maxLength={40}
+                      limit={40}
                       placeholder="Name (optional)"
                       aria-label={`Name of shape ${i + 1}`}
-                      onInput={(e) => update(s.key, { name: e.currentTarget.value })}
+                      onChange={(name) => update(s.key, { name })}
                     />
                     <span class="zone-kind">{KIND_LABELS[s.kind] + (s.enabled ? '' : ' · switched off')}</span>
                   </div>

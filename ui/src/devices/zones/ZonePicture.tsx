@@ -1,6 +1,7 @@
 // The camera's still with the shapes drawn over it: drawing corners by
 // clicks, selecting and dragging shapes, dragging and nudging corners.
 import { useRef } from 'preact/hooks';
+import { checkedAddress } from '../../core/address';
 import type { ZoneKind } from '../../core/api';
 import { contains, edgeDistancePx, midpoint, moveShape, normalise, pointerToPoint, tagPosition, type Point } from './geometry';
 import type { Shape } from './shapes';
@@ -106,7 +107,7 @@ export function ZonePicture(props: ZonePictureProps) {
 
   return (
     <div class="zone-picture" style={{ aspectRatio: String(props.aspect), '--zone-aspect': String(props.aspect) } as Record<string, string>}>
-      <img src={props.still} alt={`Still from ${props.name}`} draggable={false} />
+      <img src={checkedAddress(props.still)} alt={`Still from ${props.name}`} draggable={false} />
       <svg
         ref={overlay}
         class="zone-overlay"

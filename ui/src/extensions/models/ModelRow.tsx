@@ -1,6 +1,7 @@
 // One model of the library: what it is, its size and where it comes from,
 // its state with the download's progress, and install, retry or remove.
 import { useState } from 'preact/hooks';
+import { checkedAddress } from '../../core/address';
 import type { Model } from '../../core/api/extensions';
 import { useConsoleAccess } from '../../core/state';
 import { Badge, Button, ConfirmDialog, Meter, Notice, useErrorToast, useToast } from '../../kit';
@@ -16,7 +17,7 @@ function Source({ source }: { source: string }) {
   const host = httpsHost(source);
   if (!host) return <>{source}</>;
   return (
-    <a href={source} target="_blank" rel="noopener noreferrer">
+    <a href={checkedAddress(source, null)} target="_blank" rel="noopener noreferrer">
       {host}
     </a>
   );

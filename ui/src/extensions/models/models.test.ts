@@ -50,6 +50,7 @@ describe('model library', () => {
     ['https://models.example.org/faces.bin', 'models.example.org'],
     ['http://models.example.org/faces.bin', null],
     ['javascript:alert(1)', null],
+    ['\u0001https://models.example.org/x', 'models.example.org'],
     ['bundled with the recorder', null],
     [undefined, null],
   ])('source %s links to %s', (source, host) => expect(httpsHost(source)).toBe(host));

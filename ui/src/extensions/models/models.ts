@@ -1,5 +1,6 @@
 // The model library's rules: which group a model is listed in, its size and
 // download progress as shown, and what removing it does. It does no I/O.
+import { checkedAddress } from '../../core/address';
 import type { Model } from '../../core/api/extensions';
 
 export interface ModelGroup {
@@ -64,11 +65,6 @@ export function removalEffect(m: Model): string {
 
 /** The host of an https source, which alone becomes a link; null for anything else. */
 export function httpsHost(source: string | undefined): string | null {
-  if (!source) return null;
-  try {
-    const url = new URL(source);
-    return url.protocol === 'https:' && url.host ? url.hostname : null;
-  } catch {
-    return null;
-  }
+  const address = checkedAddress(source, null);
+  return address?.startsWith('https:') ? new URL(address).hostname : null;
 }

@@ -1,5 +1,6 @@
 // The topics the recorder publishes to, each ready to copy.
 import { CopyBox, smartHomeDocsLink } from '../../common';
+import { checkedAddress } from '../../core/address';
 import type { MqttStatus } from '../../core/api/extensions';
 import { topicsNote } from './mqttRules';
 
@@ -29,7 +30,7 @@ export function MqttTopics({ status, pictures }: { status: MqttStatus; pictures:
       </dl>
       <p>
         {topicsNote(pictures)}{' '}
-        <a href={smartHomeDocsLink('topic-reference')} target="_blank" rel="noopener noreferrer">
+        <a href={checkedAddress(smartHomeDocsLink('topic-reference'), null)} target="_blank" rel="noopener noreferrer">
           Topic reference
         </a>
       </p>

@@ -2,11 +2,12 @@
 // drawn as a vector layer scaled exactly like the picture beside it.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useConsoleAccess } from '../../core/state';
+import { Spinner } from '../../kit';
 import { COVER_LABEL, displayScale, LABEL_PX, labelPoint } from './geometry';
 import { useCoverMap, type CoverMap } from './store';
 
-/** The covers of every camera of the signed-in console. */
-export function usePrivacyCovers(): CoverMap {
+/** The covers of every camera of the signed-in console; null until the recorder first answered. */
+export function usePrivacyCovers(): CoverMap | null {
   return useCoverMap(useConsoleAccess().api);
 }
 
@@ -54,12 +55,21 @@ function useBoxSize(anchor: { current: HTMLElement | null }, follow: boolean): S
 }
 
 export function PrivacyCoverLayer({ cameraId, cover = false, live = false, small = false, show = true }: PrivacyCoverLayerProps) {
-  const entry = usePrivacyCovers().get(cameraId);
+  const covers = usePrivacyCovers();
+  const entry = covers?.get(cameraId);
   const anchor = useRef<HTMLDivElement>(null);
   const picture = usePictureSize(anchor);
   const box = useBoxSize(anchor, !small);
   const shown = show && !!entry && entry.polygons.length > 0 && !(live && entry.on_camera);
 
+  // Until the masks are known, nothing of the picture shows: it might be one part a mask hides.
+  if (show && !covers) {
+    return (
+      <div ref={anchor} class="cover-layer covers-unknown">
+        <Spinner />
+      </div>
+    );
+  }
   return (
     <div ref={anchor} class="cover-layer" aria-hidden="true">
       {shown && picture && (

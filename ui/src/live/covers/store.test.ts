@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { coverStoreOf, refreshPrivacyCovers, COVERS_MS } from './store';
+import { coverStoreOf, refreshPrivacyCovers, COVERS_MS, FIRST_COVERS_RETRY_MS } from './store';
 
 function deferred<T>() {
   let resolve!: (value: T) => void;
@@ -34,6 +34,24 @@ describe('the privacy cover store', () => {
     await Promise.resolve();
     expect(seen).toEqual([['new']]);
     expect(store.map.get('new')?.privacy_revision).toBe(0);
+    stop();
+  });
+
+  it('knows no masks until the first answer, asks again soon after a failed first request, and reports an empty answer', async () => {
+    vi.useFakeTimers();
+    const source = { privacyCovers: vi.fn(() => Promise.reject<unknown>(new Error('busy'))) };
+    const store = coverStoreOf(source);
+    const seen: number[] = [];
+    const stop = store.subscribe((map) => seen.push(map.size));
+    await vi.advanceTimersByTimeAsync(FIRST_COVERS_RETRY_MS - 1);
+    expect(source.privacyCovers).toHaveBeenCalledTimes(1);
+    expect(store.known).toBe(false);
+
+    source.privacyCovers.mockImplementation(() => Promise.resolve([]));
+    await vi.advanceTimersByTimeAsync(1);
+    expect(source.privacyCovers).toHaveBeenCalledTimes(2);
+    expect(store.known).toBe(true);
+    expect(seen).toEqual([0]);
     stop();
   });
 

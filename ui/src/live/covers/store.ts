@@ -6,6 +6,8 @@ import type { PrivacyCover } from '../../core/api/cameras';
 
 /** Masks change only when someone edits them; once a minute keeps every picture close enough. */
 export const COVERS_MS = 60_000;
+/** Until the first answer, pictures stay covered whole; a failed first request is asked again this soon. */
+export const FIRST_COVERS_RETRY_MS = 5_000;
 
 export type CoverPoint = [number, number];
 
@@ -46,12 +48,15 @@ const EMPTY: CoverMap = new Map();
 
 export class PrivacyCoverStore {
   map: CoverMap = EMPTY;
+  /** Whether an answer ever arrived: before it, no camera's masks are known. */
+  known = false;
   text = '';
   listeners = new Set<(map: CoverMap) => void>();
   timer: ReturnType<typeof setInterval> | undefined;
   askedAt = -Infinity;
   generation = 0;
   seq = 0;
+  retry: ReturnType<typeof setTimeout> | undefined;
 
   constructor(private readonly source: CoverSource) {}
 
@@ -63,7 +68,8 @@ export class PrivacyCoverStore {
       (answer) => {
         if (n !== this.seq) return;
         const text = JSON.stringify(answer ?? null);
-        if (text === this.text) return;
+        if (this.known && text === this.text) return;
+        this.known = true;
         this.text = text;
         const map = new Map<string, PrivacyCover>();
         for (const entry of Array.isArray(answer) ? answer : []) {
@@ -74,7 +80,10 @@ export class PrivacyCoverStore {
         for (const listener of this.listeners) listener(map);
       },
       () => {
-        // The pictures keep the last covers; the next interval asks again.
+        // The pictures keep the last covers and the next interval asks again; with none yet, sooner.
+        if (n !== this.seq || this.known || this.listeners.size === 0) return;
+        clearTimeout(this.retry);
+        this.retry = setTimeout(() => this.listeners.size > 0 && !this.known && this.request(), FIRST_COVERS_RETRY_MS);
       },
     );
   }
@@ -89,6 +98,7 @@ export class PrivacyCoverStore {
     return () => {
       if (!this.listeners.delete(listener) || this.listeners.size > 0) return;
       clearInterval(this.timer);
+      clearTimeout(this.retry);
       this.timer = undefined;
       listening.delete(this);
     };
@@ -114,12 +124,17 @@ export function refreshPrivacyCovers(): void {
   for (const store of listening) store.request();
 }
 
-/** The covers of every camera, from the store of `source`; re-renders when they change. */
-export function useCoverMap(source: CoverSource): CoverMap {
+/**
+ * The covers of every camera, from the store of `source`; re-renders when
+ * they change. Null until the recorder's first answer: then no camera's
+ * masks are known, and a picture is shown or saved only with its covers.
+ */
+export function useCoverMap(source: CoverSource): CoverMap | null {
   const store = coverStoreOf(source);
-  const [map, setMap] = useState<CoverMap>(store.map);
+  const known = () => (store.known ? store.map : null);
+  const [map, setMap] = useState<CoverMap | null>(known);
   useEffect(() => {
-    setMap(store.map);
+    setMap(known());
     return store.subscribe(setMap);
   }, [store]);
   return map;

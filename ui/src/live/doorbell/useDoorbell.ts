@@ -4,6 +4,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { CameraConversation } from '../../core/api';
 import { errorStatus } from '../../core/errors';
+import { useLatestToken } from '../../core/latest';
 import { useConsoleAccess, useConsoleEvents, type CameraView } from '../../core/state';
 import type { EventConversation } from '../../core/wasm';
 
@@ -24,7 +25,8 @@ export function useDoorbell(cam: CameraView, onError: (error: unknown) => void):
   const [info, setInfo] = useState<CameraConversation | null>(null);
   const [lastEvent, setLastEvent] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
-  const generation = useRef(0);
+  // Dropped when the camera changes: an answer about the camera shown before is not applied.
+  const shownCamera = useLatestToken();
   const wasActive = useRef(false);
 
   const apply = (answer: CameraConversation) => {
@@ -35,9 +37,9 @@ export function useDoorbell(cam: CameraView, onError: (error: unknown) => void):
   };
 
   const ask = () => {
-    const mine = generation.current;
+    const current = shownCamera.hold();
     return api.getConversation(cam.id).then(
-      (answer) => mine === generation.current && apply(answer),
+      (answer) => current() && apply(answer),
       () => {
         // The next event or tick asks again.
       },
@@ -45,7 +47,7 @@ export function useDoorbell(cam: CameraView, onError: (error: unknown) => void):
   };
 
   useEffect(() => {
-    generation.current++;
+    shownCamera.drop();
     setInfo(null);
     setLastEvent(null);
     wasActive.current = false;
@@ -74,9 +76,9 @@ export function useDoorbell(cam: CameraView, onError: (error: unknown) => void):
 
   const start = () =>
     act(async () => {
-      const mine = generation.current;
+      const current = shownCamera.hold();
       const answer = await api.startConversation(cam.id);
-      if (mine !== generation.current) return;
+      if (!current()) return;
       apply(answer);
       refreshEvents();
     });

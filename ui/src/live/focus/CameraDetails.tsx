@@ -1,6 +1,7 @@
 // A camera's details beside its live picture: status, recording, the live
 // bit rate measured from the recorder's byte counts, and what the camera is.
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { checkedAddress } from '../../core/address';
 import { useConsoleAccess, type CameraView } from '../../core/state';
 import { formatBitrate } from '../../core/wasm';
 import { KeyValueList, statusText, type KeyValueRow } from '../../kit';
@@ -63,7 +64,7 @@ export function CameraDetails({ cam, brief = false }: { cam: CameraView; brief?:
       {
         label: 'Web page',
         value: page && (
-          <a href={page} target="_blank" rel="noopener noreferrer" title="Open the camera's own configuration page in a new tab">
+          <a href={checkedAddress(page, null)} target="_blank" rel="noopener noreferrer" title="Open the camera's own configuration page in a new tab">
             Open camera settings
           </a>
         ),

@@ -2,9 +2,9 @@
 // the previous or next camera, a still saved at the picture's own size, the
 // way to its playback, its recent events and its details.
 import { useRef, useState } from 'preact/hooks';
-import { ArrowLeft, Camera, ChevronLeft, ChevronRight, History, Maximize, PanelRight } from 'lucide-preact';
+import { ArrowLeft, Camera, ChevronLeft, ChevronRight, FolderPlus, History, Maximize, MoreHorizontal, PanelRight } from 'lucide-preact';
 import { useConsoleAccess, useConsoleNavigation, type CameraView } from '../../core/state';
-import { Button, IconButton, SidePanel, StatusBadge, StatusDot, statusText, useErrorToast, useToast } from '../../kit';
+import { Button, DropdownMenu, IconButton, SidePanel, StatusBadge, StatusDot, statusText, useErrorToast, useToast, type MenuItem } from '../../kit';
 import { usePrivacyCovers } from '../covers/PrivacyCoverLayer';
 import { toggleFullScreen } from '../fullScreen';
 import { LiveTile } from '../LiveTile';
@@ -16,8 +16,8 @@ import { useTalkInfo } from '../talk/talkSupport';
 import { ConversationSection, DoorbellButton } from '../doorbell/DoorbellButton';
 import { useDoorbell } from '../doorbell/useDoorbell';
 import { RecentEvents } from './RecentEvents';
-import { AddMomentButton } from '../TileActions';
-import { saveStill } from './saveStill';
+import { AddMomentButton, LIVE_MOMENT_LAG_MS } from '../TileActions';
+import { NO_PICTURE, saveStill } from './saveStill';
 import './focus.css';
 
 export interface CameraFocusProps {
@@ -54,8 +54,9 @@ export function CameraFocus({ cam, phone, onBack, onStep, autoTalk, onAutoTalkUs
   );
   const ptz = cam.hasPtz && !offline && <PtzPad cameraId={cam.id} phone={phone} />;
 
+  // A still is saved only with its covers: until the masks are known there is no picture to save.
   const still = () =>
-    saveStill(video.current, cam.path, covers.get(cam.id)).then((error) => error && toast(error, 'error'));
+    (covers ? saveStill(video.current, cam.path, covers.get(cam.id)) : Promise.resolve(NO_PICTURE)).then((error) => error && toast(error, 'error'));
   const playback = () => openPlayback(cam.id, Date.now());
   const full = () => box.current && toggleFullScreen(box.current);
   const picture = (
@@ -79,6 +80,18 @@ export function CameraFocus({ cam, phone, onBack, onStep, autoTalk, onAutoTalkUs
   );
 
   if (phone) {
+    const more: MenuItem[] = [
+      { label: 'Camera details', icon: PanelRight, onSelect: () => setSheet(true) },
+      { label: 'Full screen', icon: Maximize, onSelect: full },
+    ];
+    if (onAdd && can('case.write')) {
+      more.unshift({
+        label: 'Add to an investigation',
+        icon: FolderPlus,
+        disabled: !cam.recording,
+        onSelect: () => onAdd(cam, Date.now() - LIVE_MOMENT_LAG_MS),
+      });
+    }
     return (
       <div class="camera-focus phone">
         <div class="live-bar">
@@ -88,8 +101,7 @@ export function CameraFocus({ cam, phone, onBack, onStep, autoTalk, onAutoTalkUs
           <span class="live-bar-title">
             {cam.name} <StatusDot status={cam.status} /> {statusText(cam.status)}
           </span>
-          <IconButton icon={PanelRight} label="Camera details" onClick={() => setSheet(true)} />
-          <IconButton icon={Maximize} label="Full screen" onClick={full} />
+          <DropdownMenu items={more} trigger={(props) => <IconButton icon={MoreHorizontal} label="More" {...props} />} />
         </div>
         {picture}
         <div class="focus-actions">

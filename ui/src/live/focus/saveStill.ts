@@ -1,5 +1,6 @@
 // Saves the frame on screen at the picture's own size, with the camera's
 // privacy covers painted in, as a JPEG download.
+import { saveBlob } from '../../core/files';
 import type { PrivacyCover } from '../covers/store';
 import { paintPrivacyCovers } from '../covers/geometry';
 import { stillName } from './focusRules';
@@ -19,11 +20,6 @@ export async function saveStill(video: HTMLVideoElement | null, path: string, co
   paintPrivacyCovers(ctx, canvas.width, canvas.height, cover);
   const blob = await new Promise<Blob | null>((done) => canvas.toBlob(done, 'image/jpeg', JPEG_QUALITY));
   if (!blob) return NO_PICTURE;
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = stillName(path, now);
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), 10_000);
+  saveBlob(blob, stillName(path, now));
   return null;
 }

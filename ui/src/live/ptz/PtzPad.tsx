@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { ArrowDown, ArrowLeft, ArrowRight, ArrowUp, Home, ZoomIn, ZoomOut } from 'lucide-preact';
 import type { PtzPreset } from '../../core/api';
 import { useConsoleAccess } from '../../core/state';
-import { Button, useErrorToast, useToast, type Icon } from '../../kit';
+import { Button, LimitedText, useErrorToast, useToast, type Icon } from '../../kit';
 import './ptz.css';
 
 const SPEED = 0.5;
@@ -148,12 +148,12 @@ export function PtzPad({ cameraId, phone = false }: { cameraId: string; phone?: 
       )}
       {!phone && (
         <form class="ptz-save" onSubmit={save}>
-          <input
+          <LimitedText
             aria-label="Save this view as a preset"
             placeholder="Save this view as a preset"
-            maxLength={PRESET_NAME_MAX}
+            limit={PRESET_NAME_MAX}
             value={name}
-            onInput={(e) => setName(e.currentTarget.value)}
+            onChange={setName}
           />
           <Button small type="submit" disabled={!name.trim()} busy={saving}>
             Save

@@ -39,12 +39,17 @@ export function useTalkInfo(cam: CameraView): TalkInfo | null {
   return info;
 }
 
-const VIA: Record<string, string> = { onvif: 'ONVIF' };
+// The recorder's word for how a camera talks, as people read it; a Map, so a
+// word such as "constructor" is just an unknown word.
+const VIA = new Map([
+  ['amcrest', 'Amcrest API'],
+  ['onvif', 'ONVIF'],
+]);
 
 /** The "Two-way audio" row of a camera's details. */
 export function talkSupportText(info: TalkInfo | null): string {
   if (!info) return '';
   const detail = info.detail ? `. ${info.detail}` : '';
-  if (info.supported) return `Yes, through ${VIA[info.via ?? ''] ?? (info.via || 'the camera')}${detail}`;
+  if (info.supported) return `Yes, through ${VIA.get(info.via ?? '') ?? (info.via || 'the camera')}${detail}`;
   return info.detail ? `No. ${info.detail}` : 'No';
 }

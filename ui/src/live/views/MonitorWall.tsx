@@ -3,7 +3,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import { Maximize } from 'lucide-preact';
 import { useConsoleAccount, useConsoleCameras } from '../../core/state';
-import { Button, EmptyState } from '../../kit';
+import { Button, EmptyState, Spinner } from '../../kit';
 import { isTypingTarget } from '../../kit/keys';
 import { LiveGrid } from '../LiveGrid';
 import { LiveTile } from '../LiveTile';
@@ -14,7 +14,7 @@ import { readWallHash, wallHash, type MonitorContent, type WallAddress } from '.
 
 export function MonitorWall() {
   const { cameras, camerasLoaded } = useConsoleCameras();
-  const { siteName } = useConsoleAccount();
+  const { siteName, prefsStatus } = useConsoleAccount();
   const [address, setAddress] = useState<WallAddress>(() => readWallHash(location.hash));
   const { n, content } = address;
 
@@ -45,6 +45,8 @@ export function MonitorWall() {
   }, []);
 
   const known = ids.filter((id) => cameras.some((c) => c.id === id));
+  // A tour is looked up in the saved tours: until they are read, it is neither there nor gone.
+  const waiting = content?.kind === 'tour' && prefsStatus !== 'ready';
   const nothing = camerasLoaded && known.length === 0;
   return (
     <div class="monitor-wall">
@@ -58,7 +60,11 @@ export function MonitorWall() {
           Full screen (F)
         </Button>
       </div>
-      {nothing ? (
+      {waiting ? (
+        <div class="monitor-waiting">
+          <Spinner />
+        </div>
+      ) : nothing ? (
         <EmptyState title={content?.kind === 'tour' && !tour ? 'This tour no longer exists.' : 'Nothing to show yet.'}>
           {`In the console, open Live and choose Monitors, Send to monitor ${n}.`}
         </EmptyState>

@@ -1,5 +1,6 @@
-// A name field held to its length in characters as people count them.
-import { clipName } from './model';
+// The name field of a view or a tour, held to its length as people count characters.
+import { LimitedText } from '../../kit';
+import { NAME_MAX } from './model';
 
 export interface NameInputProps {
   id: string;
@@ -10,19 +11,5 @@ export interface NameInputProps {
 }
 
 export function NameInput({ id, value, onChange, autoFocus, label }: NameInputProps) {
-  return (
-    <input
-      id={id}
-      value={value}
-      autoComplete="off"
-      autoFocus={autoFocus}
-      aria-label={label}
-      onInput={(event) => {
-        const input = event.currentTarget;
-        const clipped = clipName(input.value);
-        if (clipped !== input.value) input.value = clipped;
-        onChange(clipped);
-      }}
-    />
-  );
+  return <LimitedText id={id} value={value} limit={NAME_MAX} autocomplete="off" autoFocus={autoFocus} aria-label={label} onChange={onChange} />;
 }

@@ -1,13 +1,14 @@
 // Keeps the cameras on screen, in their order, as a named view.
 import { useState } from 'preact/hooks';
-import { Button, Field, Modal, useToast } from '../../kit';
+import { Button, ErrorNotice, Field, Modal, useToast } from '../../kit';
 import { count, sameName, type SavedView } from './model';
 import { NameInput } from './NameInput';
 
 export interface SaveViewDialogProps {
   cameras: string[];
   views: SavedView[];
-  onSave: (view: { name: string; cameras: string[] }) => SavedView;
+  /** Resolves once the recorder kept the view; refuses a name another view has. */
+  onSave: (view: { name: string; cameras: string[] }, unique: true) => Promise<SavedView>;
   onSaved?: (view: SavedView) => void;
   onClose: () => void;
 }
@@ -17,9 +18,19 @@ export function SaveViewDialog({ cameras, views, onSave, onSaved, onClose }: Sav
   const [name, setName] = useState('');
   const taken = name.trim() !== '' && views.some((v) => sameName(v.name, name));
   const ready = name.trim() !== '' && !taken;
-  const save = () => {
-    if (!ready) return;
-    const saved = onSave({ name: name.trim(), cameras });
+  const [saving, setSaving] = useState(false);
+  const [failure, setFailure] = useState<{ error: unknown } | null>(null);
+  const save = async () => {
+    if (!ready || saving) return;
+    setSaving(true);
+    setFailure(null);
+    let saved: SavedView;
+    try {
+      saved = await onSave({ name: name.trim(), cameras }, true);
+    } catch (error) {
+      setSaving(false);
+      return setFailure({ error });
+    }
     toast('View saved');
     onSaved?.(saved);
     onClose();
@@ -33,7 +44,7 @@ export function SaveViewDialog({ cameras, views, onSave, onSaved, onClose }: Sav
       footer={
         <>
           <Button onClick={onClose}>Cancel</Button>
-          <Button type="submit" variant="primary" disabled={!ready}>
+          <Button type="submit" variant="primary" disabled={!ready} busy={saving}>
             Save view
           </Button>
         </>
@@ -46,6 +57,7 @@ export function SaveViewDialog({ cameras, views, onSave, onSaved, onClose }: Sav
       >
         {(id) => <NameInput id={id} value={name} onChange={setName} autoFocus />}
       </Field>
+      {failure && <ErrorNotice error={failure.error} />}
     </Modal>
   );
 }

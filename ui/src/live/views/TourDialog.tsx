@@ -1,14 +1,15 @@
 // Makes or edits a camera tour: its name, its pace, and what it steps through.
 import { useState } from 'preact/hooks';
 import { ArrowDown, ArrowUp, Plus, X } from 'lucide-preact';
-import { Button, Field, IconButton, Modal, Notice, Segmented, useToast } from '../../kit';
+import { Button, ErrorNotice, Field, IconButton, Modal, Notice, Segmented, useToast } from '../../kit';
 import { DWELL_DEFAULT_S, DWELL_MAX_S, DWELL_MIN_S, type CameraTour, type SavedView, type TourMode } from './model';
 import { NameInput } from './NameInput';
 
 export interface TourDialogProps {
   tour: CameraTour | null;
   views: SavedView[];
-  onSave: (tour: Omit<CameraTour, 'id'> & { id?: string }) => unknown;
+  /** Resolves once the recorder kept the tour. */
+  onSave: (tour: Omit<CameraTour, 'id'> & { id?: string }) => Promise<unknown>;
   onClose: () => void;
 }
 
@@ -36,9 +37,19 @@ export function TourDialog({ tour, views, onSave, onClose }: TourDialogProps) {
   const ready = name.trim() !== '' && dwell !== null && (mode === 'cameras' || steps.length >= 2);
   const viewName = (id: string) => views.find((v) => v.id === id)?.name ?? id;
 
-  const save = () => {
-    if (!ready || dwell === null) return;
-    onSave({ ...(tour ? { id: tour.id } : {}), name: name.trim(), dwell_s: dwell, mode, views: steps });
+  const [saving, setSaving] = useState(false);
+  const [failure, setFailure] = useState<{ error: unknown } | null>(null);
+
+  const save = async () => {
+    if (!ready || dwell === null || saving) return;
+    setSaving(true);
+    setFailure(null);
+    try {
+      await onSave({ ...(tour ? { id: tour.id } : {}), name: name.trim(), dwell_s: dwell, mode, views: steps });
+    } catch (error) {
+      setSaving(false);
+      return setFailure({ error });
+    }
     toast('Tour saved');
     onClose();
   };
@@ -51,7 +62,7 @@ export function TourDialog({ tour, views, onSave, onClose }: TourDialogProps) {
       footer={
         <>
           <Button onClick={onClose}>Cancel</Button>
-          <Button type="submit" variant="primary" disabled={!ready}>
+          <Button type="submit" variant="primary" disabled={!ready} busy={saving}>
             Save tour
           </Button>
         </>
@@ -105,6 +116,7 @@ export function TourDialog({ tour, views, onSave, onClose }: TourDialogProps) {
           </div>
         </div>
       )}
+      {failure && <ErrorNotice error={failure.error} />}
     </Modal>
   );
 }

@@ -1,6 +1,6 @@
 // The user's saved views and tours: rename, edit and delete them.
 import { useState } from 'preact/hooks';
-import { Button, ConfirmDialog, EmptyState, Field, Modal, Tabs, useToast } from '../../kit';
+import { Button, ConfirmDialog, EmptyState, Field, Modal, Tabs, useErrorToast, useEscapeKey, useToast } from '../../kit';
 import { count, toursUsing, type CameraTour, type SavedView } from './model';
 import { NameInput } from './NameInput';
 import { TourDialog } from './TourDialog';
@@ -16,13 +16,24 @@ export interface ViewsToursDialogProps {
 
 type Deleting = { kind: 'view'; view: SavedView } | { kind: 'tour'; tour: CameraTour };
 
-function ViewRow({ view, onRename, onDelete }: { view: SavedView; onRename: (name: string) => void; onDelete: () => void }) {
+function ViewRow({ view, onRename, onDelete }: { view: SavedView; onRename: (name: string) => Promise<unknown>; onDelete: () => void }) {
+  const errorToast = useErrorToast();
   const [editing, setEditing] = useState<string | null>(null);
+  const [saving, setSaving] = useState(false);
+  // Escape ends the rename without saving and leaves the dialog open.
+  useEscapeKey(() => setEditing(null), editing !== null);
   if (editing !== null) {
-    const save = () => {
-      if (editing.trim() === '') return;
-      onRename(editing.trim());
-      setEditing(null);
+    const save = async () => {
+      if (editing.trim() === '' || saving) return;
+      setSaving(true);
+      try {
+        await onRename(editing.trim());
+        setEditing(null);
+      } catch (error) {
+        // The name stays in the field for another try.
+        errorToast(error);
+      }
+      setSaving(false);
     };
     return (
       <li class="vt-row">
@@ -34,7 +45,7 @@ function ViewRow({ view, onRename, onDelete }: { view: SavedView; onRename: (nam
           }}
         >
           <Field label="View name">{(id) => <NameInput id={id} value={editing} onChange={setEditing} autoFocus />}</Field>
-          <Button type="submit" small variant="primary" disabled={editing.trim() === ''}>
+          <Button type="submit" small variant="primary" disabled={editing.trim() === ''} busy={saving}>
             Save
           </Button>
           <Button small onClick={() => setEditing(null)}>
@@ -78,9 +89,9 @@ export function ViewsToursDialog({ tab: firstTab, store, onClose }: ViewsToursDi
         confirm={`Delete ${kind}`}
         danger
         onClose={() => setDeleting(null)}
-        onConfirm={() => {
-          if (deleting.kind === 'view') store.deleteView(deleting.view.id);
-          else store.deleteTour(deleting.tour.id);
+        onConfirm={async () => {
+          if (deleting.kind === 'view') await store.deleteView(deleting.view.id);
+          else await store.deleteTour(deleting.tour.id);
           toast(kind === 'view' ? 'View deleted' : 'Tour deleted');
         }}
       >

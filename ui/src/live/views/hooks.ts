@@ -1,7 +1,8 @@
 // Views, tours and monitor windows as hooks: the lists come from the user's
 // preferences, the tour clock from the core, monitors from the broadcast channel.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { useConsoleAccount, useConsoleCameras } from '../../core/state';
+import { checkedAddress } from '../../core/address';
+import { useConsoleAccount, useConsoleCameras, type PrefsStatus } from '../../core/state';
 import { tourStep } from '../../core/wasm';
 import {
   MONITOR_CHANNEL,
@@ -20,6 +21,7 @@ import {
   toursWithout,
   tourPages,
   nextIn,
+  sameName,
   upsert,
   TOURS_KEY,
   VIEWS_KEY,
@@ -31,45 +33,68 @@ import {
 /** The tour's step is looked at twice a second, so the countdown never skips a second. */
 export const TOUR_TICK_MS = 500;
 
+export const VIEW_NAME_TAKEN = 'A view with this name already exists.';
+
 export interface Views {
   views: SavedView[];
   tours: CameraTour[];
-  saveView: (view: Omit<SavedView, 'id'> & { id?: string }) => SavedView;
-  deleteView: (id: string) => void;
-  saveTour: (tour: Omit<CameraTour, 'id'> & { id?: string }) => CameraTour;
-  deleteTour: (id: string) => void;
+  /** Whether the lists were read from the recorder: until then they are not the user's lists. */
+  status: PrefsStatus;
+  /** Resolves with the view once the recorder kept it; `unique` refuses a name another view has. */
+  saveView: (view: Omit<SavedView, 'id'> & { id?: string }, unique?: boolean) => Promise<SavedView>;
+  deleteView: (id: string) => Promise<void>;
+  saveTour: (tour: Omit<CameraTour, 'id'> & { id?: string }) => Promise<CameraTour>;
+  deleteTour: (id: string) => Promise<void>;
 }
 
+/**
+ * The user's views and tours. Each change is made from the lists as the
+ * recorder keeps them (never from a list that was not read), and resolves
+ * once the recorder kept it; a failed write leaves the lists as they were.
+ */
 export function useViews(): Views {
-  const { prefs, setPref } = useConsoleAccount();
+  const { prefs, prefsStatus, setPref } = useConsoleAccount();
   const views = useMemo(() => readViews(prefs[VIEWS_KEY]), [prefs[VIEWS_KEY]]);
   const tours = useMemo(() => readTours(prefs[TOURS_KEY]), [prefs[TOURS_KEY]]);
   const saveView = useCallback(
-    (view: Omit<SavedView, 'id'> & { id?: string }) => {
-      const { list, saved } = upsert<SavedView>(views, view);
-      setPref(VIEWS_KEY, list);
-      return saved;
+    async (view: Omit<SavedView, 'id'> & { id?: string }, unique = false) => {
+      let saved: SavedView | undefined;
+      await setPref(VIEWS_KEY, (stored) => {
+        const list = readViews(stored);
+        if (unique && list.some((v) => v.id !== view.id && sameName(v.name, view.name))) throw new Error(VIEW_NAME_TAKEN);
+        const made = upsert<SavedView>(list, view);
+        saved = made.saved;
+        return made.list;
+      });
+      return saved!;
     },
-    [views, setPref],
+    [setPref],
   );
   const deleteView = useCallback(
-    (id: string) => {
-      setPref(VIEWS_KEY, views.filter((v) => v.id !== id));
-      const rest = toursWithout(tours, id);
-      if (rest) setPref(TOURS_KEY, rest);
-    },
-    [views, tours, setPref],
-  );
-  const saveTour = useCallback(
-    (tour: Omit<CameraTour, 'id'> & { id?: string }) => {
-      const { list, saved } = upsert<CameraTour>(tours, tour);
-      setPref(TOURS_KEY, list);
-      return saved;
+    async (id: string) => {
+      await setPref(VIEWS_KEY, (stored) => readViews(stored).filter((v) => v.id !== id));
+      // The view is gone first: a tour naming a view that is gone only skips it.
+      if (toursWithout(tours, id)) await setPref(TOURS_KEY, (stored) => toursWithout(readTours(stored), id) ?? stored);
     },
     [tours, setPref],
   );
-  const deleteTour = useCallback((id: string) => setPref(TOURS_KEY, tours.filter((t) => t.id !== id)), [tours, setPref]);
-  return { views, tours, saveView, deleteView, saveTour, deleteTour };
+  const saveTour = useCallback(
+    async (tour: Omit<CameraTour, 'id'> & { id?: string }) => {
+      let saved: CameraTour | undefined;
+      await setPref(TOURS_KEY, (stored) => {
+        const made = upsert<CameraTour>(readTours(stored), tour);
+        saved = made.saved;
+        return made.list;
+      });
+      return saved!;
+    },
+    [setPref],
+  );
+  const deleteTour = useCallback(
+    (id: string) => setPref(TOURS_KEY, (stored) => readTours(stored).filter((t) => t.id !== id)),
+    [setPref],
+  );
+  return { views, tours, status: prefsStatus, saveView, deleteView, saveTour, deleteTour };
 }
 
 export interface TourStatus {
@@ -140,8 +165,8 @@ export function useMonitors(): Monitors {
   const open = useCallback(
     (content: MonitorContent | null) => {
       const n = smallestFreeMonitor(monitors);
-      const address = `${location.pathname}${location.search}${wallHash(n, content)}`;
-      return !!window.open(address, monitorWindowName(n), MONITOR_FEATURES);
+      const address = checkedAddress(`${location.pathname}${location.search}${wallHash(n, content)}`);
+      return !!address && !!window.open(address, monitorWindowName(n), MONITOR_FEATURES);
     },
     [monitors],
   );

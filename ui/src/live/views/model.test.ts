@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { CameraView } from '../../core/state';
-import { clipName, nextIn, readTours, readViews, tourPages, toursWithout, upsert, type CameraTour } from './model';
+import { nextIn, readTours, readViews, tourPages, toursWithout, upsert, type CameraTour } from './model';
 import { readMessage, readWallHash, smallestFreeMonitor, wallHash, withMonitor } from './monitorProtocol';
 
 describe('views and tours read from the preferences', () => {
@@ -43,10 +43,6 @@ describe('saving and deleting', () => {
     ]);
     expect(toursWithout(tours, 'b')?.map((t) => t.views)).toEqual([['a'], ['c']]);
     expect(toursWithout(tours, 'z')).toBeNull();
-  });
-
-  it('holds names to 40 characters as people count them', () => {
-    expect([...clipName('🎥'.repeat(45))]).toHaveLength(40);
   });
 });
 

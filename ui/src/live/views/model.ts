@@ -121,8 +121,3 @@ export function count(n: number, one: string, many = `${one}s`): string {
 export function sameName(a: string, b: string): boolean {
   return a.trim().toLowerCase() === b.trim().toLowerCase();
 }
-
-/** Code points, not UTF-16 units: a name of emoji is as long as it looks. */
-export function clipName(name: string): string {
-  return [...name].slice(0, NAME_MAX).join('');
-}

@@ -1,11 +1,12 @@
 // Asking the recorder for a time-lapse and following it while it is made.
 // Each request the user starts (make, check again, cancel) takes a new
-// attempt number, and closing the dialog takes one too, so an answer of an
-// attempt the user has left does nothing.
+// token, and closing the dialog drops them all, so an answer of an attempt
+// the user has left does nothing.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { Clip, ConsoleApi } from '../../core/api';
 import type { Body } from '../../core/api/request';
 import { errorMessage, errorStatus } from '../../core/errors';
+import { useLatestToken, type Current } from '../../core/latest';
 import { clipOutcome, makeFailure, POLL_MS, type Phase } from './timelapseRules';
 
 // The recorder answers 409 to cancelling a time-lapse it has just finished: nothing to tell.
@@ -28,33 +29,33 @@ export function useTimelapseJob(api: Pick<ConsoleApi, 'createTimelapse' | 'clip'
   const [clip, setClip] = useState<Clip | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [cancelling, setCancelling] = useState(false);
-  const attempt = useRef(0);
+  const attempts = useLatestToken();
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
-  const begin = () => {
+  const begin = (): Current => {
     clearTimeout(timer.current);
-    return ++attempt.current;
+    return attempts.take();
   };
-  useEffect(() => () => void begin(), []);
+  useEffect(() => () => clearTimeout(timer.current), []);
 
-  const settle = (answer: Clip, mine: number) => {
+  const settle = (answer: Clip, mine: Current) => {
     setClip(answer);
     const outcome = clipOutcome(answer);
     setPhase(outcome.phase);
     setError(outcome.error);
     if (outcome.phase === 'working') follow(answer.id, mine);
   };
-  const ask = async (id: string, mine: number) => {
+  const ask = async (id: string, mine: Current) => {
     try {
       const answer = await api.clip(id);
-      if (mine === attempt.current) settle(answer, mine);
+      if (mine()) settle(answer, mine);
     } catch (failure) {
-      if (mine !== attempt.current) return;
+      if (!mine()) return;
       setPhase('lost');
       setError(errorMessage(failure));
     }
   };
-  const follow = (id: string, mine: number) => {
+  const follow = (id: string, mine: Current) => {
     clearTimeout(timer.current);
     timer.current = setTimeout(() => void ask(id, mine), POLL_MS);
   };
@@ -66,9 +67,9 @@ export function useTimelapseJob(api: Pick<ConsoleApi, 'createTimelapse' | 'clip'
     setClip(null);
     try {
       const answer = await api.createTimelapse(cameraId, body);
-      if (mine === attempt.current) settle(answer, mine);
+      if (mine()) settle(answer, mine);
     } catch (failure) {
-      if (mine !== attempt.current) return;
+      if (!mine()) return;
       const outcome = makeFailure(failure);
       setPhase(outcome.phase);
       setError(outcome.error);
@@ -90,13 +91,13 @@ export function useTimelapseJob(api: Pick<ConsoleApi, 'createTimelapse' | 'clip'
     setCancelling(true);
     try {
       const answer = await api.cancelClip(id);
-      if (mine === attempt.current) settle(answer, mine);
+      if (mine()) settle(answer, mine);
     } catch (failure) {
-      if (mine !== attempt.current) return;
+      if (!mine()) return;
       if (errorStatus(failure) !== ALREADY_DONE) setError(errorMessage(failure));
       follow(id, mine);
     } finally {
-      if (mine === attempt.current) setCancelling(false);
+      if (mine()) setCancelling(false);
     }
   };
 

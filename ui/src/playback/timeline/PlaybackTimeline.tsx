@@ -4,6 +4,7 @@
 // click jumps, the wheel and a pinch zoom; a still of the footage under the
 // pointer shows above it.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { checkedAddress } from '../../core/address';
 import { eventTitle } from '../../core/eventTexts';
 import { dateLabel, ruler } from '../../core/wasm';
 import type { ConsoleEvent, CoverageTimeline } from '../../core/wasm';
@@ -299,7 +300,7 @@ export function PlaybackTimeline(props: PlaybackTimelineProps) {
             height: `${previewSize.h}px`,
           }}
         >
-          <img src={shown.url} alt="" />
+          <img src={checkedAddress(shown.url)} alt="" />
           {moved && many && targetTrack && <span class="tl-preview-name">{targetTrack.name}</span>}
         </div>
       )}

@@ -3,6 +3,7 @@
 // failures, and a small cache of pictures. Time, timers, requests and object
 // URLs come from its environment, so its rules run under a fake clock.
 import { count } from '../probe';
+import { objectAddress, releaseObjectAddress } from '../../core/address';
 
 export interface StillTarget {
   cameraId: string;
@@ -76,11 +77,11 @@ export function browserPreviewEnv(fetchStill: PreviewEnv['fetchStill'], onChange
     clearTimer: (timer) => clearTimeout(timer as ReturnType<typeof setTimeout>),
     makeUrl: (blob) => {
       count('objectUrls');
-      return URL.createObjectURL(blob);
+      return objectAddress(blob);
     },
     revokeUrl: (url) => {
       count('objectUrls', -1);
-      URL.revokeObjectURL(url);
+      releaseObjectAddress(url);
     },
   };
 }

@@ -1,6 +1,6 @@
 // Making a settings backup: the passphrase twice, then the recorder packs the
 // file and this device downloads it. The passphrase lives only in this dialog.
-import { useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, useToast } from '../../kit';
 import { useConsoleAccess } from '../../core/state';
 import { saveBlob } from '../../core/files';
@@ -23,6 +23,13 @@ export function BackupDialog({ minimum, restoreAllowed, onMade, onClose }: Backu
   const [error, setError] = useState<unknown>(null);
   const [picturesLeftOut, setPicturesLeftOut] = useState(false);
   const problems = passphraseProblems(passphrase, repeat, minimum, tried);
+  // Cancel while the backup is made or fetched: nothing is saved, and the archive goes.
+  const closed = useRef(false);
+  useEffect(() => () => void (closed.current = true), []);
+  const close = () => {
+    closed.current = true;
+    onClose();
+  };
 
   const make = async () => {
     setTried(true);
@@ -31,10 +38,26 @@ export function BackupDialog({ minimum, restoreAllowed, onMade, onClose }: Backu
     setError(null);
     try {
       const made = await api.createBackup(passphrase);
+      onMade();
+      let failure: unknown = null;
+      const archive = closed.current
+        ? null
+        : await api.downloadBackup(made.id).catch((error: unknown) => {
+            failure = error;
+            return null;
+          });
+      if (!archive || closed.current) {
+        // Nobody has this archive (its download failed, or the user cancelled),
+        // and it holds the cameras' passwords: it goes. The passphrases stay,
+        // so "Make backup" simply tries again.
+        await api.discardBackup(made.id).catch(() => undefined);
+        onMade();
+        if (!closed.current) setError(failure);
+        return;
+      }
       setPassphrase('');
       setRepeat('');
-      onMade();
-      saveBlob(await api.downloadBackup(made.id), made.filename || 'settings.tvnbackup');
+      saveBlob(archive, made.filename || 'settings.tvnbackup');
       await api.discardBackup(made.id).catch(() => undefined);
       toast('Backup downloaded');
       if (made.contents?.pictures_included === false) setPicturesLeftOut(true);
@@ -58,11 +81,11 @@ export function BackupDialog({ minimum, restoreAllowed, onMade, onClose }: Backu
     <Modal
       title="Back up settings"
       description="The backup is made on the recorder and downloaded to this device."
-      onClose={onClose}
+      onClose={close}
       onSubmit={make}
       footer={
         <>
-          <Button onClick={onClose}>Cancel</Button>
+          <Button onClick={close}>Cancel</Button>
           <Button variant="primary" type="submit" busy={busy}>
             Make backup
           </Button>

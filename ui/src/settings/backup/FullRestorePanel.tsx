@@ -1,10 +1,11 @@
 // Bringing the whole recorder back from a .zip backup: upload, then restart
 // whenever suits; the recorder uses the backup at its next start.
 import { useRef, useState } from 'preact/hooks';
-import { Button, Card, ConfirmDialog, ErrorNotice, Notice, dateTimeLabel, useToast } from '../../kit';
+import { Button, Card, ErrorNotice, Notice, dateTimeLabel, useToast } from '../../kit';
 import type { RestoreSummary } from '../../core/api';
 import { restartAndWait } from '../../core/upkeep';
 import { useMaintenance } from '../useMaintenance';
+import { RestoreUploadDialog } from './RestoreUploadDialog';
 
 const ZIP_TYPES = ['application/zip', 'application/x-zip-compressed'];
 const NOT_A_ZIP = 'This is not a .zip backup. Choose the .zip file a backup was saved as.';
@@ -38,11 +39,10 @@ export function FullRestorePanel() {
     setWrongFile(!isZipBackup(picked));
     if (isZipBackup(picked)) setFile(picked);
   };
-  const upload = async () => {
-    if (!file) return;
-    const uploaded = await maintenance.restore(file);
-    setAnswer(uploaded ?? {});
+  const uploaded = (restore: { summary?: RestoreSummary }) => {
+    setAnswer(restore);
     setRestarted(null);
+    setFile(null);
   };
   const restart = async () => {
     setRestarting(true);
@@ -95,11 +95,7 @@ export function FullRestorePanel() {
         )}
       </Card>
       {restartError != null && <ErrorNotice error={restartError} />}
-      {file && (
-        <ConfirmDialog title="Restore from this backup?" confirm="Check and restore" onConfirm={upload} onClose={() => setFile(null)}>
-          {file.name} is checked first. If it is a good backup, it replaces this recorder’s settings, cameras, users and event history when the recorder restarts. Saved clips, disks and alerts stay this recorder’s, but saved clips of cameras the backup does not have are no longer listed; their files stay on the disk. Download a backup first if you may want the current ones back.
-        </ConfirmDialog>
-      )}
+      {file && <RestoreUploadDialog file={file} onUploaded={uploaded} onClose={() => setFile(null)} />}
     </>
   );
 }

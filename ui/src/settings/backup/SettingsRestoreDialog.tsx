@@ -42,9 +42,19 @@ export function SettingsRestoreDialog({ file, partBytes, onChanged, onClose }: S
   const held = useRef<StagedRestore | null>(null);
   const applied = useRef(false);
   const closed = useRef(false);
+  const discarded = useRef<string | null>(null);
+  // Lets go of an unconfirmed staged restore once the dialog is closed, also
+  // one the recorder staged after the user had already pressed Cancel.
+  const letGo = () => {
+    const restore = held.current;
+    if (!closed.current || !restore || applied.current || discarded.current === restore.id) return;
+    discarded.current = restore.id;
+    void api.discardRestore(restore.id).catch(() => undefined);
+  };
   const keep = (next: StagedRestore | null) => {
     held.current = next;
     setStaged(next);
+    letGo();
   };
   const refuse = (message: string) => !closed.current && setStep({ kind: 'refused', message });
 
@@ -53,8 +63,7 @@ export function SettingsRestoreDialog({ file, partBytes, onChanged, onClose }: S
   const finish = () => {
     if (closed.current) return;
     closed.current = true;
-    const restore = held.current;
-    if (restore && !applied.current) void api.discardRestore(restore.id).catch(() => undefined);
+    letGo();
   };
   const close = () => {
     finish();
