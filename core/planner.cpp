@@ -241,6 +241,7 @@ Commands Planner::seek(std::int64_t p, const MediaSnapshot& snap) {
     out.push_back(state);
     retry_.reset();
     stall_guard_.reset();
+    landing_ = false;
     pending_ = target;
     footage_end_ = kInfinity;
     known_until_.reset();
@@ -324,6 +325,7 @@ Commands Planner::on_waiting(const MediaSnapshot& stalled) {
 
 Commands Planner::on_playing() {
     if (retired_) return {};
+    landing_ = false;
     PlannerCommand state = command(PlannerCommand::Kind::State);
     state.state = "playing";
     return {state};
@@ -356,6 +358,7 @@ void Planner::pending_step(Commands& out, MediaSnapshot& snap) {
     const double g = *pending_;
     if (const auto* r = holding(snap.buffered, g)) {
         pending_.reset();
+        landing_ = true;
         PlannerCommand c = command(PlannerCommand::Kind::SetCurrentTime);
         c.seconds = std::max(g, r->first);
         out.push_back(c);
@@ -366,12 +369,13 @@ void Planner::pending_step(Commands& out, MediaSnapshot& snap) {
     const auto* next = first_starting_after(snap.buffered, g);
     if (next && next->first - g <= kLargestJump) {
         pending_.reset();
+        landing_ = true;
         jump(out, snap, next->first, g);
     }
 }
 
 void Planner::fetch_ahead(Commands& out, const MediaSnapshot& snap) {
-    if (in_flight_ || retry_ || snap.appending) return;
+    if (in_flight_ || retry_ || snap.appending || landing_) return;
     const double t = playhead(snap);
     const auto* r = near(snap.buffered, t);
     if (!r) return;

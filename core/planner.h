@@ -91,6 +91,10 @@ private:
     std::optional<double> known_until_;
     std::uint32_t next_id_ = 1;
     bool ended_ = false;
+    // A seek's footage is in and the playhead on it, but the element has not
+    // played yet: the window after it waits, so that the seek's first frame
+    // shares the page with no other download.
+    bool landing_ = false;
     // Set once a seek went before the origin: this planner's media timeline
     // can't hold that footage, so the player must start over from there.
     bool retired_ = false;

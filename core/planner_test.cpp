@@ -88,10 +88,13 @@ TEST(Planner, AFailedWindowIsRetriedThreeSecondsLaterFromWhereItWas) {
               R"({"cmd":"fetch","id":2,"start_ms":1700000000000,"duration_s":15}])");
 }
 
-// The first window arrived and was appended up to `end` seconds after the start.
+// The first window arrived, was appended up to `end` seconds after the
+// start and plays, and a tick has asked for the next one when it was wanted.
 Planner appended(double end) {
     Planner p = opened();
     (void)p.on_appended(snap(kAtStart, {{kAtStart, kAtStart + end}}));
+    (void)p.on_playing();
+    (void)p.tick(snap(kAtStart, {{kAtStart, kAtStart + end}}), kNow);
     return p;
 }
 
@@ -109,9 +112,11 @@ TEST(Planner, FetchesAheadTwentyFiveSecondsTimesTheRate) {
 
 TEST(Planner, ShortWindowsStepPastTheEndThenEndTheFootage) {
     Planner p = opened();
-    // The first window delivered only 5 s: the next starts 100 ms after the buffered end.
-    EXPECT_EQ(json(p.on_appended(snap(kAtStart, {{kAtStart, kAtStart + 5}}))),
-              R"([{"cmd":"set_current_time","t":691200.0},{"cmd":"fetch","id":2,"start_ms":1700000005100,"duration_s":15}])");
+    // The first window delivered only 5 s: once it shows, the next starts 100 ms after the buffered end.
+    EXPECT_EQ(json(p.on_appended(snap(kAtStart, {{kAtStart, kAtStart + 5}}))), R"([{"cmd":"set_current_time","t":691200.0}])");
+    (void)p.on_playing();
+    EXPECT_EQ(json(p.tick(snap(kAtStart, {{kAtStart, kAtStart + 5}}), kNow)),
+              R"([{"cmd":"fetch","id":2,"start_ms":1700000005100,"duration_s":15}])");
     (void)p.on_window(2, "data", snap(kAtStart, {{kAtStart, kAtStart + 5}}), kNow);
     // It added 0.3 s: the footage ends there, and nothing more is fetched;
     // footage may go on with the window after that last one.
@@ -179,8 +184,9 @@ TEST(Planner, AHoleInsideAWindowIsCrossedAndFetchingGoesOnAfterTheWindow) {
     // this one ended (less the overlap), not at the hole.
     Planner p = opened();
     const auto holed = snap(kAtStart, {{kAtStart, kAtStart + 10}, {kAtStart + 11, kAtStart + 15}});
-    EXPECT_EQ(json(p.on_appended(holed)),
-              R"([{"cmd":"set_current_time","t":691200.0},{"cmd":"fetch","id":2,"start_ms":1700000014000,"duration_s":15}])");
+    (void)p.on_appended(holed);
+    (void)p.on_playing();
+    EXPECT_EQ(json(p.tick(holed, kNow)), R"([{"cmd":"fetch","id":2,"start_ms":1700000014000,"duration_s":15}])");
     // Stalled at the hole with that window still on its way: on at once, silently, with no state.
     const auto at_hole = snap(kAtStart + 9.95, holed.buffered);
     EXPECT_EQ(json(p.on_waiting(at_hole)), R"([{"cmd":"set_current_time","t":691211.001}])");
@@ -188,6 +194,8 @@ TEST(Planner, AHoleInsideAWindowIsCrossedAndFetchingGoesOnAfterTheWindow) {
     Planner q = opened();
     const auto unfetched = snap(kAtStart, {{kAtStart, kAtStart + 15}, {kAtStart + 20, kAtStart + 40}});
     (void)q.on_appended(unfetched);
+    (void)q.on_playing();
+    (void)q.tick(unfetched, kNow);
     EXPECT_EQ(json(q.on_waiting(snap(kAtStart + 14.95, unfetched.buffered))), R"([{"cmd":"state","state":"loading"}])");
 }
 
@@ -205,10 +213,13 @@ TEST(Planner, ASeekAsksOnlyForItsTargetAndMovesThePlayheadOnceItIsIn) {
               R"([{"cmd":"append","id":3,"timestamp_offset":691600.0}])");
     auto in = old;
     in.emplace_back(kAtStart + 400, kAtStart + 415);
-    // What lies far behind the new position goes; the next window is the one after the target's.
+    // What lies far behind the new position goes; once the element plays the
+    // target, the next window asked for is the one after the target's.
     EXPECT_EQ(json(p.on_appended(snap(kAtStart + 100.3, in))),
-              R"([{"cmd":"set_current_time","t":691600.0},{"cmd":"evict","end":691555.0},)"
-              R"({"cmd":"fetch","id":4,"start_ms":1700000414000,"duration_s":15}])");
+              R"([{"cmd":"set_current_time","t":691600.0},{"cmd":"evict","end":691555.0}])");
+    EXPECT_EQ(json(p.tick(snap(kAtStart + 400, in), kNow)), "[]");
+    (void)p.on_playing();
+    EXPECT_EQ(json(p.tick(snap(kAtStart + 400, in), kNow)), R"([{"cmd":"fetch","id":4,"start_ms":1700000414000,"duration_s":15}])");
 }
 
 TEST(Planner, AnEmptyWindowAtASeekTargetEndsTheFootageThere) {

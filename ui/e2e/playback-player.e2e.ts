@@ -73,17 +73,20 @@ test('a seek asks only for windows from its target on, and moves the element onc
   // Far ahead, then back behind the start: nothing buffered at either.
   for (const target of [start + 600_000, start - 300_000]) {
     const asked = (await windowsAsked(request, 'front_door')).length;
-    const moves = await page.evaluate((ms) => {
+    const shown = await page.evaluate((ms) => {
       const video = window.harness!.driverVideo!;
-      const moves = { count: 0 };
-      video.addEventListener('seeking', () => moves.count++);
+      let moves = 0;
+      video.addEventListener('seeking', () => moves++);
       window.harness!.controller.seek(ms);
-      return new Promise<number>((done) => video.addEventListener('playing', () => done(moves.count), { once: true }));
+      return new Promise<{ moves: number; at: number }>((done) =>
+        video.addEventListener('playing', () => done({ moves, at: Date.now() }), { once: true }),
+      );
     }, target);
-    expect(moves).toBe(1);
+    expect(shown.moves).toBe(1);
     await reach(page, target + 3_000);
     const after = (await windowsAsked(request, 'front_door')).slice(asked);
-    expect(after[0].start_ms).toBe(target);
+    // Until it plays, the target's window alone; after it, only windows on from there.
+    expect(after.filter((w) => w.at_ms <= shown.at).map((w) => w.start_ms)).toEqual([target]);
     expect(after.filter((w) => w.start_ms < target || w.start_ms > target + 60_000)).toEqual([]);
   }
 });

@@ -38,6 +38,7 @@ class FakeVideo extends EventTarget {
     }, []);
   }
   play() {
+    if (this.paused) queueMicrotask(() => this.dispatchEvent(new Event('playing')));
     this.paused = false;
     return Promise.resolve();
   }
@@ -163,8 +164,8 @@ describe('the recorded player', () => {
 
   it('frees behind the playhead when the buffer is full, then holds fetching until it has drained', async () => {
     const player = open();
-    await vi.advanceTimersByTimeAsync(200);
-    expect(buffer!.appends).toBe(2); // 30 s ahead of the playhead at 1×
+    await vi.advanceTimersByTimeAsync(300);
+    expect(buffer!.appends).toBe(2); // 30 s ahead of the playhead at 1×, the second asked on the first tick
     video.currentTime = ORIGIN_S + 20;
     buffer!.refuse = 2;
     await vi.advanceTimersByTimeAsync(500);

@@ -157,7 +157,9 @@ class Harness {
           this.video.held = false;
           break;
         case 'hold':
+          // A paused element: it fires "playing" again once it moves.
           this.video.held = true;
+          this.playing = false;
           break;
         case 'evict':
           if (c.end != null) this.video.evict(c.end);
