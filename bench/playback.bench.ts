@@ -26,27 +26,30 @@ interface Seek {
   frameAt: number;
 }
 
-/** Presses `key` and waits for the first frame at least 30 s of media time past where the element was. */
+/**
+ * Presses `key` (a modifier first, as in "Shift+ArrowRight") and waits for the
+ * first frame at least 30 s of media time past where the element was; timed
+ * from the key's own event, not the modifier's.
+ */
 async function timedSeek(page: Page, key: string, video: string): Promise<Seek> {
   const shown = page.evaluate(
-    (video) =>
+    ({ video, key }) =>
       new Promise<Seek>((done) => {
         const element = document.querySelector<HTMLVideoElement>(video)!;
-        window.addEventListener(
-          'keydown',
-          (event) => {
-            const from = element.currentTime;
-            const keyAt = Date.now();
-            const frame = (now: number, meta: VideoFrameCallbackMetadata) => {
-              if (meta.mediaTime > from + 30) done({ ms: now - event.timeStamp, keyAt, frameAt: Date.now() });
-              else element.requestVideoFrameCallback(frame);
-            };
-            element.requestVideoFrameCallback(frame);
-          },
-          { capture: true, once: true },
-        );
+        const onKey = (event: KeyboardEvent) => {
+          if (event.key !== key) return;
+          window.removeEventListener('keydown', onKey, true);
+          const from = element.currentTime;
+          const keyAt = Date.now();
+          const frame = (now: number, meta: VideoFrameCallbackMetadata) => {
+            if (meta.mediaTime > from + 30) done({ ms: now - event.timeStamp, keyAt, frameAt: Date.now() });
+            else element.requestVideoFrameCallback(frame);
+          };
+          element.requestVideoFrameCallback(frame);
+        };
+        window.addEventListener('keydown', onKey, true);
       }),
-    video,
+    { video, key: key.split('+').at(-1)! },
   );
   // The listener is in place once the page has run the script above.
   await page.evaluate(() => 0);
