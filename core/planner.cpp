@@ -242,6 +242,7 @@ Commands Planner::seek(std::int64_t p, const MediaSnapshot& snap) {
     retry_.reset();
     stall_guard_.reset();
     landing_ = false;
+    hopping_ = false;
     pending_ = target;
     footage_end_ = kInfinity;
     known_until_.reset();
@@ -315,6 +316,8 @@ Commands Planner::on_waiting(const MediaSnapshot& stalled) {
     MediaSnapshot snap = stalled;
     gap_hop(out, snap);
     if (!out.empty()) return out;
+    // The element waits while it carries out a hop onto footage it holds: no stop to tell of.
+    if (hopping_ && holding(snap.buffered, snap.current_time)) return out;
     PlannerCommand state = command(PlannerCommand::Kind::State);
     state.state = in_flight_ || snap.appending ? "loading" : "buffering";
     out.push_back(state);
@@ -326,6 +329,7 @@ Commands Planner::on_waiting(const MediaSnapshot& stalled) {
 Commands Planner::on_playing() {
     if (retired_) return {};
     landing_ = false;
+    hopping_ = false;
     PlannerCommand state = command(PlannerCommand::Kind::State);
     state.state = "playing";
     return {state};
@@ -428,6 +432,7 @@ void Planner::jump(Commands& out, MediaSnapshot& snap, double to, double from) {
     c.seconds = to + kJumpPastStart;
     out.push_back(c);
     snap.current_time = c.seconds;
+    hopping_ = true;
     if (to - from > kSilentJump) {
         PlannerCommand skip = command(PlannerCommand::Kind::Skip);
         skip.ms = footage_ms(to);

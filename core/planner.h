@@ -95,6 +95,8 @@ private:
     // played yet: the window after it waits, so that the seek's first frame
     // shares the page with no other download.
     bool landing_ = false;
+    // The playhead was moved over a hole and the element has not played since.
+    bool hopping_ = false;
     // Set once a seek went before the origin: this planner's media timeline
     // can't hold that footage, so the player must start over from there.
     bool retired_ = false;

@@ -190,6 +190,8 @@ TEST(Planner, AHoleInsideAWindowIsCrossedAndFetchingGoesOnAfterTheWindow) {
     // Stalled at the hole with that window still on its way: on at once, silently, with no state.
     const auto at_hole = snap(kAtStart + 9.95, holed.buffered);
     EXPECT_EQ(json(p.on_waiting(at_hole)), R"([{"cmd":"set_current_time","t":691211.001}])");
+    // The element waits again while it moves there: still no stop to tell of.
+    EXPECT_EQ(json(p.on_waiting(snap(kAtStart + 11.001, holed.buffered))), "[]");
     // The playhead meets a hole the windows have not reached yet: that one waits for them.
     Planner q = opened();
     const auto unfetched = snap(kAtStart, {{kAtStart, kAtStart + 15}, {kAtStart + 20, kAtStart + 40}});

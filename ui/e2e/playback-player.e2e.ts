@@ -116,24 +116,42 @@ for (const m of missing) {
   });
 }
 
-for (const answer of [{ status: 404 }, { empty: true }]) {
-  test(`a seek onto a window answered ${answer.status ?? 'empty'} plays on from the target, not what was buffered`, async ({ page, request }) => {
+const seeksOnto = [
+  { answer: { status: 404 }, paused: false },
+  { answer: { empty: true }, paused: false },
+  { answer: { status: 404 }, paused: true },
+];
+for (const { answer, paused } of seeksOnto) {
+  const how = `${answer.status ?? 'empty'}${paused ? ' while paused' : ''}`;
+  test(`a seek onto a window answered ${how} plays on from the target, not what was buffered`, async ({ page, request }) => {
     const { base } = await footage(request);
     const s = (seconds: number) => base + seconds * 1000;
     await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: s(100), frames: '#driver' });
     await reach(page, s(102));
     await switchFootage(request, [{ target: 'window', only: 'front_door', from_ms: s(700), to_ms: s(701), times: 1, ...answer }]);
     await expect.poll(async () => (await framesSeen(page)).length).toBeGreaterThan(0);
-    const before = (await framesSeen(page)).length;
-    await page.evaluate((ms) => window.harness!.controller.seek(ms), s(700));
+    if (paused) await page.evaluate(() => window.harness!.controller.act((t, now) => t.setPlaying(false, now)));
+    const seekAt = await page.evaluate((ms) => {
+      const at = Date.now();
+      window.harness!.controller.seek(ms);
+      return at;
+    }, s(700));
+    if (paused) {
+      // The paused clock stays at the target; playing again goes on with the next window.
+      await expect.poll(async () => (await windowsAsked(request, 'front_door')).some((w) => w.start_ms === s(700))).toBe(true);
+      await page.evaluate(() => window.harness!.controller.act((t, now) => t.setPlaying(true, now)));
+    }
     await reach(page, s(718), 30_000);
-    // After the seek the old footage stopped (a frame already on its way aside),
-    // and the first new frames are those of the window after the target's.
+    // After the seek the old footage stopped (frames already on their way to
+    // the screen aside), and the first new frames are those of the window after the target's.
     const origin = s(100) - ORIGIN_BEFORE_MS;
-    const after = (await framesSeen(page)).slice(before).filter((f) => f.second !== null);
+    const frames = await framesSeen(page);
+    const lastOld = Math.max(...frames.filter((f) => f.at <= seekAt).map((f) => f.mediaTime));
+    const onTheirWay = (f: (typeof frames)[number]) => f.mediaTime > lastOld && f.mediaTime < lastOld + 0.25;
+    const after = frames.filter((f) => f.at > seekAt && !onTheirWay(f) && f.second !== null);
     expect(misplaced(after, origin)).toEqual([]);
-    expect(after.slice(1).filter((f) => origin + f.mediaTime * 1000 < s(715))).toEqual([]);
-    expect(secondsInOrder(after.slice(1)).slice(0, 3)).toEqual([715, 716, 717].map((x) => secondOf(s(x))));
+    expect(after.filter((f) => origin + f.mediaTime * 1000 < s(715))).toEqual([]);
+    expect(secondsInOrder(after).slice(0, 3)).toEqual([715, 716, 717].map((x) => secondOf(s(x))));
   });
 }
 
