@@ -62,7 +62,7 @@ test('in a gap the tile says so in two lines, and playback goes on at the next r
   await goTo(page, base + 1_250_000);
   const note = page.locator('.rt-note');
   await expect(note).toHaveText('No recording at this time Playback continues at the next recording.');
-  const [first, second] = await note.locator('.rt-line').evaluateAll((lines) => lines.map((l) => l.getBoundingClientRect().top));
+  const [first, second] = await note.locator(':scope > span').evaluateAll((lines) => lines.map((l) => l.getBoundingClientRect().top));
   expect(second).toBeGreaterThan(first);
   await page.clock.resume();
   await expect(note).toBeHidden();

@@ -1,7 +1,8 @@
 // The search screen in Debian's Chromium against the recorder simulator: a
-// feed paged back to its end, a recorder that ignores the "before" bound,
-// the query read into a person, an event opened in playback, an old event
-// marked read, and a failed older page.
+// feed paged back to its end (events sharing the millisecond a page ends on
+// included), a recorder that ignores the "before" bound, the query read into
+// a person, an event opened in playback, an old event marked read, and a
+// failed older page.
 import type { Page } from '@playwright/test';
 import { expect, shot, test } from './support/test';
 
@@ -29,6 +30,18 @@ test('pages back through every event to the end of the feed', async ({ page, sim
   await expect(page.locator('.event-card')).toHaveCount(453);
   await expect(page.locator('.load-more-sentinel .spinner')).toHaveCount(0);
   expect((await olderPages(sim)).length).toBe(2);
+});
+
+test('events sharing the millisecond a page ends on are all listed', async ({ page, sim, signIn }) => {
+  // The fixtures' three, 195 a minute apart, then 10 in one millisecond: the first page of 200 ends inside those 10.
+  const older = Date.now() - 200 * MINUTE;
+  await sim.control('POST', '/__sim/events', { count: 195, every_ms: MINUTE, occurred_at: new Date(older).toISOString() });
+  await sim.control('POST', '/__sim/events', { count: 10, every_ms: 0, occurred_at: new Date(older - 300 * MINUTE).toISOString() });
+  await signIn(page);
+  await page.goto('/#/search');
+  await expect(page.locator('.search-count')).toHaveText('200+ events');
+  await scrollToEnd(page, /^208 events$/);
+  await expect(page.locator('.event-card')).toHaveCount(208);
 });
 
 test('stops asking a recorder that ignores the bound, and ends the feed', async ({ page, sim, signIn }) => {

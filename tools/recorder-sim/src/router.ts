@@ -43,6 +43,8 @@ export type Machine = (state: SimState, body: Json) => unknown;
 
 interface Route {
   method: string;
+  /** As registered, with its ":name" parts. */
+  path: string;
   pattern: RegExp;
   names: string[];
   permission?: string;
@@ -86,8 +88,10 @@ export class Router {
   private readonly machines = new Map<string, Machine>();
   private readonly resets: (() => void)[] = [];
 
-  private add(method: string, path: string, route: Omit<Route, 'method' | 'pattern' | 'names'>): void {
-    this.routes.push({ method, ...compile(path), ...route });
+  private add(method: string, path: string, route: Omit<Route, 'method' | 'path' | 'pattern' | 'names'>): void {
+    // A second route for the same request would never run, silently: refuse it at start.
+    if (this.routes.some((r) => r.method === method && r.path === path)) throw new Error(`two routes for ${method} ${path}`);
+    this.routes.push({ method, path, ...compile(path), ...route });
   }
 
   get = (path: string, handler: Handler, permission?: string) => this.add('GET', path, { signedIn: handler, permission });
@@ -127,6 +131,11 @@ export class Router {
     return machine ? { found: true, result: machine(state, body) } : { found: false };
   }
 
+  /** Every recorder route: method, path and the permission it needs ("session" or "none" when it needs none). */
+  table(): { method: string; path: string; needs: string }[] {
+    return this.routes.map((r) => ({ method: r.method, path: r.path, needs: r.anonymous ? 'none' : (r.permission ?? 'session') }));
+  }
+
   machineNames(): string[] {
     return [...this.machines.keys()].sort();
   }
@@ -151,7 +160,8 @@ export class Router {
     if (found?.route.anonymous) return this.finish(found.route.anonymous(ctx), res);
     const session = state.sessions.find(requestToken(req));
     const user = session && userById(state, session.userId);
-    if (!session || !user) return sendError(res, 401, 'sign in again');
+    // A disabled account's sessions end with it.
+    if (!session || !user || !user.is_active) return sendError(res, 401, 'sign in again');
     if (!found?.route.signedIn) return sendMissing(res, req.method, req.path);
     if (found.route.permission && !user.permissions.includes(found.route.permission))
       return sendError(res, 403, 'your account may not do this');

@@ -5,7 +5,7 @@ import type { DiscoveredDevice } from '../core/api';
 import type { CameraView } from '../core/state';
 
 // A camera's name is its stream path: the same rule wherever a camera is added.
-export { cameraNameError } from '../onboarding/camera';
+export { cameraNameError } from '../core/cameraDevices';
 
 export type CameraFilter = 'all' | 'online' | 'issues';
 

@@ -44,13 +44,13 @@ export function ChecksPanel({ loaded, actions, title = 'Checks', fold = false, c
         <Notice tone={kind === 'down' ? 'danger' : 'warn'}>{kind === 'other' ? errorMessage(loaded.error) : FAILURE_TEXT[kind]}</Notice>
       )}
       {shown.length > 0 && (
-        <ul class="checks">
+        <ul class="health-checks">
           {shown.map((c) => {
             const state = checkState(c.status);
             const Glyph = ICONS[state.tone];
             return (
-              <li key={c.id} class="check">
-                <span class={`check-${state.tone}`} role="img" aria-label={state.label}>
+              <li key={c.id} class="health-check">
+                <span class={`health-check-${state.tone}`} role="img" aria-label={state.label}>
                   <Glyph size={16} aria-hidden="true" />
                 </span>
                 <div>

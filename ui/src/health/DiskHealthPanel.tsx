@@ -55,9 +55,9 @@ function Volume({ v, history }: { v: VolumeForecast; history?: LoadedHistory }) 
   ];
   const volumeHistory = history?.data.volumes?.find((h) => h.volume_id === v.volume_id);
   return (
-    <div class="disk">
-      <div class="disk-head">
-        <span class="disk-path" title={v.path}>
+    <div class="health-disk">
+      <div class="health-disk-head">
+        <span class="health-disk-path" title={v.path}>
           {v.path}
         </span>
         <HealthBadge status={v.health?.status} />

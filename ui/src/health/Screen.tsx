@@ -1,9 +1,8 @@
 // The health section: how the recorder and its cameras are doing, at a glance and over time.
 import { RefreshCw } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
-import { RecorderAlertsCard } from '../alerts/RecorderAlertsCard';
+import { RecorderAlertsCard } from '../common/alerts/RecorderAlertsCard';
 // The alerts card's rows are styled by its section's sheet.
-import '../alerts/alerts.css';
 import type { RecorderUser } from '../core/api';
 import { useLoader, useNow } from '../core/loaders';
 import { useConsole } from '../core/state';
@@ -62,7 +61,7 @@ export function HealthScreen({ label }: SectionScreenProps) {
 
   return (
     <ScreenFrame section="health" label={label}>
-      <div class="health-screen health-stack">
+      <div class="health-screen">
         <header class="screen-head">
           <div>
             <h1>System health</h1>

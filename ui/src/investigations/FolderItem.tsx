@@ -8,7 +8,7 @@ import { formatBytes, formatSpan } from '../core/wasm';
 import { dateTimeLabel, IconButton } from '../kit';
 import type { Icon } from '../kit';
 import { itemFromMs, kindLabel } from './itemKinds';
-import { actorLabel, assistantActorLabel, itemTimeLabel } from './texts';
+import { actorLabel, assistantActorLabel, itemTimeLabel } from '../core/investigations/texts';
 import { TextEditor } from './TextEditor';
 
 export const CAPTION_LIMIT = 500;
@@ -31,7 +31,7 @@ function Thumb({ item }: { item: CaseItem }) {
     !Number.isNaN(from);
   const url = useSnapshot(still ? item.camera_id : null, { atMs: from, enabled: still, width: 160 });
   const Glyph = ICONS[item.kind] ?? Camera;
-  return <span class="thumb">{url ? <img src={checkedAddress(url)} alt="" /> : <Glyph size={16} aria-hidden="true" />}</span>;
+  return <span class="folder-thumb">{url ? <img src={checkedAddress(url)} alt="" /> : <Glyph size={16} aria-hidden="true" />}</span>;
 }
 
 export interface FolderItemProps {

@@ -3,7 +3,7 @@
 // or, on narrow windows, behind tabs.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { ArrowLeft, MoreHorizontal } from 'lucide-preact';
-import { JumpContext, type JumpHandler } from '../assistant/chatContext';
+import { JumpContext, type JumpHandler } from '../common/chat/chatContext';
 import type { Case } from '../core/api';
 import { errorStatus } from '../core/errors';
 import { useConsoleAccess } from '../core/state';
@@ -17,10 +17,10 @@ import { ExportControl, InvestigationExport } from './InvestigationExport';
 import { InvestigationFolder } from './InvestigationFolder';
 import { InvestigationPlayer, type PlayerJump } from './InvestigationPlayer';
 import { InvestigationReview } from './InvestigationReview';
-import { openInvestigation } from './openInvestigation';
+import { openInvestigation } from '../core/investigations/openInvestigation';
 import { PageConfirm, type PageDialog } from './PageDialogs';
 import { lockedOf, NARROW_QUERY, readPaneFlags, storePaneFlags, type PaneFlags } from './pageRules';
-import { actorLabel, heldLabel, needsReview, timeCoveredLabel } from './texts';
+import { actorLabel, heldLabel, needsReview, timeCoveredLabel } from '../core/investigations/texts';
 import { useCaseExport } from './useCaseExport';
 import { useCaseLoader } from './useCaseLoader';
 import { useFolderOperations } from './useFolderOperations';

@@ -18,6 +18,7 @@ export { ConfirmDialog } from './ConfirmDialog';
 export { DropdownMenu } from './DropdownMenu';
 export type { MenuItem } from './DropdownMenu';
 export { useEscapeKey, useFocusTrap, isTypingTarget, isPhoneLayout, usePhoneLayout, useMediaQuery, PHONE_LAYOUT_QUERY } from './keys';
+export { useBottomOnResize } from './scroll';
 export { ToastProvider, useToast, useErrorToast } from './Toasts';
 export type { Toast, ToastKind, ToastAction } from './Toasts';
 export { readTheme, applyTheme, useTheme, THEME_KEY } from './theme';

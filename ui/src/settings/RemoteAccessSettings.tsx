@@ -8,7 +8,7 @@ import { errorMessage, errorStatus } from '../core/errors';
 import { useLoader, useNow } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
 import { dateTimeLabel } from '../core/time';
-import { QrCode } from '../setup/QrCode';
+import { QrCode } from '../kit/QrCode';
 import { RemoteSessionsPanel } from './RemoteSessionsPanel';
 import { REMOTE_STATE_BADGES, accountText, asSentence, claimLink, countdownText, livePairing } from './remote';
 import { SettingSwitch } from './SettingSwitch';
@@ -134,7 +134,7 @@ function Pairing({ status, now, busy, act, onTurnOff }: { status: RemoteAccessSt
   const claim = claimLink(pairing.claimUrl);
   return (
     <div class="remote-pairing">
-      {claim.href && <QrCode text={claim.href} />}
+      {claim.href && <QrCode text={claim.href} class="remote-qr" />}
       <div>
         <p>
           Scan the code with your phone, or open{' '}

@@ -15,7 +15,7 @@ import { NotificationSettings } from './NotificationSettings';
 import { RemoteAccessSettings } from './RemoteAccessSettings';
 import { SignInSettings } from './SignInSettings';
 import { UpdatesSettings } from './UpdatesSettings';
-import { ScreensSettings } from '../users/ScreensSettings';
+import { ScreensSettings } from './ScreensSettings';
 import { SETTINGS_SECTIONS, initialSection, readStoredSection, sectionFromHash, storeSection } from './sections';
 import './settings.css';
 
@@ -64,23 +64,25 @@ export function SettingsScreen({ label, onRunSetup }: SectionScreenProps) {
 
   return (
     <ScreenFrame section="settings" label={label}>
-      <header class="screen-head">
-        <div>
-          <h1>Settings</h1>
-          <p class="screen-sub">Recorder settings, your display preferences and notification destinations.</p>
-        </div>
-      </header>
       <div class="settings-screen">
-        <nav class="settings-nav" aria-label="Settings sections">
-          {shown.map((s) => (
-            <button key={s.value} type="button" aria-current={s.value === current ? 'true' : undefined} onClick={() => choose(s.value)}>
-              {s.label}
-            </button>
-          ))}
-        </nav>
-        {/* Keyed, so a section's data and edits go when another is chosen. */}
-        <div class="settings-body" key={current}>
-          <View onRunSetup={onRunSetup} />
+        <header class="screen-head">
+          <div>
+            <h1>Settings</h1>
+            <p class="screen-sub">Recorder settings, your display preferences and notification destinations.</p>
+          </div>
+        </header>
+        <div class="settings-layout">
+          <nav class="settings-nav" aria-label="Settings sections">
+            {shown.map((s) => (
+              <button key={s.value} type="button" aria-current={s.value === current ? 'true' : undefined} onClick={() => choose(s.value)}>
+                {s.label}
+              </button>
+            ))}
+          </nav>
+          {/* Keyed, so a section's data and edits go when another is chosen. */}
+          <div class="settings-body" key={current}>
+            <View onRunSetup={onRunSetup} />
+          </div>
         </div>
       </div>
     </ScreenFrame>

@@ -5,8 +5,8 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadCore } from '../core/testing';
 import { ClipRow } from './ClipRow';
 import { RetireDiskDialog } from './DiskDialogs';
-import { renderWithConsole, settle } from './testConsole';
-import type { Clip, StorageVolume } from './types';
+import { renderWithConsole, settle } from '../common/testing/renderWithConsole';
+import type { Clip, StorageVolume } from '../core/storage/types';
 
 beforeAll(loadCore);
 afterEach(cleanup);
