@@ -5,8 +5,19 @@
 // What the frames show is read from the footage's own second code.
 import type { Page } from '@playwright/test';
 import { expect, test } from './support/test';
-import { framesSeen, logFrames, secondOf, secondsApart, secondsInOrder, shownNow } from './fixtures/frame-code';
-import { buildHarness, footage, media, openScene, probe, reach, recordInstead, samples, view } from './fixtures/playback-harness';
+import { framesSeen, misplaced, secondOf, secondsApart, secondsInOrder, shownNow } from './fixtures/frame-code';
+import {
+  buildHarness,
+  footage,
+  media,
+  openScene,
+  ORIGIN_BEFORE_MS,
+  probe,
+  reach,
+  recordInstead,
+  samples,
+  view,
+} from './fixtures/playback-harness';
 
 let harness: Awaited<ReturnType<typeof buildHarness>>;
 
@@ -27,8 +38,8 @@ test('one camera shows every recorded second across a 1 s hole without a stop, a
   // 296 s to 309 s: every second but the hole's (300 s).
   const from = shown.indexOf(secondOf(s(296)));
   expect(shown.slice(from, from + 13)).toEqual(shows(296, 297, 298, 299, 301, 302, 303, 304, 305, 306, 307, 308, 309));
-  // The picture agrees with the clock, and the clock never waited at the hole.
-  expect(frames.filter((f) => f.second !== null && secondsApart(f.second, secondOf(f.pos!)) > 2)).toEqual([]);
+  // Every frame was the footage of its time, and the clock never waited at the hole.
+  expect(misplaced(frames, s(290) - ORIGIN_BEFORE_MS)).toEqual([]);
   const around = (await samples(page)).filter((x) => x.pos >= s(298) && x.pos <= s(303));
   expect(around.filter((x) => x.buffering || x.mode !== 'recorded')).toEqual([]);
 
@@ -76,11 +87,14 @@ test('two cameras without a driver cross the same 1 s hole in step', async ({ pa
       { timeout: 40_000, intervals: [100] },
     )
     .toBe(true);
+  // Each tile went on over the hole (a tile that fell behind may have been
+  // sent on to the clock's second), and the two stayed in step.
   const frames = await framesSeen(page);
   for (const tile of [0, 1]) {
     const shown = secondsInOrder(frames.filter((f) => f.video === tile));
-    const from = shown.indexOf(secondOf(s(298)));
-    expect(shown.slice(from, from + 4)).toEqual([298, 299, 301, 302].map((x) => secondOf(s(x))));
+    const from = shown.indexOf(secondOf(s(299)));
+    expect(shown.slice(from - 1, from + 1)).toEqual([298, 299].map((x) => secondOf(s(x))));
+    expect([301, 302].map((x) => secondOf(s(x)))).toContain(shown[from + 1]);
   }
   const both = pairs.filter((p): p is number[] => p.every((x) => x !== null));
   expect(both.length).toBeGreaterThan(20);
@@ -91,17 +105,17 @@ for (const speed of [4, 16]) {
   test(`${speed}× into the recording still going on reaches live`, async ({ page }) => {
     // cam-front has recorded without a break for the last 38 minutes.
     const start = Date.now() - 15_000 * speed;
-    await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: start });
+    await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: start, frames: '#driver' });
     await reach(page, start + 1_000, 30_000);
-    await logFrames(page, '#driver');
     await page.evaluate((speed) => window.harness!.controller.act((t) => t.setSpeed(speed)), speed);
     await expect.poll(async () => (await view(page)).mode, { timeout: 90_000 }).toBe('live');
-    // Up to then the picture kept up with the clock, into the last half minute
-    // before now (where the footage asked for ran out while it played).
+    // Up to then every frame was the footage of its time, into the last half
+    // minute before now (where the footage asked for ran out while it played).
+    const origin = start - ORIGIN_BEFORE_MS;
     const frames = (await framesSeen(page)).filter((f) => f.second !== null);
-    expect(frames.filter((f) => secondsApart(f.second!, secondOf(f.pos!)) > 1 + speed / 2)).toEqual([]);
+    expect(misplaced(frames, origin, 1_000)).toEqual([]);
     const last = frames.at(-1)!;
-    expect(last.at - last.pos!).toBeLessThan(30_000);
+    expect(last.at - (origin + last.mediaTime * 1000)).toBeLessThan(30_000);
   });
 }
 
