@@ -56,6 +56,19 @@ test('stops asking a recorder that ignores the bound, and ends the feed', async 
   expect((await olderPages(sim)).length).toBe(20);
 });
 
+test('a plate typed after the feed of an ignoring recorder ended asks the recorder for that plate', async ({ page, sim, signIn }) => {
+  await sim.control('POST', '/__sim/events', { count: 300, every_ms: MINUTE, occurred_at: new Date(Date.now() - 200 * MINUTE).toISOString() });
+  await sim.control('POST', '/__sim/events/switches', { ignore_before: true });
+  await signIn(page);
+  await page.goto('/#/search');
+  await scrollToEnd(page, /^200 events$/);
+  await page.getByRole('searchbox', { name: 'Search' }).fill('ab-12.3 cd');
+  await expect(page.getByRole('button', { name: 'Plate AB123' })).toBeVisible();
+  const askedForPlate = async () =>
+    (await sim.requests('/v1/events')).some((r) => r.query.some(([k, v]) => k === 'plate' && v === 'AB123'));
+  await expect.poll(askedForPlate, { timeout: 12_000 }).toBe(true);
+});
+
 test('a profile in the query narrows the events, and an event opened plays from its time', async ({ page, sim, signIn }) => {
   await sim.control('POST', '/__sim/events', {
     camera_id: 'cam-front',

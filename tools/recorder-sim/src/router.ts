@@ -87,6 +87,8 @@ export class Router {
   private readonly controls: { method: string; pattern: RegExp; names: string[]; handler: AnonymousHandler }[] = [];
   private readonly machines = new Map<string, Machine>();
   private readonly resets: (() => void)[] = [];
+  /** Changes a route's reply before it is sent (tests of odd answers); the reply itself when unset. */
+  changeAnswer: (req: SimRequest, reply: Reply) => Reply = (_, answer) => answer;
 
   private add(method: string, path: string, route: Omit<Route, 'method' | 'path' | 'pattern' | 'names'>): void {
     // A second route for the same request would never run, silently: refuse it at start.
@@ -157,7 +159,7 @@ export class Router {
   async serve(req: SimRequest, res: ServerResponse, state: SimState): Promise<void> {
     const found = this.find(req);
     const ctx: RouteContext = { req, res, state, params: found?.params ?? {}, body: jsonObject(req.body) };
-    if (found?.route.anonymous) return this.finish(found.route.anonymous(ctx), res);
+    if (found?.route.anonymous) return this.finish(found.route.anonymous(ctx), res, req);
     const session = state.sessions.find(requestToken(req));
     const user = session && userById(state, session.userId);
     // A disabled account's sessions end with it.
@@ -165,7 +167,7 @@ export class Router {
     if (!found?.route.signedIn) return sendMissing(res, req.method, req.path);
     if (found.route.permission && !user.permissions.includes(found.route.permission))
       return sendError(res, 403, 'your account may not do this');
-    return this.finish(found.route.signedIn({ ...ctx, session, user }), res);
+    return this.finish(found.route.signedIn({ ...ctx, session, user }), res, req);
   }
 
   private find(req: SimRequest): { route: Route; params: Record<string, string> } | undefined {
@@ -184,8 +186,8 @@ export class Router {
     return undefined;
   }
 
-  private async finish(answer: Answer, res: ServerResponse): Promise<void> {
+  private async finish(answer: Answer, res: ServerResponse, req?: SimRequest): Promise<void> {
     const value = await answer;
-    if (value) reply(res, value);
+    if (value) reply(res, req ? this.changeAnswer(req, value) : value);
   }
 }

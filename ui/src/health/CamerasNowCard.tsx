@@ -18,7 +18,7 @@ function Recording({ c, now }: { c: CameraView; now: number }) {
   if (state === 'off') return <span class="health-sub">Off</span>;
   if (state !== 'stopped') return <>—</>;
   const since = sinceText(c.health?.last_written_at, now);
-  const cause = STOP_CAUSES[c.health?.recording_cause ?? ''];
+  const cause = STOP_CAUSES.get(c.health?.recording_cause ?? '');
   return (
     <>
       <Badge tone="danger">Not recording</Badge>

@@ -5,7 +5,7 @@ import { useState } from 'preact/hooks';
 import type { HealthCheck } from '../core/api';
 import { classifyError, errorMessage } from '../core/errors';
 import type { LoaderState } from '../core/loaders';
-import { Card, Notice, Spinner } from '../kit';
+import { Card, Notice, RetryLink, Spinner } from '../kit';
 import { checkState, checksSummary, foldChecks, sortChecks } from './checks';
 
 const ICONS = { ok: CircleCheck, warn: TriangleAlert, danger: CircleX, skip: CircleMinus };
@@ -19,13 +19,15 @@ const FAILURE_TEXT = {
 export interface ChecksPanelProps {
   /** The checks' loader; answers nothing without a recorder. */
   loaded: LoaderState<{ checks: HealthCheck[] } | null>;
+  /** Asks for the checks again after a failure. */
+  onRetry?: () => void;
   actions?: ComponentChildren;
   title?: string;
   fold?: boolean;
   connected: boolean;
 }
 
-export function ChecksPanel({ loaded, actions, title = 'Checks', fold = false, connected }: ChecksPanelProps) {
+export function ChecksPanel({ loaded, onRetry, actions, title = 'Checks', fold = false, connected }: ChecksPanelProps) {
   const [unfolded, setUnfolded] = useState(false);
   const checks = loaded.data?.checks;
   const sorted = sortChecks(checks ?? []);
@@ -41,7 +43,15 @@ export function ChecksPanel({ loaded, actions, title = 'Checks', fold = false, c
         </p>
       ) : null}
       {kind && (
-        <Notice tone={kind === 'down' ? 'danger' : 'warn'}>{kind === 'other' ? errorMessage(loaded.error) : FAILURE_TEXT[kind]}</Notice>
+        <Notice tone={kind === 'down' ? 'danger' : 'warn'}>
+          {kind === 'other' ? errorMessage(loaded.error) : FAILURE_TEXT[kind]}
+          {onRetry && (
+            <>
+              {' '}
+              <RetryLink onRetry={onRetry} />
+            </>
+          )}
+        </Notice>
       )}
       {shown.length > 0 && (
         <ul class="health-checks">

@@ -10,6 +10,7 @@ import type { Icon } from '../kit';
 import { itemFromMs, kindLabel } from './itemKinds';
 import { actorLabel, assistantActorLabel, itemTimeLabel } from '../core/investigations/texts';
 import { TextEditor } from './TextEditor';
+import { own } from '../core/own';
 
 export const CAPTION_LIMIT = 500;
 export const NOTE_LIMIT = 10_000;
@@ -30,7 +31,7 @@ function Thumb({ item }: { item: CaseItem }) {
     !!item.camera_id &&
     !Number.isNaN(from);
   const url = useSnapshot(still ? item.camera_id : null, { atMs: from, enabled: still, width: 160 });
-  const Glyph = ICONS[item.kind] ?? Camera;
+  const Glyph = own(ICONS, item.kind) ?? Camera;
   return <span class="folder-thumb">{url ? <img src={checkedAddress(url)} alt="" /> : <Glyph size={16} aria-hidden="true" />}</span>;
 }
 

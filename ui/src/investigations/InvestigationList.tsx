@@ -154,7 +154,7 @@ function CaseRow({ c, me, now, writer, review, name }: RowProps) {
         )}
       </td>
       <td>{covered}</td>
-      <td>{camerasText(c.camera_ids ?? [], name)}</td>
+      <td>{camerasText(c.camera_ids, name)}</td>
       <td>{c.item_count}</td>
       <td>{held}</td>
       <td>

@@ -12,6 +12,7 @@ export { statusText, StatusDot, StatusBadge, Badge, Spinner, Meter, Sparkline } 
 export type { Tone, MeterTone } from './Status';
 export { Notice, ErrorNotice, EmptyState } from './Notice';
 export { Card, KeyValueList } from './Card';
+export { FailureBoundary, PartBoundary, RetryLink, failureText } from './PartBoundary';
 export type { KeyValueRow } from './Card';
 export { Modal, SidePanel } from './Modal';
 export { ConfirmDialog } from './ConfirmDialog';

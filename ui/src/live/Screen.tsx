@@ -6,7 +6,7 @@ import { isTypingTarget, usePhoneLayout } from '../kit/keys';
 import { useConsoleNavigation, useConsoleCameras, type CameraView } from '../core/state';
 import { AddToInvestigationDialog } from '../common/investigations/AddToInvestigationDialog';
 import type { PendingAddition } from '../core/investigations/addCaseItem';
-import { Badge, Button, EmptyState, IconButton, useToast } from '../kit';
+import { Badge, Button, EmptyState, ErrorNotice, IconButton, useToast } from '../kit';
 import { CameraListPanel } from '../common/live/CameraListPanel';
 import { CameraFocus } from './focus/CameraFocus';
 import { stepCamera } from './focus/focusRules';
@@ -31,7 +31,7 @@ type Dialog = { kind: 'save' } | { kind: 'manage'; tab: ViewsToursTab } | { kind
 const sameList = (a: readonly string[], b: readonly string[]) => a.length === b.length && a.every((x, i) => x === b[i]);
 
 export function LiveScreen() {
-  const { cameras, camerasLoaded, camera } = useConsoleCameras();
+  const { cameras, camerasLoaded, camerasError, camera, refreshCameras } = useConsoleCameras();
   const { liveFocus, setLiveFocus, openPlayback } = useConsoleNavigation();
   const phone = usePhoneLayout();
   const toast = useToast();
@@ -168,7 +168,7 @@ export function LiveScreen() {
                     {` · ${tour.title} · ${tour.step + 1} of ${tour.steps} · next in ${tour.nextIn}s`}
                   </>
                 ) : !camerasLoaded ? (
-                  'Loading cameras'
+                  camerasError == null && 'Loading cameras'
                 ) : (
                   <>
                     {activeView && `${activeView.name} · `}
@@ -199,6 +199,7 @@ export function LiveScreen() {
                 <IconButton icon={Maximize} label="Full screen" onClick={() => gridBox.current && toggleFullScreen(gridBox.current)} />
               </span>
             </div>
+            {!camerasLoaded && camerasError != null && <ErrorNotice error={camerasError} onRetry={() => refreshCameras()} />}
             <div class="live-stage" ref={gridBox}>
               <LiveGrid
                 ids={shown}

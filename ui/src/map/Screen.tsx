@@ -28,6 +28,7 @@ import {
 } from './prefs';
 import { StreetMap } from './StreetMap';
 import './map.css';
+import { own } from '../core/own';
 
 type Dialog = 'add' | 'rename' | 'delete' | null;
 
@@ -52,8 +53,8 @@ export function MapScreen({ label }: SectionScreenProps) {
   const places: Places = plan ? plan.places : geo.places;
   // Placement is for computers: a phone shows pins and cards only.
   const editing = placing && !phone;
-  const placed = cameras.filter((c) => places[c.id]);
-  const unplaced = cameras.filter((c) => !places[c.id]);
+  const placed = cameras.filter((c) => own(places, c.id));
+  const unplaced = cameras.filter((c) => !own(places, c.id));
 
   // Each write is made from what the recorder keeps; a failed one shows the pins as they were, and says so.
   const store = (next: Places) => {
@@ -72,7 +73,7 @@ export function MapScreen({ label }: SectionScreenProps) {
     setArmed(null);
   };
   const onMove = (id: string, a: number, b: number) => {
-    if (!editing || !places[id]) return;
+    if (!editing || !own(places, id)) return;
     store({ ...places, [id]: pointOf(a, b) });
   };
   const onRemove = (id: string) => {

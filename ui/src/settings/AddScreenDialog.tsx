@@ -49,7 +49,7 @@ export function AddScreenDialog({ screen, onDone, onClose }: AddScreenDialogProp
         const answer = screen
           ? await api.updateScreen(screen.id, { name: name.trim(), camera_ids: cameraIds })
           : await api.approveScreen({ code: digits, name: name.trim(), camera_ids: cameraIds });
-        toast(`${answer?.name ?? name.trim()} ${screen ? 'changed' : 'added'}`);
+        toast(`${answer.name || name.trim()} ${screen ? 'changed' : 'added'}`);
       },
       () => {
         onDone();

@@ -58,6 +58,7 @@ describe('renaming a clip in place', () => {
       <ul>
         <ClipRow clip={clip} can={all} linksOffered phone={false} now={0} onAsk={() => {}} onChanged={onChanged} />
       </ul>,
+      { 'PATCH /v1/clips/c1': { ...clip, label: typed.trim() } },
     );
     fireEvent.click(screen.getByRole('button', { name: 'Gate' }));
     const input = screen.getByLabelText('Name of the clip');

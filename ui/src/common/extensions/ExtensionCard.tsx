@@ -13,6 +13,7 @@ import { CARD_EXTRAS, type CardConnections, type CardExtraProps } from './cardEx
 import { SchemaField } from './SchemaField';
 import { SettingRow } from './SettingRow';
 import { ASSISTANT_ID, detailTone, editedSettings, shownFields, stateBadge, validateSetting, withEdit, type Edits } from './settings';
+import { own } from '../../core/own';
 
 export interface ExtensionCardProps {
   ext: Extension;
@@ -55,7 +56,7 @@ export function ExtensionCard({ ext, onChange, onStale }: ExtensionCardProps) {
   const list = loader.data ?? [];
   const connection = list.find((c) => c.id === ext.settings.connection_id) ?? list[0];
   const notConnected = isAssistant && !connection;
-  const extras = CARD_EXTRAS[ext.id];
+  const extras = own(CARD_EXTRAS, ext.id);
 
   const errors: Record<string, string | null> = {};
   for (const { key, schema } of fields) if (key in edits) errors[key] = validateSetting(schema, edits[key]);

@@ -2,7 +2,7 @@
 // re-seeking when the clock jumps or the tile drifts away from it.
 import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { Spinner } from '../../kit';
+import { RetryLink, Spinner } from '../../kit';
 import { ZoomStage } from '../live/ZoomStage';
 import type { CoverageTimeline, TransportView } from '../../core/wasm';
 import { tileDrifted, tileHasFootage, type TileFollow, type TileState } from './controllerRules';
@@ -16,6 +16,9 @@ export interface RecordedTileProps {
   seekSeq: number;
   small?: boolean;
   coverage: CoverageTimeline | null | undefined;
+  /** The camera's recorded times could not be read; `onRetryCoverage` asks again. */
+  coverageFailed?: boolean;
+  onRetryCoverage?: () => void;
   source: FootageSource;
   onReport: (cameraId: string, report: TileReportPatch) => void;
   /** The camera's live tile, shown while the clock is live. */
@@ -28,7 +31,7 @@ interface Follow extends TileFollow {
   seq: number;
 }
 
-export function RecordedTile({ camera, view, seekSeq, small, coverage, source, onReport, live, covers }: RecordedTileProps) {
+export function RecordedTile({ camera, view, seekSeq, small, coverage, coverageFailed, onRetryCoverage, source, onReport, live, covers }: RecordedTileProps) {
   const videoRef = useRef<HTMLVideoElement>(null);
   const player = useRef<RecordedPlayer | null>(null);
   const follow = useRef<Follow>({ lastTime: null, lastStartAt: 0, seq: seekSeq });
@@ -90,7 +93,16 @@ export function RecordedTile({ camera, view, seekSeq, small, coverage, source, o
 
   const live_ = view?.live ?? true;
   let note: ComponentChildren = null;
-  if (!live_ && !footage) note = coverage ? <p class="rt-note">No recording at this time</p> : <Spinner />;
+  if (!live_ && !footage)
+    note = coverage ? (
+      <p class="rt-note">No recording at this time</p>
+    ) : coverageFailed ? (
+      <p class="rt-note">
+        The recorded times could not be read. {onRetryCoverage && <RetryLink onRetry={onRetryCoverage} />}
+      </p>
+    ) : (
+      <Spinner />
+    );
   else if (!live_ && state === 'failed') note = <p class="rt-note">This footage could not be played.</p>;
   else if (!live_ && view?.playing && (state === 'loading' || state === 'buffering'))
     note = (

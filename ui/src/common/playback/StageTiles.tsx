@@ -98,6 +98,8 @@ function StageRecordedTile({ cam, controller, small }: { cam: CameraView; contro
       seekSeq={controller.seekSeq}
       small={small}
       coverage={controller.covs.get(cam.id)}
+      coverageFailed={controller.coverageFailed.has(cam.id)}
+      onRetryCoverage={controller.retryCoverage}
       source={source}
       onReport={controller.onReport}
       live={<LiveTile cam={cam} small={small} cover={small} muted />}

@@ -45,6 +45,13 @@ export interface TileReportPatch {
   time?: number | null;
 }
 
+const without = (set: ReadonlySet<string>, id: string): ReadonlySet<string> => {
+  if (!set.has(id)) return set;
+  const out = new Set(set);
+  out.delete(id);
+  return out;
+};
+
 export interface PlaybackController {
   view: TransportView | null;
   now: number;
@@ -52,6 +59,10 @@ export interface PlaybackController {
   pos: number;
   seekSeq: number;
   covs: Map<string, CoverageTimeline>;
+  /** Cameras whose recorded times could not be read and are not known from before. */
+  coverageFailed: ReadonlySet<string>;
+  /** Reads every shown camera's recorded times again now. */
+  retryCoverage: () => void;
   seek: (ms: number) => void;
   act: (fn: (transport: PlaybackTransport, now: number) => void) => void;
   playingNow: () => boolean;
@@ -113,6 +124,9 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
   }).current;
   const cache = useRef(new CoverageCache()).current;
   const [covs, setCovs] = useState<Map<string, CoverageTimeline>>(() => new Map());
+  const [coverageFailed, setCoverageFailed] = useState<ReadonlySet<string>>(() => new Set());
+  const [coverageRound, setCoverageRound] = useState(0);
+  const retryCoverage = useCallback(() => setCoverageRound((n) => n + 1), []);
   const [, setVersion] = useState(0);
   const publish = () => setVersion((v) => v + 1);
 
@@ -262,12 +276,14 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
         latest.current.source
           .coverage(id, incremental ? now - COVERAGE_RECENT_MS : 0, now)
           .then((answer) => {
+            if (alive) setCoverageFailed((failed) => without(failed, id));
             if (!alive || !cache.apply(id, asked, answer, incremental, Date.now())) return;
             setCovs(cache.timelines());
             pushCoverage();
           })
           .catch(() => {
-            // A failed refresh keeps what is known; the next round asks again.
+            // A failed refresh keeps what is known; the next round asks again. With nothing known, the tile says so instead of waiting.
+            if (alive && !cache.has(id)) setCoverageFailed((failed) => new Set(failed).add(id));
           });
       }
     };
@@ -277,7 +293,7 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
       alive = false;
       clearInterval(timer);
     };
-  }, [shownKey, inputs.source]);
+  }, [shownKey, inputs.source, coverageRound]);
 
   // Replaced timelines are freed once the page shows their successors.
   useEffect(() => cache.freeRetired(), [covs]);
@@ -354,6 +370,8 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
     pos: view ? view.position_ms : inner.now,
     seekSeq: inner.seekSeq,
     covs,
+    coverageFailed,
+    retryCoverage,
     seek,
     act,
     playingNow,

@@ -10,7 +10,7 @@ import './status.css';
 
 export const VOLUMES_MS = 60_000;
 
-const percent = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? Math.round(value) : 0);
+const percent = (value: number | null) => Math.round(value ?? 0);
 
 export function StatusBar() {
   const { api } = useConsoleAccess();
@@ -22,8 +22,7 @@ export function StatusBar() {
   const state = recorderState(health);
   const storage = storageText(volumes.data ?? [], formatBytes);
   const load = health.data;
-  const version = typeof info.data?.version === 'string' ? info.data.version : null;
-  const rx: unknown = load?.bandwidth?.rx_bps;
+  const version = info.data?.version || null;
 
   return (
     <footer class="status-bar" aria-label="Recorder status">
@@ -40,7 +39,7 @@ export function StatusBar() {
         <span class="status-load status-wide tabular">
           <span>CPU {percent(load.cpu_pct)}%</span>
           <span>Memory {percent(load.mem_pct)}%</span>
-          <span>Network in {formatBitrate((typeof rx === 'number' && Number.isFinite(rx) ? rx : 0) * 8)}</span>
+          <span>Network in {formatBitrate((load.bandwidth.rx_bps ?? 0) * 8)}</span>
         </span>
       )}
       <span class="status-fill" />
