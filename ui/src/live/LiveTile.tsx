@@ -1,5 +1,6 @@
 // One camera's live picture as the grids show it: zoomable video with its
 // privacy covers, or a note for a camera that is offline.
+import { memo } from 'preact/compat';
 import { CameraOff } from 'lucide-preact';
 import { useConsoleAccess, type CameraView } from '../core/state';
 import { PrivacyCoverLayer } from './covers/PrivacyCoverLayer';
@@ -21,7 +22,32 @@ export function tilePath(cam: Pick<CameraView, 'path' | 'hasSub'>, small: boolea
   return small && cam.hasSub ? `${cam.path}_sub` : cam.path;
 }
 
-export function LiveTile({ cam, small = false, cover = false, muted, videoRef, inert }: LiveTileProps) {
+/**
+ * What a tile shows of its camera. The camera list is read again every few
+ * seconds and every camera comes back as a new object; a tile whose camera
+ * still reads the same here is left alone, so a wall of pictures is not
+ * drawn again for nothing while it plays.
+ */
+function sameTile(a: LiveTileProps, b: LiveTileProps): boolean {
+  const x = a.cam;
+  const y = b.cam;
+  return (
+    x.id === y.id &&
+    x.path === y.path &&
+    x.hasSub === y.hasSub &&
+    x.status === y.status &&
+    x.lastError === y.lastError &&
+    a.small === b.small &&
+    a.cover === b.cover &&
+    a.muted === b.muted &&
+    a.videoRef === b.videoRef &&
+    a.inert === b.inert
+  );
+}
+
+export const LiveTile = memo(LiveTilePicture, sameTile);
+
+function LiveTilePicture({ cam, small = false, cover = false, muted, videoRef, inert }: LiveTileProps) {
   const { backend } = useConsoleAccess();
   if (cam.status === 'offline') {
     return (

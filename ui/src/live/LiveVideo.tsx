@@ -1,6 +1,6 @@
 // One camera stream's live picture: WebRTC first, HLS when WebRTC is refused,
 // retried on its own, with a small note while it connects or reconnects.
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { Spinner } from '../kit';
 import { classes } from '../kit/classes';
 import { hlsLibrarySupported, nativeHlsSupported, playNatively, playWithLibrary, type HlsRun } from './hlsPlayer';
@@ -54,7 +54,9 @@ export function LiveVideo({ backend, url, path, cover, muted = true, onState, ba
     latestOnState.current?.(state);
   }, [state]);
 
-  useEffect(() => {
+  // Started as soon as the element is in the page, not a frame later: the offer, and after a refusal the
+  // HLS player, are what the first picture waits for.
+  useLayoutEffect(() => {
     const element = video.current;
     if (!element) return;
     let live = true;
