@@ -2,7 +2,7 @@
 // the screen releases the session. Runs only inside a network namespace of
 // its own (loopback only), as ./test.sh runs the browser tests.
 import { expect, test } from './support/test.js';
-import { live, liveSessions, makeLiveMedia, privateNetwork, startWithLayout, transportOf, waitPlaying } from './live-helpers.js';
+import { libraryFetches, live, liveSessions, makeLiveMedia, privateNetwork, startWithLayout, transportOf, waitPlaying } from './live-helpers.js';
 
 test.skip(!privateNetwork, 'WebRTC runs only in a private network namespace');
 test.use({
@@ -19,10 +19,13 @@ test('a real answer plays over WebRTC, and leaving the screen releases the sessi
   await live(sim, { webrtc: 'real' });
   await signIn(page);
   await startWithLayout(page, ['cam-front']);
+  const library = libraryFetches(page);
   await page.goto('/#/live');
   await waitPlaying(page);
   expect(await transportOf(page)).toBe('webrtc');
   expect(await sim.requests('/hls/front_door/index.m3u8')).toHaveLength(0);
+  // A picture over WebRTC never fetches the HLS library.
+  expect(library).toEqual([]);
   expect((await liveSessions(sim)).open).toEqual(['rtc-1']);
 
   await page.evaluate(() => (location.hash = '#/playback'));
