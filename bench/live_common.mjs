@@ -15,10 +15,13 @@ export const { chromium } = require('playwright-core');
 /** Whether this process runs in a network namespace with loopback only: WebRTC may run here. */
 export const privateNetwork = Object.values(networkInterfaces()).flat().every((a) => a.internal);
 
+/** The built console the benchmarks serve: `ui-dist`, or a copy given with --console (so a build may go on meanwhile). */
+export const consoleDir = option('console', join(root, 'ui-dist'));
+
 /** The simulator serving the built console, with the live media made first. */
 export async function startSimulator() {
   execFileSync(join(root, 'tools/recorder-sim/media/make-live.sh'), { stdio: 'inherit' });
-  const sim = spawn(process.execPath, [join(root, 'tools/recorder-sim/dist/main.js'), '--port', '0', '--console', join(root, 'ui-dist')], {
+  const sim = spawn(process.execPath, [join(root, 'tools/recorder-sim/dist/main.js'), '--port', '0', '--console', consoleDir], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const first = await new Promise((found) => createInterface({ input: sim.stdout }).once('line', found));

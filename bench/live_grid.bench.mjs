@@ -8,7 +8,7 @@
 // browser's processes, their resident memory at the end, and the frames shown
 // and dropped.
 //   unshare -n sh -c 'ip link set lo up; exec node bench/live_grid.bench.mjs [--rounds 2] [--seconds 60]'
-// (as root, after ./test.sh or scripts/setup.sh). Outside a private network
+// (as root, after ./test.sh or scripts/setup.sh; --console <dir> serves another built console). Outside a private network
 // namespace only the HLS cases without offers run.
 import { join } from 'node:path';
 import { firstFrames, interleaved, launch, load, median, option, privateNetwork, root, signedIn, startSimulator, usage, videoProbe } from './live_common.mjs';
@@ -16,7 +16,8 @@ import { firstFrames, interleaved, launch, load, median, option, privateNetwork,
 const ROUNDS = Number(option('rounds', 2));
 const SECONDS = Number(option('seconds', 60));
 const TILES = 16;
-const HLS_SCRIPT = join(root, `node_modules/hls.js/dist/hls${option('hls-build', 'light') === 'full' ? '' : '.light'}.min.js`);
+// The build of the library the console carries.
+const HLS_SCRIPT = join(root, 'node_modules/hls.js/dist/hls.min.js');
 const VIEWPORT = { width: 1600, height: 900 };
 
 const sim = await startSimulator();

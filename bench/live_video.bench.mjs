@@ -10,16 +10,20 @@
 // WebRTC needs a network namespace of its own with loopback allowed in peer
 // connections; run it as root:
 //   unshare -n sh -c 'ip link set lo up; exec node bench/live_video.bench.mjs [--rounds 10] [--trace]'
-// (after ./test.sh or scripts/setup.sh, which build the console and simulator).
+// (after ./test.sh or scripts/setup.sh, which build the console and simulator; --console <dir> serves
+// another built console, a copy say, so a build may go on meanwhile).
 // --trace prints, for each console and same-steps round, when each step
 // happened, in ms from the video element's creation.
+import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { firstFrames, interleaved, launch, load, median, option, privateNetwork, root, signedIn, startSimulator, videoProbe } from './live_common.mjs';
+import { consoleDir, firstFrames, interleaved, launch, load, median, option, privateNetwork, root, signedIn, startSimulator, videoProbe } from './live_common.mjs';
 
 const ROUNDS = Number(option('rounds', 10));
 const TRACE = process.argv.includes('--trace');
-// The console plays live HLS with the library's light build; the bare pages use the same (--hls-build full for the other).
-const HLS_SCRIPT = join(root, `node_modules/hls.js/dist/hls${option('hls-build', 'light') === 'full' ? '' : '.light'}.min.js`);
+// The bare pages that have the library from the start load this build of it, the one the console carries.
+const HLS_SCRIPT = join(root, 'node_modules/hls.js/dist/hls.min.js');
+// The console's own chunk of the library, for the bare page that fetches it once its offer is refused.
+const HLS_CHUNK = `/assets/${readdirSync(join(consoleDir, 'assets')).find((name) => /^hls-.*\.js$/.test(name))}`;
 
 if (!privateNetwork) {
   console.log('Not in a private network namespace: WebRTC gathers no candidates here, so only plain hls.js and the bytes run (see the header).');
@@ -127,8 +131,9 @@ async function barePage(label, run, arg, withHls) {
 
 // The bare pages' steps, run inside the page. Each makes its video element first, as the console's tile does.
 const BARE = {
-  // An offer the recorder refuses, then hls.js: the console's road, nothing else.
-  async sameSteps([token, path]) {
+  // An offer the recorder refuses, then hls.js: the console's road, nothing else. With a chunk address the
+  // library is fetched once the offer is refused, as the console does; without one it is in the page already.
+  async sameSteps([token, path, chunk]) {
     const video = document.createElement('video');
     video.muted = true;
     video.autoplay = true;
@@ -149,6 +154,7 @@ const BARE = {
     });
     if (answer.ok) throw new Error('the offer was not refused');
     pc.close();
+    const Hls = chunk ? (await import(chunk)).default : window.Hls;
     const hls = new Hls({ enableWorker: false, liveSyncDurationCount: 3, liveMaxLatencyDurationCount: 6 });
     hls.on(Hls.Events.MANIFEST_PARSED, () => video.play().catch(() => {}));
     hls.loadSource(`/hls/${path}/index.m3u8`);
@@ -206,7 +212,8 @@ const cases = [['plain hls.js', refusing(() => barePage('plain hls.js', BARE.pla
 if (privateNetwork) {
   cases.unshift(
     ['console tile over HLS, its offer refused', refusing(() => consoleTile('console over HLS'))],
-    ['bare page: an offer refused, then hls.js', refusing(() => barePage('same steps', BARE.sameSteps, arg, true))],
+    ['bare page: an offer refused, then hls.js (in the page already)', refusing(() => barePage('same steps', BARE.sameSteps, arg, true))],
+    ['bare page: an offer refused, then hls.js fetched', refusing(() => barePage('same steps, fetched', BARE.sameSteps, [...arg, HLS_CHUNK], false))],
   );
   cases.push(
     ['console tile over WebRTC', answering(() => consoleTile('console over WebRTC'))],
@@ -263,7 +270,8 @@ try {
   }
   if (privateNetwork && !only) {
     const hls = of('console tile over HLS, its offer refused');
-    console.log(`ratios: HLS ${(hls / of('bare page: an offer refused, then hls.js')).toFixed(2)}× the same steps, ` +
+    console.log(`ratios: HLS ${(hls / of('bare page: an offer refused, then hls.js fetched')).toFixed(2)}× the same steps with the library fetched, ` +
+      `${(hls / of('bare page: an offer refused, then hls.js (in the page already)')).toFixed(2)}× with it in the page already, ` +
       `${(hls / of('plain hls.js')).toFixed(2)}× plain hls.js; WebRTC ${(of('console tile over WebRTC') / of('bare page: RTCPeerConnection')).toFixed(2)}× the bare page`);
     console.log(`bytes to the first frame, signed in on Live, one camera over WebRTC: ${await bytesToFirstFrame('real')}`);
   }

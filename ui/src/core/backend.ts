@@ -6,7 +6,7 @@
 import { isApiError } from './errors';
 import { downloadName } from './files';
 import { loadStoredSession, saveStoredSession } from './session';
-import { CoreClient } from './wasm';
+import { CoreClient } from './wasm/client';
 import type { ApiError, CameraSummary, Call, ConsoleEvent, ConsoleSession, RequestDescription, TimeRange, TypedAnswer } from './wasm';
 
 export interface TransportRequest {
