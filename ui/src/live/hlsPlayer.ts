@@ -109,6 +109,7 @@ function startPlayer(Library: HlsLibrary, url: string, video: HTMLVideoElement, 
   const hls = new Library({
     enableWorker: false,
     lowLatencyMode: false,
+    // The first fragment is fetched while the media source opens, which can take a good part of the wait.
     startFragPrefetch: true,
     liveSyncDurationCount: LIVE_SYNC_SEGMENTS,
     liveMaxLatencyDurationCount: LIVE_MAX_LAG_SEGMENTS,
