@@ -37,6 +37,7 @@ function sameTile(a: LiveTileProps, b: LiveTileProps): boolean {
     x.hasSub === y.hasSub &&
     x.status === y.status &&
     x.lastError === y.lastError &&
+    x.streamsPending === y.streamsPending &&
     a.small === b.small &&
     a.cover === b.cover &&
     a.muted === b.muted &&
@@ -59,9 +60,12 @@ function LiveTilePicture({ cam, small = false, cover = false, muted, videoRef, i
     );
   }
   const path = tilePath(cam, small);
+  // A small picture starts once it knows whether the camera has a low-resolution stream, rather than
+  // start the full one and then start again.
+  const hold = small && !!cam.streamsPending;
   return (
     <ZoomStage inert={inert}>
-      <LiveVideo backend={backend} url={backend.liveUrl(path)} path={path} cover={cover} muted={muted} videoRef={videoRef} />
+      <LiveVideo backend={backend} url={backend.liveUrl(path)} path={path} cover={cover} muted={muted} videoRef={videoRef} hold={hold} />
       <PrivacyCoverLayer cameraId={cam.id} cover={cover} small={small} live />
     </ZoomStage>
   );
