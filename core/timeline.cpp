@@ -41,6 +41,8 @@ std::size_t Timeline::count_starting_at_or_before(std::int64_t t) const {
 
 std::vector<Range> Timeline::clip(std::int64_t from, std::int64_t to) const {
     std::vector<Range> out;
+    // An empty or backward window holds nothing, rather than a range cut backwards.
+    if (to <= from) return out;
     auto it = std::upper_bound(ranges_.begin(), ranges_.end(), from,
                                [](std::int64_t v, const Range& r) { return v < r.end_ms; });
     for (; it != ranges_.end() && it->start_ms < to; ++it)
@@ -50,7 +52,7 @@ std::vector<Range> Timeline::clip(std::int64_t from, std::int64_t to) const {
 
 std::int64_t Timeline::recorded_ms(std::int64_t from, std::int64_t to) const {
     std::int64_t total = 0;
-    for (const Range& r : clip(from, to)) total = saturating_add(total, r.end_ms - r.start_ms);
+    for (const Range& r : clip(from, to)) total = saturating_add(total, saturating_sub(r.end_ms, r.start_ms));
     return total;
 }
 

@@ -41,6 +41,13 @@ TEST(Timeline, QueriesBisectTheMergedList) {
     EXPECT_EQ(t.clip(-100, 100000), t.ranges());
     EXPECT_EQ(t.recorded_ms(500, 6000), 1500);
     EXPECT_EQ(t.recorded_ms(1000, 5000), 0);
+    // A window inside one range, given backwards or empty, holds nothing.
+    EXPECT_EQ(t.clip(7000, 6000), std::vector<Range>{});
+    EXPECT_EQ(t.clip(6000, 6000), std::vector<Range>{});
+    EXPECT_EQ(t.recorded_ms(7000, 6000), 0);
+    // A range as long as time can count stays counted, not wrapped around.
+    const Timeline all({{INT64_MIN + 1, INT64_MAX}});
+    EXPECT_EQ(all.recorded_ms(INT64_MIN, INT64_MAX), INT64_MAX);
 
     EXPECT_EQ(t.next_start_after(5000), 20000);  // strictly after a range's start
     EXPECT_EQ(t.next_start_after(4999), 5000);

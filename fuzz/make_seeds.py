@@ -3,7 +3,41 @@
 from the cases the unit tests use. Run again after changing it; the files
 are committed so a run needs no Python."""
 import hashlib
+import json
 import pathlib
+import struct
+
+
+def box(kind, body):
+    return struct.pack(">I", len(body) + 8) + kind + body
+
+
+def track(entry):
+    stsd = box(b"stsd", b"\0\0\0\0\0\0\0\1" + entry)
+    stbl = box(b"stbl", stsd + box(b"stts", bytes(8)))
+    return box(b"trak", box(b"tkhd", bytes(84)) + box(b"mdia", box(b"minf", stbl)))
+
+
+AVC = box(b"avc1", bytes(78) + box(b"avcC", bytes([1, 0x64, 0x00, 0x1F, 0xFF, 0xE1])))
+AAC = box(b"mp4a", bytes(28) + box(b"esds", bytes(20)))
+
+
+def init_segment(*entries):
+    return box(b"ftyp", b"isom" + bytes(4)) + box(b"moov", box(b"mvhd", bytes(100)) + b"".join(map(track, entries)))
+
+
+def provided(text, *ending):
+    """Input for a harness that takes a text first and then numbers and
+    choices from the end of its bytes: the text, its end mark, the ending."""
+    return text.replace(b"\\", b"\\\\") + b"\\ " + bytes(ending)
+
+
+def txt_record(*entries):
+    return b"".join(bytes([len(e)]) + e for e in entries)
+
+
+RANGES = json.dumps([{"start_ms": 0, "end_ms": 60000}, {"start_ms": 61000, "end_ms": 90000},
+                     {"start_ms": 200000, "end_ms": 260000}]).encode()
 
 SEEDS = {
     "settings_yaml": [
@@ -14,6 +48,41 @@ SEEDS = {
         b"apiAddress: !!str 8443\n", b"- apiAddress\n", b"logFile: a: b\n", b",",
         b"apiAddress: 0.0.0.0:8443\n---\n,\n", b"apiAddress: host:1\n---\nkey: [unclosed\n",
         b"? [complex]\n: value\n{flow: map, apiEncryption: no}\n",
+        # Past what the reader's own cost allows: deep nesting and tag directives.
+        b"a: " + b"[" * 70000,
+        b"".join(b"%%TAG !t%d! tag:x:\n" % i for i in range(1000)) + b"---\n- !t999!a x\n",
+    ],
+    "core_mp4": [
+        init_segment(AVC, AAC), init_segment(AAC), init_segment(box(b"hvc1", bytes(78))),
+        box(b"moov", b""), b"\0\0\0\1moov" + bytes(8),
+    ],
+    "core_timeline": [
+        provided(RANGES, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1), provided(b"[]", 1), provided(b"[[0,1000]]", 1),
+    ],
+    "core_planner": [bytes(range(64)), bytes(64), b"\xff" * 64],
+    "core_transport": [bytes(range(64)), bytes(64), b"\xff" * 64],
+    "url_policy": [
+        b"torvena://app/index.html", b"TORVENA://app/settings#/x", b"about:blank", b"blob:torvena://app/5c1e2f",
+        b"https://example.com/docs", b"mailto:support@example.com", b"javascript:alert(1)", b"file:///etc/passwd",
+        b"torvena://evil/index.html", b"torvena://app\0.evil.example/", b"not a url",
+    ],
+    "command_args": [
+        b'{"args":{"address":"nvr.local"}}\x00', b'{"args":{"address":"nvr","port":1,"fingerprint":"ab"}}\x01',
+        b'{"args":["nvr",1,"ab"]}\x01', b'{"args":{"id":"x","token":"t","expires_at":"e","username":"u"}}\x03',
+        b'{"args":{"id":"local","method":"get","path":"/v1/x?q=a b","headers":{"A":"1"},"body_b64":"YWJj"}}\x04',
+        b'{"args":{"id":"x","method":"GET","path":"//evil","body_b64":"YR=="}}\x04',
+        b'{"args":{"keep_data":1}}\x06', b'{"args":{"cursor":null,"max_lines":100}}\x07',
+        b'{"args":{"seconds":-1}}\x08', b'{"args":{"url":"https://x/a.run","sha256_url":"https://x/a.sha256"}}\x09',
+    ],
+    "mdns_txt": [
+        txt_record(b"id=abc", b"version=1.35.0", b"setup=ready"), txt_record(b"id", b"ID=x", b"=v", b"id=a=b"),
+        txt_record(b"version=caf\xe9"), b"\0",
+    ],
+    "journal_count": [
+        b'{"UNIT":"torvena.service","MESSAGE_ID":"d9b373ed55a64feb8242e02dbe79a49c"}\n'
+        b'{"UNIT":"other.service","MESSAGE_ID":"d9b373ed55a64feb8242e02dbe79a49c"}\n'
+        b'{"UNIT":"torvena.service","MESSAGE_ID":"d9b373ed55a64feb8242e02dbe79a49c"}',
+        b'{"UNIT":[1,2],"MESSAGE_ID":"x"}\nnot json\n\n',
     ],
     "address": [
         b"192.168.1.20", b"HTTPS://192.168.1.20:8443/setup?x=1", b"https://http://nvr.local",

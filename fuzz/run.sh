@@ -24,6 +24,19 @@ if ((${#harnesses[@]} == 0)); then
   for f in fuzz/harness/*.cpp; do harnesses+=("$(basename "$f" .cpp)"); done
 fi
 
+# The longest input each harness is given, where a parser's worst case needs
+# more than libFuzzer's own choice (4 KB, or the longest seed).
+max_len() {
+  case $1 in
+    settings_yaml) echo 1100000 ;;                   # past the settings' 1 MiB limit
+    journal_count) echo 262144 ;;                    # a day's answer of 500 journal entries
+    mdns_txt) echo 65536 ;;                          # the longest TXT record
+    core_mp4 | core_timeline | command_args) echo 65536 ;;  # many boxes, ranges or arguments
+    core_planner | core_transport) echo 16384 ;;     # long runs of calls
+    *) echo 0 ;;                                     # libFuzzer's own choice
+  esac
+}
+
 out=$build/fuzz-runs
 mkdir -p "$out"
 for h in "${harnesses[@]}"; do
@@ -31,7 +44,7 @@ for h in "${harnesses[@]}"; do
   mkdir -p "$out/$h/corpus" "$out/$h/crashes"
   (
     cd "$out/$h" &&
-    nice timeout $((seconds + 120)) "../../fuzz/fuzz_$h" "${budget[@]}" -timeout=10 -rss_limit_mb=1024 \
+    nice timeout $((seconds + 120)) "../../fuzz/fuzz_$h" "${budget[@]}" -max_len="$(max_len "$h")" -timeout=10 -rss_limit_mb=1024 \
       -print_final_stats=1 -artifact_prefix=crashes/ corpus "../../../fuzz/corpus/$h" >log 2>&1
     echo $? >rc
   ) &

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "commands/args.h"
-#include "webview/bridge.h"
 
 namespace {
 
@@ -62,14 +61,6 @@ TEST(Dispatch, ArgumentsAreReadStrictlyFromTheKeyArgs) {
               "invalid args `args` for command `uninstall`: invalid type: integer `1`, expected a boolean");
     EXPECT_EQ(decode_args<commands::DiscoverArgs>("discover", R"({"args": {"seconds": -1}})").error(),
               "invalid args `args` for command `discover`: invalid value: integer `-1`, expected u64");
-}
-
-TEST(Bridge, OnlyTheManagersOwnPagesMayCall) {
-    EXPECT_TRUE(webview::bridge_caller_allowed("torvena://app/index.html"));
-    EXPECT_TRUE(webview::bridge_caller_allowed("torvena://app/settings#/x"));
-    for (const char* uri : {"https://app/", "torvena://evil/index.html", "about:blank", "", "data:text/html,x"})
-        EXPECT_FALSE(webview::bridge_caller_allowed(uri)) << uri;
-    EXPECT_FALSE(webview::bridge_caller_allowed(nullptr));
 }
 
 }  // namespace

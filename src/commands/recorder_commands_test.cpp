@@ -3,6 +3,8 @@
 // the local recorder's socket, real files for the list.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "commands/access.h"
 #include "commands/recorder_list.h"
 #include "commands/request_commands.h"
@@ -142,6 +144,58 @@ TEST_F(RecorderCommands, AddListReplaceAndRemoveASavedRecorder) {
     ASSERT_TRUE(commands::remove_recorder(*access, {added->id}).ok());
     EXPECT_EQ(commands::remove_recorder(*access, {added->id}).error(), "That recorder isn't in the list.");
     EXPECT_TRUE(store::load_store(*platform.data_dir / "recorders.json")->empty());
+}
+
+TEST_F(RecorderCommands, ListOfThousandsReadsTheKeychainOnceAndNotUnderTheListsLock) {
+    store::Store saved;
+    saved.file = *platform.data_dir / "recorders.json";
+    for (int i = 0; i < 2000; ++i) {
+        const std::string id = "r" + std::to_string(i);
+        saved.recorders.push_back({id, "nvr", "10.0.0.1", 9997, std::nullopt, std::string(64, 'a')});
+        if (i % 10 == 0) keychain->entries[id] = json::to_compact(store::Session{"t", fresh(), "admin"});
+    }
+    keychain->entries["r5"] = json::to_compact(store::Session{"t", stale(), "admin"});
+    keychain->entries["r7"] = json::to_compact(store::Session{"t", fresh(), "admin"});
+    keychain->unreadable.insert("r7");
+    reset_state(std::move(saved));
+
+    // A session set while the keychain is read: the list's lock is free
+    // meanwhile (in this thread it would never come free), and what was set
+    // is newer than what the read saw.
+    keychain->after_read_all = [this] {
+        keychain->after_read_all = nullptr;
+        ASSERT_TRUE(commands::set_session(*access, {"r1", "tok", fresh(), "admin"}).ok());
+    };
+    const auto signed_in = [&] {
+        auto listed = commands::list_recorders(*access);
+        EXPECT_TRUE(listed.ok());
+        std::set<std::string> ids;
+        for (const auto& view : *listed)
+            if (view.signed_in) ids.insert(view.id);
+        EXPECT_EQ(listed->size(), 2001u);
+        return ids;
+    };
+    const auto every_tenth_and = [](std::initializer_list<std::string> more) {
+        std::set<std::string> ids(more);
+        for (int i = 0; i < 2000; i += 10) ids.insert("r" + std::to_string(i));
+        return ids;
+    };
+    // A keychain that can't be read signs nobody in, and is asked again next time.
+    keychain->fail_next_read = true;
+    EXPECT_EQ(signed_in(), std::set<std::string>());
+    EXPECT_EQ(keychain->searches, 1);
+
+    EXPECT_EQ(signed_in(), every_tenth_and({"r1"}));
+    EXPECT_EQ(keychain->searches, 2);
+
+    // The entry that couldn't be read is asked for again, by the next list's one search.
+    keychain->unreadable.clear();
+    EXPECT_EQ(signed_in(), every_tenth_and({"r1", "r7"}));
+    EXPECT_EQ(keychain->searches, 3);
+    // Everything is known now: no more searches.
+    EXPECT_EQ(signed_in(), every_tenth_and({"r1", "r7"}));
+    EXPECT_EQ(keychain->searches, 3);
+    EXPECT_EQ(keychain->reads, 0);
 }
 
 TEST_F(RecorderCommands, RequestsCarryTheFreshSessionUnlessTheCallerAuthorizes) {

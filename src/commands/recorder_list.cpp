@@ -22,6 +22,37 @@ bool signed_in(RecorderAccess& access, store::Store& store, const std::string& i
     return session && *session && store::session_is_fresh((*session)->expires_at, access.now());
 }
 
+// The saved recorders, each with whether it is signed in. Sessions not
+// cached yet come from one read of the whole keychain, made without the
+// Store's lock: a keychain call is slow beside the list, and the list's
+// other users must not wait for it.
+util::Result<std::vector<RecorderView>> remote_views(RecorderAccess& access) {
+    std::vector<std::string> uncached;
+    std::shared_ptr<store::Keychain> keychain;
+    {
+        auto store = access.state.store.lock();
+        if (const auto* error = store->load_error()) return util::fail(*error);
+        for (const auto& entry : store->recorders)
+            if (!store::cached_session(*store, entry.id)) uncached.push_back(entry.id);
+        keychain = store->keychain;
+    }
+    // A keychain that can't be read leaves those recorders signed out, to be asked again next time.
+    std::optional<store::KeychainContents> contents;
+    if (!uncached.empty()) {
+        if (auto read = keychain->read_all()) contents = std::move(*read);
+    }
+
+    auto store = access.state.store.lock();
+    if (contents) store::cache_sessions(*store, uncached, *contents);
+    std::vector<RecorderView> views;
+    for (const auto& entry : store->recorders) {
+        const auto* session = store::cached_session(*store, entry.id);
+        const bool fresh = session && *session && store::session_is_fresh((*session)->expires_at, access.now());
+        views.push_back(remote_view(entry, fresh));
+    }
+    return views;
+}
+
 }  // namespace
 
 RecorderView remote_view(const store::Saved& entry, bool is_signed_in) {
@@ -50,9 +81,9 @@ util::Result<std::vector<RecorderView>> list_recorders(RecorderAccess& access) {
             local->session && store::session_is_fresh(local->session->expires_at, access.now())});
     }
 
-    auto store = access.state.store.lock();
-    if (const auto* error = store->load_error()) return util::fail(*error);
-    for (const auto& entry : store->recorders) views.push_back(remote_view(entry, signed_in(access, *store, entry.id)));
+    auto remote = remote_views(access);
+    if (!remote) return std::move(remote).take_error();
+    views.insert(views.end(), std::make_move_iterator(remote->begin()), std::make_move_iterator(remote->end()));
     return views;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <unordered_set>
@@ -112,7 +113,8 @@ void apply_setting(LocalConfig& config, const std::string& key, const Scalar& va
     }
 }
 
-// The whole file, or why it can't be had.
+// The whole file, or why it can't be had. No more than one byte past the
+// reader's limit is read: that is enough to refuse a file too large.
 std::variant<std::string, ConfigError> read_text(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -122,7 +124,8 @@ std::variant<std::string, ConfigError> read_text(const std::filesystem::path& fi
     std::string text;
     char buf[8192];
     ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+    while (text.size() <= kMaxYamlBytes &&
+           (n = ::read(fd, buf, std::min(sizeof buf, kMaxYamlBytes + 1 - text.size()))) != 0) {
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
@@ -131,7 +134,8 @@ std::variant<std::string, ConfigError> read_text(const std::filesystem::path& fi
         text.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (!util::is_valid_utf8(text)) return ConfigError{ConfigError::Kind::Unreadable, {}};
+    // A file cut at the limit may end inside a character: its size is what is wrong with it.
+    if (text.size() <= kMaxYamlBytes && !util::is_valid_utf8(text)) return ConfigError{ConfigError::Kind::Unreadable, {}};
     return text;
 }
 

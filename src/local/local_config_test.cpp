@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "local/yaml_document.h"
 #include "support/temp_dir.h"
 
 namespace local {
@@ -115,6 +116,36 @@ TEST_F(LocalConfigFile, DamagedFilesSayWhy) {
         // The ordinary road hides every problem behind the defaults.
         EXPECT_EQ(load_local_config(platform), defaults());
     }
+}
+
+TEST_F(LocalConfigFile, FilesTooLargeOrNestedTooDeepAreRefusedAtTheirPlace) {
+    const auto nested = [](int levels) { return "a: " + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "\n"; };
+    std::string block_nesting;  // "k0:\n k1:\n  k2:\n..." as far as 400 KB go
+    for (int level = 0; block_nesting.size() < 400'000; ++level)
+        block_nesting += std::string(level, ' ') + "k" + std::to_string(level) + ":\n";
+    std::string many_tags;
+    for (int i = 0; i < 1000; ++i) many_tags += "%TAG !t" + std::to_string(i) + "! tag:x:\n";
+    many_tags += "---\n- !t999!a x\n";
+    std::string past_limit = "apiAddress: host:1\n";
+    while (past_limit.size() <= kMaxYamlBytes) past_limit += "# " + std::string(97, 'x') + "\n";
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"a: " + std::string(400'000, '['), "line 1, column 67: the settings are nested more than 64 levels deep"},
+        {"apiAddress: host:1\n---\n" + nested(65), "line 3, column 67: the settings are nested more than 64 levels deep"},
+        {block_nesting, "line 65, column 65: the settings are nested more than 64 levels deep"},
+        {past_limit, "line 10487, column 58: the file goes on past 1 MiB, more than settings take"},
+        {many_tags, "line 65, column 1: more than 64 %TAG directives"},
+    };
+    for (const auto& [yaml, text] : cases) {
+        auto got = read(yaml);
+        ASSERT_TRUE(std::holds_alternative<ConfigError>(got)) << text;
+        EXPECT_EQ(std::get<ConfigError>(got).kind, ConfigError::Kind::Invalid);
+        EXPECT_EQ(std::get<ConfigError>(got).text, text);
+    }
+    // As deep as settings may go is read as usual.
+    auto deepest = read(nested(64) + "apiAddress: host:85\n");
+    ASSERT_TRUE(std::holds_alternative<LocalConfig>(deepest)) << std::get<ConfigError>(deepest).text;
+    EXPECT_EQ(std::get<LocalConfig>(deepest).api_port, 85);
 }
 
 TEST_F(LocalConfigFile, MissingAndUnreadableFiles) {

@@ -95,21 +95,25 @@ class DocumentReader {
 public:
     explicit DocumentReader(EventReader& events) : events_(events) {}
 
-    // The node that `event` starts; a list or mapping is read through to
-    // its end, keeping only the anchors inside it. Null after a mistake.
-    NodePtr node(const yaml_event_t& event) {
+    // The node that `event` starts at `depth` (the document's root is at 1);
+    // a list or mapping is read through to its end, keeping only the anchors
+    // inside it. Null after a mistake.
+    NodePtr node(const yaml_event_t& event, int depth) {
         if (event.type == YAML_ALIAS_EVENT) return alias(event);
         NodePtr made = start(event);
         if (!made) return nullptr;
         if (made->kind == YamlNode::Kind::Scalar) return made;
-        for (int depth = 1; depth > 0;) {
+        if (!within_depth(event, depth)) return nullptr;
+        for (const int outer = depth - 1; depth > outer;) {
             const yaml_event_t* inner = events_.next();
             if (!inner) return nullptr;
             switch (inner->type) {
                 case YAML_SEQUENCE_END_EVENT:
                 case YAML_MAPPING_END_EVENT: --depth; break;
                 case YAML_SEQUENCE_START_EVENT:
-                case YAML_MAPPING_START_EVENT: ++depth; [[fallthrough]];
+                case YAML_MAPPING_START_EVENT:
+                    if (!within_depth(*inner, ++depth)) return nullptr;
+                    [[fallthrough]];
                 case YAML_SCALAR_EVENT:
                     if (!start(*inner)) return nullptr;
                     break;
@@ -130,16 +134,23 @@ public:
             const yaml_event_t* next = events_.next();
             if (!next) return nullptr;
             if (next->type == YAML_MAPPING_END_EVENT) return made;
-            NodePtr key = node(*next);
+            NodePtr key = node(*next, 2);
             if (!key) return nullptr;
             if (!(next = events_.next())) return nullptr;
-            NodePtr value = node(*next);
+            NodePtr value = node(*next, 2);
             if (!value) return nullptr;
             entries.emplace_back(std::move(key), std::move(value));
         }
     }
 
 private:
+    bool within_depth(const yaml_event_t& event, int depth) {
+        if (depth <= kMaxYamlDepth) return true;
+        events_.fail(event.start_mark,
+                     "the settings are nested more than " + std::to_string(kMaxYamlDepth) + " levels deep");
+        return false;
+    }
+
     // A node for a scalar or the start of a list or mapping, its anchor noted.
     NodePtr start(const yaml_event_t& event) {
         auto made = std::make_shared<YamlNode>();
@@ -176,7 +187,7 @@ bool read_document(EventReader& events, YamlDocument* into) {
     const yaml_event_t* event = events.next();
     if (!event) return false;
     const bool keep_entries = into && event->type == YAML_MAPPING_START_EVENT;
-    NodePtr root = keep_entries ? nodes.mapping_entries(*event, into->entries) : nodes.node(*event);
+    NodePtr root = keep_entries ? nodes.mapping_entries(*event, into->entries) : nodes.node(*event, 1);
     if (!root) return false;
     if (into) into->root = std::move(root);
     event = events.next();
@@ -191,6 +202,17 @@ bool read_document(EventReader& events, YamlDocument* into) {
 }  // namespace
 
 util::Result<YamlDocument> read_yaml_document(std::string_view text) {
+    if (text.size() > kMaxYamlBytes)
+        return util::fail(place_of_offset(text, kMaxYamlBytes) + ": the file goes on past " +
+                          std::to_string(kMaxYamlBytes >> 20) + " MiB, more than settings take");
+    // Counted wherever the word stands, a quoted text included: more than a
+    // settings file could mean there.
+    int directives = 0;
+    for (std::size_t at = text.find("%TAG"); at != std::string_view::npos; at = text.find("%TAG", at + 1)) {
+        if (++directives > kMaxYamlTagDirectives)
+            return util::fail(place_of_offset(text, at) + ": more than " + std::to_string(kMaxYamlTagDirectives) +
+                              " %TAG directives");
+    }
     EventReader events(text);
     YamlDocument document;
     const yaml_event_t* event = events.next();

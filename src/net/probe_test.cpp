@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/https_server.h"
 #include "support/recorder_sim.h"
+#include "support/temp_dir.h"
 #include "support/tls_server.h"
 
 namespace {
@@ -60,6 +62,8 @@ TEST_F(ProbeRecorder, SetupStatusDecidesWhenItAnswersWell) {
         {required, R"({"path":"/v1/system/setup-status","times":1,"json":{}})", false},
         {required, R"({"path":"/v1/system/setup-status","times":1,"status":404,"json":{"setup_required":false}})", true},
         {required, R"({"path":"/v1/system/setup-status","times":1,"body":"not json"})", true},
+        // Past the probe's small limit, even when it reads well.
+        {required, R"({"path":"/v1/system/setup-status","times":1,"body":"{})" + std::string(70000, ' ') + "\"}", true},
         {R"({"path":"/v1/system/info","times":1,"json":{"version":"2.0"}})",
          R"({"path":"/v1/system/setup-status","times":1,"json":{"setup_required":true}})", true},
         // Last: a dropped connection is retried by the client, so this rule stays.
@@ -90,6 +94,7 @@ TEST_F(ProbeRecorder, RefusesWhatDoesNotAnswerLikeARecorder) {
         {R"({"body":"{\"version\":\"1\",\"version\":\"2\"}"})", kNotARecorder},
         {R"({"body":"{\"version\":\"1\"} trailing"})", kNotARecorder},
         {R"({"body":"<html>"})", kNotARecorder},
+        {R"({"body":"{\"version\":\"1\"})" + std::string(70000, ' ') + "\"}", kNotARecorder},
         {R"({"body":"{\"version\":\"1\"}","stall_after":3})", kNotARecorder, true},
         {R"({"delay_ms":5000})", "The recorder didn't answer in time.", true},
     };
@@ -104,6 +109,26 @@ TEST_F(ProbeRecorder, RefusesWhatDoesNotAnswerLikeARecorder) {
     auto positional = probe();
     ASSERT_TRUE(positional.ok()) << positional.error();
     EXPECT_EQ(positional->recorder_id, "id-7");
+}
+
+TEST(ProbeFailures, EndlessAnswerIsNotARecorder) {
+    testing_support::TempDir dir;
+    const auto authority = testing_support::make_test_authority(dir.path());
+    for (const bool announced : {true, false}) {
+        testing_support::HttpsServer server(testing_support::issue_server_identity(authority, dir.path()),
+                                            [announced](const std::string&) {
+                                                testing_support::HttpsReply reply{200, "OK", {}, "{", nullptr};
+                                                if (announced) reply.headers.emplace_back("Content-Length", "2147483648");
+                                                reply.more = [](std::string& piece) {
+                                                    piece.assign(16384, ' ');
+                                                    return true;
+                                                };
+                                                return reply;
+                                            });
+        auto p = net::probe_recorder("127.0.0.1", server.port(), patient());
+        ASSERT_FALSE(p.ok());
+        EXPECT_EQ(p.error(), kNotARecorder) << announced;
+    }
 }
 
 TEST(ProbeFailures, NothingListeningIsACouldNotConnect) {

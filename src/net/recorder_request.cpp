@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "net/answer_body.h"
 #include "net/text.h"
 #include "util/utf8.h"
 #include "pin/fingerprint.h"
@@ -54,6 +55,7 @@ std::variant<RequestReply, RequestFailure> exchange(const Client& client, std::s
     }
 
     RequestReply reply;
+    AnswerBody body_read(kMaxAnswerBytes);
     auto failure = client.send(
         request,
         [&](const Head& head) {
@@ -62,13 +64,14 @@ std::variant<RequestReply, RequestFailure> exchange(const Client& client, std::s
                 auto [at, fresh] = reply.headers.try_emplace(name, util::lossy_utf8(value));
                 if (!fresh) at->second += ", " + util::lossy_utf8(value);
             }
-            return true;
+            const bool body_follows = upper != "HEAD" && head.status != 204 && head.status != 304;
+            return body_read.announced_length_fits(head, body_follows);
         },
-        [&](std::string_view piece) {
-            reply.body.append(piece);
-            return true;
-        });
+        [&](std::string_view piece) { return body_read.append(piece); });
     if (failure) return RequestFailure{describe_send_error(*failure), failure->pin_refused};
+    // Stopping mid-answer ends the exchange and closes its connection.
+    if (body_read.too_large()) return RequestFailure{answer_too_large(kMaxAnswerBytes)};
+    reply.body = body_read.take();
     return reply;
 }
 

@@ -46,6 +46,20 @@ public:
         return std::get<std::optional<std::string>>(std::move(found));
     }
 
+    util::Result<KeychainContents> read_all() override {
+        auto found = platform::secret_lookup_all(kKeychainService);
+        if (auto* failure = std::get_if<platform::SecretFailure>(&found))
+            return util::fail("Couldn't read the keychain: " + description(*failure));
+        KeychainContents contents;
+        for (auto& [account, secret] : std::get<platform::ServiceSecrets>(found)) {
+            if (auto* failure = std::get_if<platform::SecretFailure>(&secret))
+                contents.unreadable.emplace(account, "Couldn't read the keychain: " + description(*failure));
+            else
+                contents.secrets.emplace(account, std::move(std::get<std::string>(secret)));
+        }
+        return contents;
+    }
+
     util::Result<void> save(const std::string& account, const std::string& secret) override {
         auto entry = keychain_entry(account);
         if (!entry) return std::move(entry).take_error();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,11 +20,22 @@ constexpr std::string_view kKeychainService = "com.torvena.manager";
 constexpr std::size_t kMaxAccountBytes = 513;
 constexpr std::size_t kMaxSecretUtf16Bytes = 2560;
 
+// Every entry of ours, read at once: the secrets by account, and the
+// accounts whose entry is there but can't be read (as `read` would fail).
+// An account in neither has no entry.
+struct KeychainContents {
+    std::map<std::string, std::string> secrets;
+    std::map<std::string, std::string> unreadable;  // account -> the failure's sentence
+};
+
 class Keychain {
 public:
     virtual ~Keychain() = default;
     // The stored secret, or none when there is no entry.
     virtual util::Result<std::optional<std::string>> read(const std::string& account) = 0;
+    // Every entry in one call to the store, for a list of many recorders
+    // that would otherwise ask once for each.
+    virtual util::Result<KeychainContents> read_all() = 0;
     // Creates or replaces the entry.
     virtual util::Result<void> save(const std::string& account, const std::string& secret) = 0;
     // Removing an entry that doesn't exist succeeds.

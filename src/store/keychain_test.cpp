@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/keychain.h"
 #include "store/sessions.h"
 #include "support/keyring_session.h"
@@ -36,6 +38,25 @@ TEST_F(SystemKeychain, SavesReadsReplacesAndRemoves) {
     EXPECT_FALSE(keychain->remove(with_nul).ok());
     EXPECT_FALSE(keychain->read(with_nul).ok());
     EXPECT_EQ(*keychain->read("r2"), "other");
+}
+
+TEST_F(SystemKeychain, ReadAllGivesEveryEntryOfOursAndOnlyOurs) {
+    ASSERT_TRUE(keychain->save("r1", "first").ok());
+    ASSERT_TRUE(keychain->save("r2", "sécond").ok());
+    ASSERT_FALSE(platform::secret_store("another.app", "r3", "not ours", "other"));
+    ASSERT_FALSE(platform::secret_store("com.torvena.manager", "r4", "ours", "caf\xe9"));  // not UTF-8
+    auto all = keychain->read_all();
+    ASSERT_TRUE(all.ok()) << all.error();
+    EXPECT_EQ(all->secrets, (std::map<std::string, std::string>{{"r1", "first"}, {"r2", "sécond"}}));
+    EXPECT_EQ(all->unreadable, (std::map<std::string, std::string>{{"r4", "Couldn't read the keychain: Data is not UTF-8 encoded"}}));
+
+    keyring.lock_default_keyring();
+    auto locked = keychain->read_all();
+    ASSERT_TRUE(locked.ok()) << locked.error();
+    EXPECT_EQ(locked->secrets.size(), 0u);
+    EXPECT_EQ(locked->unreadable.at("r1"),
+              "Couldn't read the keychain: Couldn't access platform secure storage: the keyring is locked; unlock it, "
+              "then try again");
 }
 
 TEST_F(SystemKeychain, EntriesAreFiledUnderOurServiceAndTheId) {

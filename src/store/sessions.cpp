@@ -11,17 +11,39 @@ const Saved* find_saved(const std::vector<Saved>& recorders, std::string_view id
     return nullptr;
 }
 
+namespace {
+
+// A secret that isn't a session reads as none and stays where it is.
+std::optional<Session> session_in(const std::optional<std::string>& secret) {
+    if (!secret) return std::nullopt;
+    auto decoded = json::decode<Session>(*secret);
+    if (!decoded) return std::nullopt;
+    return std::move(*decoded);
+}
+
+}  // namespace
+
 util::Result<std::optional<Session>> session_for(Store& store, const std::string& id) {
     if (auto cached = store.sessions.find(id); cached != store.sessions.end()) return cached->second;
     auto stored = store.keychain->read(id);
     if (!stored) return std::move(stored).take_error();
-    std::optional<Session> session;
-    // A secret that isn't a session reads as none and stays where it is.
-    if (*stored) {
-        if (auto decoded = json::decode<Session>(**stored)) session = std::move(*decoded);
-    }
+    std::optional<Session> session = session_in(*stored);
     store.sessions[id] = session;
     return session;
+}
+
+const std::optional<Session>* cached_session(const Store& store, const std::string& id) {
+    const auto cached = store.sessions.find(id);
+    return cached == store.sessions.end() ? nullptr : &cached->second;
+}
+
+void cache_sessions(Store& store, const std::vector<std::string>& ids, const KeychainContents& contents) {
+    for (const std::string& id : ids) {
+        // Cached meanwhile (a session set or cleared): that is newer than the read.
+        if (store.sessions.contains(id) || contents.unreadable.contains(id)) continue;
+        const auto secret = contents.secrets.find(id);
+        store.sessions[id] = secret == contents.secrets.end() ? std::nullopt : session_in(secret->second);
+    }
 }
 
 util::Result<void> save_session(Store& store, const std::string& id, const Session& session) {

@@ -24,6 +24,15 @@ const Saved* find_saved(const std::vector<Saved>& recorders, std::string_view id
 // answer, a miss included, is cached; a failure is not.
 util::Result<std::optional<Session>> session_for(Store& store, const std::string& id);
 
+// What is known of the recorder's session without asking the keychain: the
+// cached outcome, or null when nothing is cached yet.
+const std::optional<Session>* cached_session(const Store& store, const std::string& id);
+
+// Caches what one read of the whole keychain says of each of `ids` that has
+// nothing cached yet, as session_for would have: a session, or none. An entry
+// that couldn't be read is left uncached, so it is asked for again.
+void cache_sessions(Store& store, const std::vector<std::string>& ids, const KeychainContents& contents);
+
 // Saves the session in the keychain, then caches it. A failure leaves the cache as it was.
 util::Result<void> save_session(Store& store, const std::string& id, const Session& session);
 

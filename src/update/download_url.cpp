@@ -57,6 +57,15 @@ bool forbidden_in_host(char c) {
     return byte <= 0x20 || byte == 0x7f || std::string_view("#%/:<>?@[\\]^|").find(c) != std::string_view::npos;
 }
 
+// The host as written in a web address's form: after the "//" and any
+// user part, up to the path, query or fragment.
+std::string_view written_host(std::string_view form) {
+    std::string_view authority = form.substr(form.find("//") + 2);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    const auto at = authority.rfind('@');
+    return at == std::string_view::npos ? authority : authority.substr(at + 1);
+}
+
 bool valid_host(std::string_view host) {
     // An IPv6 literal comes back in its brackets, already checked by the parser.
     if (host.starts_with('[')) return true;
@@ -123,6 +132,10 @@ util::Result<WebUrl> parse_web_url(std::string_view raw) {
     const std::string form = web ? web_form(url.scheme, rest) : text;
     // The URL parser reads a C string: whatever follows a NUL would be lost silently.
     if (form.find('\0') != std::string::npos) return util::fail("a NUL character in the address");
+    // The URL parser decodes a host's escapes but reads what they spell no
+    // further, so "%33" would become the host "3" and read back as 0.0.0.3.
+    if (web && written_host(form).find('%') != std::string_view::npos)
+        return util::fail("a percent escape in the host");
     std::unique_ptr<CURLU, void (*)(CURLU*)> u(curl_url(), curl_url_cleanup);
     if (!u) return util::fail("out of memory");
     if (const auto rc = curl_url_set(u.get(), CURLUPART_URL, form.c_str(), CURLU_NON_SUPPORT_SCHEME); rc != CURLUE_OK)

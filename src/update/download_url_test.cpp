@@ -56,6 +56,26 @@ TEST(DownloadUrl, OnlyPlainHttpsOnTheDownloadHost) {
     }
 }
 
+TEST(DownloadUrl, AnAddressReadsBackAsItself) {
+    const std::string written[] = {"http://3/", "http://127.1/", "https://user%40x:p%3A@host.example/a%2Fb?q=%41",
+                                   "https://[::1]:8443/x"};
+    for (const auto& text : written) {
+        auto once = parse_web_url(text);
+        ASSERT_TRUE(once) << text << ": " << once.error();
+        auto twice = parse_web_url(once->text);
+        ASSERT_TRUE(twice) << once->text;
+        EXPECT_EQ(twice->text, once->text) << text;
+    }
+    // Escapes in a host would be read as one host and fetched as another.
+    for (const std::string text : {"http://%33/", "http://%31%32%37.1/", "https://downloads%2Eexample.test/x.run",
+                                   "https://me@downloads.example.t%65st/x.run", "https://[::1%25lo]/"}) {
+        auto url = parse_web_url(text);
+        ASSERT_FALSE(url) << text << " read as " << url->text;
+        EXPECT_EQ(url.error(), "a percent escape in the host") << text;
+        EXPECT_EQ(check_download_url(text, kHost).error(), "That download address isn't valid.") << text;
+    }
+}
+
 TEST(DownloadUrl, RedirectsStayOnTheHostAndAreFew) {
     const auto rule = update_redirect_policy(kHost);
     const std::vector<std::string> one{"https://downloads.example.test/a"};

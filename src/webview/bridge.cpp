@@ -88,12 +88,6 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
 }  // namespace
 
-bool bridge_caller_allowed(const char* page_uri) {
-    if (page_uri == nullptr) return false;
-    auto parsed = parse_url(page_uri);
-    return parsed && parsed->scheme == kAppScheme && parsed->host == std::string(kAppHost);
-}
-
 void install_bridge(application::App& app, WebKitWebView* view) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, kBridgeWorld);

@@ -18,7 +18,4 @@ namespace webview {
 
 void install_bridge(application::App& app, WebKitWebView* view);
 
-// Only our own pages may call commands.
-bool bridge_caller_allowed(const char* page_uri);
-
 }  // namespace webview

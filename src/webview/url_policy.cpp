@@ -9,6 +9,7 @@ std::string app_page_url(std::string_view page) {
 }
 
 std::optional<ParsedUrl> parse_url(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     std::string copy(text);
     GUri* uri = g_uri_parse(copy.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_NON_DNS), nullptr);
     if (uri == nullptr) return std::nullopt;
@@ -28,6 +29,12 @@ UrlKind classify_url(const ParsedUrl& url) {
     if (url.scheme == "http" || url.scheme == "https") return UrlKind::External;
     if (url.scheme == "mailto") return UrlKind::External;
     return UrlKind::Refused;
+}
+
+bool bridge_caller_allowed(const char* page_uri) {
+    if (page_uri == nullptr) return false;
+    auto parsed = parse_url(page_uri);
+    return parsed && parsed->scheme == kAppScheme && parsed->host == std::string(kAppHost);
 }
 
 }  // namespace webview

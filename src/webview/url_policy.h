@@ -24,9 +24,14 @@ struct ParsedUrl {
     std::optional<std::string> host;
 };
 
-// None when `text` is not an absolute URL.
+// None when `text` is not an absolute URL. A text holding a NUL is none
+// too: the URL reader would stop there and judge only what came before.
 std::optional<ParsedUrl> parse_url(std::string_view text);
 
 UrlKind classify_url(const ParsedUrl& url);
+
+// Only our own pages may call commands: the page's address is on our scheme
+// and host.
+bool bridge_caller_allowed(const char* page_uri);
 
 }  // namespace webview

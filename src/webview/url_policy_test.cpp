@@ -30,7 +30,17 @@ TEST(UrlPolicy, ClassifiesByScheme) {
         EXPECT_EQ(webview::classify_url(*parsed), c.kind) << c.url;
     }
     EXPECT_FALSE(webview::parse_url("not a url").has_value());
+    // Read as a C string this would be our own page; it is not.
+    EXPECT_FALSE(webview::parse_url(std::string("torvena://app\0.evil.example/", 28)).has_value());
     EXPECT_EQ(webview::app_page_url("index.html"), "torvena://app/index.html");
+}
+
+TEST(Bridge, OnlyTheManagersOwnPagesMayCall) {
+    EXPECT_TRUE(webview::bridge_caller_allowed("torvena://app/index.html"));
+    EXPECT_TRUE(webview::bridge_caller_allowed("torvena://app/settings#/x"));
+    for (const char* uri : {"https://app/", "torvena://evil/index.html", "about:blank", "", "data:text/html,x"})
+        EXPECT_FALSE(webview::bridge_caller_allowed(uri)) << uri;
+    EXPECT_FALSE(webview::bridge_caller_allowed(nullptr));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// A keychain in memory that counts reads and fails on request.
+// A keychain in memory that counts reads and whole-keychain searches, and
+// fails on request.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "store/keychain.h"
@@ -21,6 +24,22 @@ public:
         if (it == entries.end()) return std::optional<std::string>();
         return std::optional(it->second);
     }
+    util::Result<store::KeychainContents> read_all() override {
+        ++searches;
+        if (fail_next_read) {
+            fail_next_read = false;
+            return util::fail("Couldn't read the keychain: Platform secure storage failure: boom");
+        }
+        store::KeychainContents contents;
+        for (const auto& [account, secret] : entries) {
+            if (unreadable.contains(account))
+                contents.unreadable.emplace(account, "Couldn't read the keychain: Data is not UTF-8 encoded");
+            else
+                contents.secrets.emplace(account, secret);
+        }
+        if (after_read_all) after_read_all();
+        return contents;
+    }
     util::Result<void> save(const std::string& account, const std::string& secret) override {
         if (fail_writes) return util::fail("Couldn't save to the keychain: Platform secure storage failure: boom");
         entries[account] = secret;
@@ -33,7 +52,11 @@ public:
     }
 
     std::map<std::string, std::string> entries;
+    std::set<std::string> unreadable;  // entries read_all reports as unreadable
     int reads = 0;
+    int searches = 0;  // read_all calls
+    // Runs once read_all has taken its contents, as other work would meanwhile.
+    std::function<void()> after_read_all;
     bool fail_next_read = false;
     bool fail_writes = false;
 };

@@ -101,7 +101,7 @@ test('six pictures chosen attach four', async ({ page, signIn }) => {
   const files = Array.from({ length: 6 }, (_, i) => ({ name: `p${i}.png`, mimeType: 'image/png', buffer: readFileSync(png(dir, `p${i}.png`)) }));
   await signIn(page);
   await page.goto('/#/assistant');
-  await page.locator('.chat-composer input[type=file]').setInputFiles(files);
+  await page.locator('.assistant-composer input[type=file]').setInputFiles(files);
   await expect(page.getByText('At most 4 pictures go with one message.')).toBeVisible();
   await expect(page.getByRole('button', { name: /^Remove picture/ })).toHaveCount(4);
   await expect(page.getByRole('button', { name: 'Attach a picture' })).toBeDisabled();

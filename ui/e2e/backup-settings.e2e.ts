@@ -116,8 +116,13 @@ test('a whole-recorder backup is restored and the recorder restarts with it', as
   await page.clock.runFor(1_500);
   await expect.poll(async () => (await sim.requests('/v1/health')).length).toBeGreaterThan(1);
   await sim.advance('restart');
-  await page.clock.runFor(1_500);
-  await expect(card).toContainText('The recorder restarted with the backup.');
+  // The page asks again 1.5 s after each answer; the clock moves on until the answer after the restart has come.
+  await expect
+    .poll(async () => {
+      await page.clock.runFor(1_500);
+      return card.textContent();
+    })
+    .toContain('The recorder restarted with the backup.');
 });
 
 test('a restore given up on is discarded, and too many wrong passphrases send the user back to the file', async ({ page, request, sim, signIn }) => {
@@ -162,8 +167,10 @@ test('Cancel while a whole-recorder backup is on its way stops the upload, and t
   const stopped = page.waitForEvent('requestfailed', (r) => r.url().endsWith('/v1/recorder/restore'));
   await dialog.getByRole('button', { name: 'Cancel' }).click();
   await expect(dialog).toBeHidden();
-  await upload.continue().catch(() => undefined);
+  // The page gives the request up while it is still held; only then is the held request let go, which must find
+  // nothing left to send.
   await stopped;
+  await upload.continue().catch(() => undefined);
 
   expect(await sim.requests('/v1/recorder/restore')).toEqual([]);
   expect(await wholeStaged(sim)).toBe(false);

@@ -25,7 +25,8 @@ async function pairedWall(page: Page, sim: Sim, cameraIds: string[], prefs?: obj
 }
 
 test('10 cameras on 3 × 3 take turns every 30 s', async ({ page, sim }) => {
-  await sim.control('POST', '/__sim/live', { cameras: 6 });
+  // The six cameras of the fixtures and four more.
+  await sim.control('POST', '/__sim/live', { cameras: 4 });
   const { token } = await sim.login('admin');
   const cameras = (await (await page.request.get('/v1/cameras', { headers: { authorization: `Bearer ${token}` } })).json()) as
     | { items?: { id: string }[] }

@@ -32,7 +32,10 @@ export type WebRtcMode = 'missing' | 'garbage' | 'late' | 'real';
 export const live = (sim: Sim, change: { webrtc?: WebRtcMode; hls_errors?: Record<string, number>; masks?: unknown[]; cameras?: number }) =>
   sim.control('POST', '/__sim/live', change);
 
-export const liveSessions = (sim: Sim) => sim.control<{ deleted: string[]; open: string[] }>('GET', '/__sim/live');
+export const liveSessions = async (sim: Sim) => {
+  const { deleted, open } = await sim.control<{ deleted: string[]; open: string[] }>('GET', '/__sim/live');
+  return { deleted, open };
+};
 
 /** Waits until the page's video elements that match `selector` show moving pictures. */
 export async function waitPlaying(page: Page, selector = 'video', count = 1): Promise<void> {

@@ -11,7 +11,8 @@ const storedLayout = (page: import('@playwright/test').Page) => page.evaluate(()
 test('a first visit shows the first cameras; dragging a tile rearranges and stores the layout', async ({ page, sim, signIn }) => {
   await signIn(page);
   await page.goto('/#/live');
-  await expect(page.getByText('4 of 4 cameras shown')).toBeVisible();
+  // The first four of the six cameras, by name.
+  await expect(page.getByText('4 of 6 cameras shown')).toBeVisible();
   expect(await tileNames(page)).toEqual(['backyard', 'Driveway', 'Front door', 'Garage']);
   await expect(page.locator('.live-tile').first().getByText('Camera offline')).toBeVisible();
 
@@ -20,7 +21,7 @@ test('a first visit shows the first cameras; dragging a tile rearranges and stor
   expect(await storedLayout(page)).toEqual(['cam-drive', 'cam-front', 'cam-yard', 'cam-garage']);
 
   await page.getByRole('button', { name: 'Remove Garage from the layout' }).click();
-  await expect(page.getByText('3 of 4 cameras shown')).toBeVisible();
+  await expect(page.getByText('3 of 6 cameras shown')).toBeVisible();
   // A camera from the list dropped on a tile goes before it.
   await page.getByTitle('Garage · Online').dragTo(page.locator('.live-tile').nth(0));
   await expect.poll(() => tileNames(page)).toEqual(['Garage', 'Driveway', 'Front door', 'backyard']);
@@ -42,7 +43,7 @@ test('a tour steps through its views on the clock and locks the layout while it 
   await signIn(page);
   await startWithLayout(page, ['cam-yard']);
   await page.goto('/#/live');
-  await expect(page.getByText('1 of 4 cameras shown')).toBeVisible();
+  await expect(page.getByText('1 of 6 cameras shown')).toBeVisible();
   // From here time moves only when the test moves it, however busy the machine.
   await page.clock.pauseAt(Date.now() + 100);
   await page.getByRole('button', { name: 'Tours' }).click();
@@ -60,14 +61,14 @@ test('a tour steps through its views on the clock and locks the layout while it 
   await page.clock.runFor(10_000);
   await expect(bar).toContainText('Rounds · Yard · 1 of 2');
   await page.getByRole('button', { name: 'Stop tour' }).click();
-  await expect(page.getByText('1 of 4 cameras shown')).toBeVisible();
+  await expect(page.getByText('1 of 6 cameras shown')).toBeVisible();
 });
 
 test('a monitor window opens with what is shown, is sent a view, and says goodbye when closed', async ({ page, sim, signIn, context }) => {
   await signIn(page);
   await startWithLayout(page, ['cam-yard']);
   await page.goto('/#/live');
-  await expect(page.getByText('1 of 4 cameras shown')).toBeVisible();
+  await expect(page.getByText('1 of 6 cameras shown')).toBeVisible();
 
   await page.getByRole('button', { name: 'Monitors' }).click();
   await expect(page.getByText('Show this on another screen')).toBeVisible();
@@ -91,9 +92,9 @@ test('a monitor window opens with what is shown, is sent a view, and says goodby
   await expect(page.getByText('1 monitor window open')).toBeVisible();
   await page.getByRole('menuitem', { name: 'Send to monitor 1' }).click();
   await expect(page.getByText('Sent to monitor 1')).toBeVisible();
-  await expect(monitor.locator('.live-tile')).toHaveCount(4);
+  await expect(monitor.locator('.live-tile')).toHaveCount(6);
   await expect(monitor).toHaveTitle('Monitor 1 · Everything · Simulated site');
-  expect(new URL(monitor.url()).hash).toBe('#/wall?m=1&c=cam-yard%2Ccam-drive%2Ccam-front%2Ccam-garage&t=Everything');
+  expect(new URL(monitor.url()).hash).toBe('#/wall?m=1&c=cam-yard%2Ccam-drive%2Ccam-front%2Ccam-garage%2Ccam-heavy%2Ccam-vp9&t=Everything');
 
   await monitor.close();
   await page.getByRole('button', { name: 'Monitors' }).click();
@@ -104,7 +105,8 @@ test.describe('on a phone', () => {
   test.use({ viewport: { width: 390, height: 700 } });
 
   test('the camera cards start their pictures only near the screen', async ({ page, sim, signIn }) => {
-    await live(sim, { cameras: 12 });
+    // Sixteen cameras: the six of the fixtures and ten more.
+    await live(sim, { cameras: 10 });
     await signIn(page);
     await page.goto('/#/live');
     const cards = page.locator('.phone-card');

@@ -66,15 +66,15 @@ test('an HLS stream that fails shows Reconnecting, is tried again, and plays onc
   await page.goto('/#/live');
   const playlist = '/hls/front_door/index.m3u8';
   const asked = async () => (await sim.requests(playlist)).length;
-  await expect(page.locator('.stage-note')).toHaveText('Reconnecting', { timeout: 30_000 });
+  await expect(page.locator('.live-video-note')).toHaveText('Reconnecting', { timeout: 30_000 });
   const failed = await asked();
   await expect.poll(asked, { timeout: 30_000 }).toBeGreaterThan(failed);
-  await expect(page.locator('.stage-note')).toHaveText('Reconnecting', { timeout: 30_000 });
+  await expect(page.locator('.live-video-note')).toHaveText('Reconnecting', { timeout: 30_000 });
 
   await live(sim, { hls_errors: { front_door: 0 } });
   await waitPlaying(page);
   expect(await transportOf(page)).toBe('mse');
-  await expect(page.locator('.stage-note')).toHaveCount(0);
+  await expect(page.locator('.live-video-note')).toHaveCount(0);
   // A recorder without WebRTC was asked once; every later attempt went straight to HLS.
   expect(await sim.requests(POST)).toHaveLength(1);
 });

@@ -21,7 +21,7 @@ async function openLive(page: Page, signIn: (page: Page) => Promise<StoredSessio
   const session = await signIn(page);
   await startWithLayout(page, ['cam-yard']);
   await page.goto('/#/live');
-  await expect(page.getByText('1 of 4 cameras shown')).toBeVisible();
+  await expect(page.getByText('1 of 6 cameras shown')).toBeVisible();
   return session;
 }
 

@@ -20,7 +20,10 @@ test('a real answer plays over WebRTC, and leaving the screen releases the sessi
   await signIn(page);
   await startWithLayout(page, ['cam-front']);
   const library = libraryFetches(page);
+  const answered = page.waitForResponse((r) => r.url().endsWith('/v1/live/webrtc') && r.request().method() === 'POST');
   await page.goto('/#/live');
+  // The front door has sound, so the answer carries it.
+  expect(await (await answered).json()).toMatchObject({ id: 'rtc-1', sound_left_out: false });
   await waitPlaying(page);
   expect(await transportOf(page)).toBe('webrtc');
   expect(await sim.requests('/hls/front_door/index.m3u8')).toHaveLength(0);

@@ -106,10 +106,11 @@ test('plans are renamed and deleted, and a plan whose picture is lost says so', 
   await confirm.getByRole('button', { name: 'Delete floor plan' }).click();
   await expect(page.getByText('Floor plan deleted')).toBeVisible();
   await expect(page.getByRole('tab', { name: 'Street map' })).toHaveAttribute('aria-selected', 'true');
+  // The picture was written as null, which removes it from the stored preferences.
   await expect
     .poll(async () => {
       const prefs = await storedPrefs(page, sim, token);
-      return [prefs.map_plans, prefs.map_plan_image_fp_a];
+      return [prefs.map_plans, 'map_plan_image_fp_a' in prefs];
     })
-    .toEqual([[{ id: 'fp_b', name: 'Loft', places: {} }], null]);
+    .toEqual([[{ id: 'fp_b', name: 'Loft', places: {} }], false]);
 });

@@ -11,14 +11,14 @@ test('a camera dragged onto the street map is stored and opens its card from the
   const tiles = await routeTiles(page, sim);
   const { token } = await signIn(page);
   await page.goto('/#/map');
-  await expect(page.getByText('0 of 4 cameras placed')).toBeVisible();
+  await expect(page.getByText('0 of 6 cameras placed')).toBeVisible();
   await expect(page.getByText('No cameras are placed on this map yet.')).toBeVisible();
   await page.locator('.map-bar').getByRole('button', { name: 'Edit placement' }).click();
   const panel = page.getByRole('complementary', { name: 'Place cameras' });
   await expect(panel).toContainText('Drag a camera onto the map, or choose one and then click where it belongs.');
 
   await panel.getByTitle('Place Front door').dragTo(page.getByTestId('street-map'), { targetPosition: { x: 300, y: 200 } });
-  await expect(page.getByText('1 of 4 cameras placed')).toBeVisible();
+  await expect(page.getByText('1 of 6 cameras placed')).toBeVisible();
   await expect.poll(async () => (await storedPrefs(page, sim, token)).map_geo).toMatchObject({ places: { 'cam-front': expect.any(Array) } });
   const [lat, lng] = ((await storedPrefs(page, sim, token)).map_geo as { places: Record<string, [number, number]> }).places['cam-front'];
   expect(Math.abs(lat)).toBeLessThanOrEqual(90);

@@ -83,6 +83,8 @@ test('the request layer signs in, lists cameras and receives a pushed event', as
     { id: 'cam-drive', path: 'driveway', label: 'Driveway', online: true },
     { id: 'cam-front', path: 'front_door', label: 'Front door', online: true },
     { id: 'cam-garage', path: 'garage', label: 'Garage', online: true },
+    { id: 'cam-heavy', path: 'heavy_cam', label: 'Loading bay', online: true },
+    { id: 'cam-vp9', path: 'vp9_cam', label: 'Workshop', online: true },
   ]);
   expect(signIn.permissions).toBeGreaterThan(0);
   expect(signIn.alerts).toMatchObject({ open_count: 2, unacknowledged_count: 1, available: true });

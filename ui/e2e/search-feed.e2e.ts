@@ -1,7 +1,8 @@
 // The search screen in Debian's Chromium against the recorder simulator: a
-// feed paged back to its end, a recorder that ignores the "before" bound,
-// the query read into a person, an event opened in playback, an old event
-// marked read, and a failed older page.
+// feed paged back to its end (events sharing the millisecond a page ends on
+// included), a recorder that ignores the "before" bound, the query read into
+// a person, an event opened in playback, an old event marked read, and a
+// failed older page.
 import type { Page } from '@playwright/test';
 import { expect, shot, test } from './support/test';
 
@@ -31,6 +32,18 @@ test('pages back through every event to the end of the feed', async ({ page, sim
   expect((await olderPages(sim)).length).toBe(2);
 });
 
+test('events sharing the millisecond a page ends on are all listed', async ({ page, sim, signIn }) => {
+  // The fixtures' three, 195 a minute apart, then 10 in one millisecond: the first page of 200 ends inside those 10.
+  const older = Date.now() - 200 * MINUTE;
+  await sim.control('POST', '/__sim/events', { count: 195, every_ms: MINUTE, occurred_at: new Date(older).toISOString() });
+  await sim.control('POST', '/__sim/events', { count: 10, every_ms: 0, occurred_at: new Date(older - 300 * MINUTE).toISOString() });
+  await signIn(page);
+  await page.goto('/#/search');
+  await expect(page.locator('.search-count')).toHaveText('200+ events');
+  await scrollToEnd(page, /^208 events$/);
+  await expect(page.locator('.event-card')).toHaveCount(208);
+});
+
 test('stops asking a recorder that ignores the bound, and ends the feed', async ({ page, sim, signIn }) => {
   await sim.control('POST', '/__sim/events', { count: 300, every_ms: MINUTE, occurred_at: new Date(Date.now() - 200 * MINUTE).toISOString() });
   await sim.control('POST', '/__sim/events/switches', { ignore_before: true });
@@ -41,6 +54,19 @@ test('stops asking a recorder that ignores the bound, and ends the feed', async 
   // The feed has ended: nothing is waiting at its end any more.
   await expect(page.locator('.load-more-sentinel .spinner')).toHaveCount(0);
   expect((await olderPages(sim)).length).toBe(20);
+});
+
+test('a plate typed after the feed of an ignoring recorder ended asks the recorder for that plate', async ({ page, sim, signIn }) => {
+  await sim.control('POST', '/__sim/events', { count: 300, every_ms: MINUTE, occurred_at: new Date(Date.now() - 200 * MINUTE).toISOString() });
+  await sim.control('POST', '/__sim/events/switches', { ignore_before: true });
+  await signIn(page);
+  await page.goto('/#/search');
+  await scrollToEnd(page, /^200 events$/);
+  await page.getByRole('searchbox', { name: 'Search' }).fill('ab-12.3 cd');
+  await expect(page.getByRole('button', { name: 'Plate AB123' })).toBeVisible();
+  const askedForPlate = async () =>
+    (await sim.requests('/v1/events')).some((r) => r.query.some(([k, v]) => k === 'plate' && v === 'AB123'));
+  await expect.poll(askedForPlate, { timeout: 12_000 }).toBe(true);
 });
 
 test('a profile in the query narrows the events, and an event opened plays from its time', async ({ page, sim, signIn }) => {

@@ -24,7 +24,7 @@ test('signed in through the form, health and storage answer and the console stay
   await page.getByLabel('Username').fill(ACCOUNTS.admin.username);
   await page.getByLabel('Password', { exact: true }).fill(ACCOUNTS.admin.password);
   await page.getByRole('button', { name: 'Sign in', exact: true }).click();
-  await expect(page.locator('.user-name')).toHaveText('admin');
+  await expect(page.locator('.topbar-user')).toHaveText('admin');
 
   for (const [hash, title] of [
     ['#/health', 'System health'],
@@ -34,7 +34,7 @@ test('signed in through the form, health and storage answer and the console stay
     await expect(page).toHaveTitle(`${title} · Simulated site`);
   }
   const health = await askWithStoredSession(page, '/v1/health');
-  expect(health).toMatchObject({ status: 200, body: { overall: 'degraded', cameras_total: 4 } });
+  expect(health).toMatchObject({ status: 200, body: { overall: 'degraded', cameras_total: 6 } });
   const forecast = await askWithStoredSession(page, '/v1/storage/forecast');
   expect(forecast.status).toBe(200);
   expect((forecast.body.volumes as unknown[]).length).toBe(2);
@@ -49,7 +49,7 @@ test('signed in through the form, health and storage answer and the console stay
 test('the limited user is signed in by the helper and sees only their listed cameras', async ({ page, signIn }) => {
   await signIn(page, 'limited');
   await page.goto('/#/health');
-  await expect(page.locator('.user-name')).toHaveText('limited');
+  await expect(page.locator('.topbar-user')).toHaveText('limited');
   const cameras = await askWithStoredSession(page, '/v1/cameras');
   expect((cameras.body.items as { id: string }[]).map((c) => c.id)).toEqual(['cam-front', 'cam-garage']);
   const me = await askWithStoredSession(page, '/v1/auth/me');
@@ -57,7 +57,7 @@ test('the limited user is signed in by the helper and sees only their listed cam
   expect(me.body.permissions).not.toContain('system.settings.write');
 
   // Signing out stays signed out: the helper stored the session for the first load only.
-  await page.locator('.user-trigger').click();
+  await page.locator('.topbar-user-menu').click();
   await page.getByRole('menuitem', { name: 'Sign out' }).click();
   await expect(signInHeading(page)).toBeVisible();
   await page.reload();

@@ -62,11 +62,12 @@ test('a local password sets the recorder up, onboarding adds a camera, and the c
   await page.getByRole('button', { name: 'Next' }).click();
 
   await expect(page.getByRole('heading', { name: "You're set up" })).toBeVisible();
-  await expect(page.getByText('5 cameras are connected.', { exact: false })).toBeVisible();
+  // The six of the fixtures and the one just added.
+  await expect(page.getByText('7 cameras are connected.', { exact: false })).toBeVisible();
   // A recorder with a local password is not linked to an account: no offline-password hint.
   await expect(page.getByText('Sign in when the internet is down')).toHaveCount(0);
   await page.getByRole('button', { name: 'Open console' }).click();
-  await expect(page.locator('.user-name')).toHaveText('admin');
+  await expect(page.locator('.topbar-user')).toHaveText('admin');
   await expect(page.locator('.status-bar')).toBeVisible();
 
   const [setUp] = await sim.requests('/v1/setup/local-password');

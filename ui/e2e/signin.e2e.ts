@@ -28,11 +28,11 @@ test('a password signs in, survives a reload and signing out returns to the sign
   await shot(page, 'sign-in');
 
   await signIn(page, ADMIN.username, ADMIN.password);
-  await expect(page.locator('.user-name')).toHaveText('admin');
+  await expect(page.locator('.topbar-user')).toHaveText('admin');
   await page.reload();
-  await expect(page.locator('.user-name')).toHaveText('admin');
+  await expect(page.locator('.topbar-user')).toHaveText('admin');
 
-  await page.locator('.user-trigger').click();
+  await page.locator('.topbar-user-menu').click();
   await page.getByRole('menuitem', { name: 'Sign out' }).click();
   await expect(page.getByRole('heading', { name: 'Sign in' })).toBeVisible();
   await expect(page.getByText(ENDED)).toHaveCount(0);
@@ -52,7 +52,7 @@ test('a session that runs out while the console is open ends within half a minut
   await installClock(page);
   await page.goto('/');
   await signIn(page, ADMIN.username, ADMIN.password);
-  await expect(page.locator('.user-name')).toHaveText('admin');
+  await expect(page.locator('.topbar-user')).toHaveText('admin');
 
   // The simulator's sessions last a day.
   await page.clock.fastForward('24:00:00');
@@ -87,7 +87,7 @@ test('a required password change comes before the console', async ({ page, sim, 
   await page.getByLabel('New password', { exact: true }).fill('a-new-password');
   await page.getByLabel('Confirm new password').fill('a-new-password');
   await change.click();
-  await expect(page.locator('.user-name')).toHaveText('admin');
+  await expect(page.locator('.topbar-user')).toHaveText('admin');
   expect(changes).toEqual([{ current_password: ADMIN.password, new_password: 'a-new-password' }]);
 });
 
@@ -125,7 +125,7 @@ test.describe('the cloud account', () => {
     expect(asked.get('code_challenge_method')).toBe('S256');
 
     await page.goto(`/#/auth/cloud?code=the-code&state=${asked.get('state')}`);
-    await expect(page.locator('.user-name')).toHaveText('owner@example.com');
+    await expect(page.locator('.topbar-user')).toHaveText('owner@example.com');
     expect(new URL(page.url()).hash).toBe('#/');
     expect(exchanges).toHaveLength(1);
     const { code, code_verifier, redirect_uri } = exchanges[0];

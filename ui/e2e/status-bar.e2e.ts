@@ -10,8 +10,8 @@ test('the camera summary and the status bar follow the cameras and the recorder'
   await installClock(page);
   await page.goto('/#/live');
   const pill = page.locator('.status-pill');
-  // The fixtures: one camera reconnecting and one failed out of four.
-  await expect(pill).toHaveText('2 of 4 cameras need attention');
+  // The fixtures: one camera reconnecting and one failed out of six.
+  await expect(pill).toHaveText('2 of 6 cameras need attention');
   await expect(pill.locator('.dot')).toHaveClass(/warn/);
   const bar = page.locator('.status-bar');
   await expect(bar).toContainText('Recorder degraded');
@@ -24,12 +24,12 @@ test('the camera summary and the status bar follow the cameras and the recorder'
 
   await sim.control('POST', '/__sim/camera-state', { rtsp_state: 'connected' });
   await page.clock.runFor(CAMERAS_MS);
-  await expect(pill).toHaveText('4 cameras online');
+  await expect(pill).toHaveText('6 cameras online');
   await expect(pill.locator('.dot')).toHaveClass(/ok/);
 
   await sim.control('POST', '/__sim/camera-state', { rtsp_state: 'failed' });
   await page.clock.runFor(CAMERAS_MS);
-  await expect(pill).toHaveText('4 of 4 cameras need attention');
+  await expect(pill).toHaveText('6 of 6 cameras need attention');
   await expect(pill.locator('.dot')).toHaveClass(/danger/);
 
   // A failed health poll keeps the last known answer on the status bar.

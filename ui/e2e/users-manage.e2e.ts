@@ -7,7 +7,7 @@ test('an administrator adds a user limited to some cameras', async ({ page, sim,
   await page.goto('/#/users');
   await expect(page.getByText('2 users')).toBeVisible();
   const limitedRow = page.getByRole('row', { name: /Front desk/ });
-  await expect(limitedRow).toContainText('2 of 4 cameras');
+  await expect(limitedRow).toContainText('2 of 6 cameras');
 
   // One's own account can only have its password reset.
   await page.getByRole('button', { name: 'Actions for Administrator' }).click();
@@ -32,7 +32,7 @@ test('an administrator adds a user limited to some cameras', async ({ page, sim,
   await expect(dialog.getByText('This person will see no cameras.')).toBeVisible();
   await dialog.getByLabel('Front door').check();
   await dialog.getByLabel('backyard').check();
-  await expect(dialog.getByText('2 of 4 cameras')).toBeVisible();
+  await expect(dialog.getByText('2 of 6 cameras')).toBeVisible();
   await dialog.getByRole('button', { name: 'Add user' }).click();
 
   await expect(page.getByText('User added')).toBeVisible();
@@ -47,7 +47,7 @@ test('an administrator adds a user limited to some cameras', async ({ page, sim,
     // In the console's camera order, whatever order they were ticked in.
     camera_ids: ['cam-yard', 'cam-front'],
   });
-  await expect(page.getByRole('row', { name: /Night guard/ })).toContainText('2 of 4 cameras');
+  await expect(page.getByRole('row', { name: /Night guard/ })).toContainText('2 of 6 cameras');
   await expect(page.getByText('3 users')).toBeVisible();
 });
 

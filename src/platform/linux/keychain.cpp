@@ -60,15 +60,31 @@ std::variant<GPtr<SecretService>, SecretFailure> open_service() {
     return GPtr<SecretService>(service);
 }
 
-GHashTable* attributes(const std::string& service, const std::string& account) {
+GHashTable* attributes(const std::string& service, const std::string* account) {
     GHashTable* attrs = g_hash_table_new(g_str_hash, g_str_equal);
     g_hash_table_insert(attrs, const_cast<char*>("service"), const_cast<char*>(service.c_str()));
-    g_hash_table_insert(attrs, const_cast<char*>("account"), const_cast<char*>(account.c_str()));
+    if (account) g_hash_table_insert(attrs, const_cast<char*>("account"), const_cast<char*>(account->c_str()));
     return attrs;
 }
 
-// Every entry of (service, account), locked ones included; nothing is unlocked.
-std::variant<ItemList, SecretFailure> search(SecretService* svc, const std::string& service, const std::string& account,
+// The secret of an entry found by a search that loaded secrets: none when
+// the entry has no secret.
+std::variant<std::optional<std::string>, SecretFailure> item_secret(SecretItem* item) {
+    if (secret_item_get_locked(item)) return SecretFailure{Kind::NoAccess, std::string(kLocked)};
+    SecretValue* value = secret_item_get_secret(item);
+    if (!value) return std::optional<std::string>();
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value, &length);
+    std::optional<std::string> secret;
+    if (g_utf8_validate(bytes, static_cast<gssize>(length), nullptr)) secret.emplace(bytes, length);
+    secret_value_unref(value);
+    if (!secret) return SecretFailure{Kind::NotText, {}};
+    return secret;
+}
+
+// Every entry of (service, account), or of the service alone when `account`
+// is null; locked ones included, nothing is unlocked.
+std::variant<ItemList, SecretFailure> search(SecretService* svc, const std::string& service, const std::string* account,
                                              bool load_secrets) {
     GHashTable* attrs = attributes(service, account);
     GError* error = nullptr;
@@ -87,21 +103,39 @@ SecretLookup secret_lookup(std::string_view service_name, std::string_view accou
     const std::string service(service_name), account(account_name);
     auto opened = open_service();
     if (auto* f = std::get_if<SecretFailure>(&opened)) return std::move(*f);
-    auto found = search(std::get<0>(opened).get(), service, account, true);
+    auto found = search(std::get<0>(opened).get(), service, &account, true);
     if (auto* f = std::get_if<SecretFailure>(&found)) return std::move(*f);
     GList* items = std::get<ItemList>(found).items;
     if (!items) return std::optional<std::string>();
-    auto* item = static_cast<SecretItem*>(items->data);
-    if (secret_item_get_locked(item)) return SecretFailure{Kind::NoAccess, std::string(kLocked)};
-    SecretValue* value = secret_item_get_secret(item);
-    if (!value) return std::optional<std::string>();
-    gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
-    std::optional<std::string> secret;
-    if (g_utf8_validate(bytes, static_cast<gssize>(length), nullptr)) secret.emplace(bytes, length);
-    secret_value_unref(value);
-    if (!secret) return SecretFailure{Kind::NotText, {}};
-    return secret;
+    auto secret = item_secret(static_cast<SecretItem*>(items->data));
+    if (auto* f = std::get_if<SecretFailure>(&secret)) return std::move(*f);
+    return std::get<std::optional<std::string>>(std::move(secret));
+}
+
+std::variant<ServiceSecrets, SecretFailure> secret_lookup_all(std::string_view service_name) {
+    if (auto bad = unusable_name(service_name, "")) return std::move(*bad);
+    const std::string service(service_name);
+    auto opened = open_service();
+    if (auto* f = std::get_if<SecretFailure>(&opened)) return std::move(*f);
+    auto found = search(std::get<0>(opened).get(), service, nullptr, true);
+    if (auto* f = std::get_if<SecretFailure>(&found)) return std::move(*f);
+    ServiceSecrets out;
+    for (GList* l = std::get<ItemList>(found).items; l; l = l->next) {
+        auto* item = static_cast<SecretItem*>(l->data);
+        GHashTable* attrs = secret_item_get_attributes(item);
+        const auto* account = static_cast<const char*>(g_hash_table_lookup(attrs, "account"));
+        std::optional<std::string> name;
+        if (account) name.emplace(account);
+        g_hash_table_unref(attrs);
+        // As a lookup of one account does, the first entry found for it counts.
+        if (!name || out.contains(*name)) continue;
+        auto secret = item_secret(item);
+        if (auto* f = std::get_if<SecretFailure>(&secret))
+            out.emplace(*name, std::move(*f));
+        else if (auto& text = std::get<std::optional<std::string>>(secret))
+            out.emplace(*name, std::move(*text));
+    }
+    return out;
 }
 
 std::optional<SecretFailure> secret_store(std::string_view service_name, std::string_view account_name,
@@ -118,7 +152,7 @@ std::optional<SecretFailure> secret_store(std::string_view service_name, std::st
     if (!collection) return SecretFailure{Kind::NoAccess, "there is no default keyring"};
     if (secret_collection_get_locked(collection.get())) return SecretFailure{Kind::NoAccess, std::string(kLocked)};
 
-    GHashTable* attrs = attributes(service, account);
+    GHashTable* attrs = attributes(service, &account);
     SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
     const std::string label_text(label);
     GPtr<SecretItem> item(secret_item_create_sync(collection.get(), &kSchema, attrs, label_text.c_str(), value,
@@ -134,7 +168,7 @@ std::optional<SecretFailure> secret_clear(std::string_view service_name, std::st
     const std::string service(service_name), account(account_name);
     auto opened = open_service();
     if (auto* f = std::get_if<SecretFailure>(&opened)) return std::move(*f);
-    auto found = search(std::get<0>(opened).get(), service, account, false);
+    auto found = search(std::get<0>(opened).get(), service, &account, false);
     if (auto* f = std::get_if<SecretFailure>(&found)) return std::move(*f);
     for (GList* l = std::get<ItemList>(found).items; l; l = l->next) {
         auto* item = static_cast<SecretItem*>(l->data);

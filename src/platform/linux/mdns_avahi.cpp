@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/linux/mdns_txt.h"
 #include "platform/mdns.h"
 
 namespace platform {
@@ -53,20 +54,6 @@ IpAddress from_avahi(const AvahiAddress& a) {
     std::array<std::uint8_t, 16> bytes{};
     std::memcpy(bytes.data(), a.data.ipv6.address, bytes.size());
     return IpAddress::v6(bytes);
-}
-
-std::vector<TxtProperty> from_avahi(AvahiStringList* list) {
-    std::vector<TxtProperty> out;
-    for (AvahiStringList* l = list; l != nullptr; l = avahi_string_list_get_next(l)) {
-        std::string entry(reinterpret_cast<const char*>(avahi_string_list_get_text(l)), avahi_string_list_get_size(l));
-        auto eq = entry.find('=');
-        if (eq == std::string::npos)
-            out.push_back({entry, std::nullopt});
-        else
-            out.push_back({entry.substr(0, eq), entry.substr(eq + 1)});
-    }
-    // In the record's own order, which decides which of two equal keys counts.
-    return out;
 }
 
 // "_x._tcp.local." as avahi wants it: the type and the domain apart.
@@ -154,7 +141,7 @@ struct MdnsBrowser::State {
         else
             s.heard.push_back({link, address});
         s.port = port;
-        s.txt = from_avahi(txt);
+        s.txt = txt_properties(txt);
         announce(full_name, s);
     }
 

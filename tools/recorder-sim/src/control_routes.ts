@@ -47,7 +47,8 @@ function scriptRoutes<R extends Match>(
 export async function serveControl(side: ControlSide, req: SimRequest, res: ServerResponse): Promise<void> {
   const { sim } = side;
   const { method, path } = req;
-  if (path === '/__sim/health') return sendJson(res, 200, { ok: true, fingerprint: side.fingerprint() });
+  // POST /__sim/health belongs to the health screen's switches (routes/health_history.ts).
+  if (path === '/__sim/health' && method === 'GET') return sendJson(res, 200, { ok: true, fingerprint: side.fingerprint() });
   if (path === '/__sim/echo')
     return sendJson(res, 200, { method, url: req.url, headers: req.rawHeaders, body_b64: req.body.toString('base64') });
   if (scriptRoutes(sim.script, sim.log, '/__sim/script', '/__sim/requests', req, res)) return;
@@ -57,6 +58,7 @@ export async function serveControl(side: ControlSide, req: SimRequest, res: Serv
     return sendJson(res, 200, { ok: true });
   }
   if (path === '/__sim/machines' && method === 'GET') return sendJson(res, 200, sim.router.machineNames());
+  if (path === '/__sim/routes' && method === 'GET') return sendJson(res, 200, sim.router.table());
   const advance = /^\/__sim\/advance\/([^/]+)$/.exec(path);
   if (advance && method === 'POST') {
     const body = req.body.length ? (JSON.parse(req.body.toString('utf8')) as Record<string, unknown>) : {};

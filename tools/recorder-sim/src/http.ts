@@ -20,6 +20,11 @@ export interface SimRequest {
 export async function readRequest(req: IncomingMessage, origin = 'https://sim'): Promise<SimRequest> {
   const pieces: Buffer[] = [];
   for await (const piece of req) pieces.push(piece as Buffer);
+  return describeRequest(req, Buffer.concat(pieces), origin);
+}
+
+/** A request as read, with the body it came with (none for a WebSocket's upgrade). */
+export function describeRequest(req: IncomingMessage, body: Buffer, origin = 'https://sim'): SimRequest {
   const url = new URL(req.url ?? '/', origin);
   return {
     method: (req.method ?? 'GET').toUpperCase(),
@@ -28,7 +33,7 @@ export async function readRequest(req: IncomingMessage, origin = 'https://sim'):
     url: req.url ?? '/',
     headers: req.headers,
     rawHeaders: rawHeaders(req),
-    body: Buffer.concat(pieces),
+    body,
     raw: req,
   };
 }

@@ -16,9 +16,10 @@ import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { serveConsole } from './console.js';
 import { serveControl } from './control_routes.js';
-import { readRequest } from './http.js';
+import { describeRequest, readRequest, sleep } from './http.js';
 import { serveLocal } from './local_side.js';
-import { answer } from './script.js';
+import { killChildren } from './media/children.js';
+import { answer, answerUpgrade, onlyDelays } from './script.js';
 import { serveTalk } from './routes/talk.js';
 import { Simulator } from './simulator.js';
 import { makeIdentity } from './tls.js';
@@ -64,7 +65,8 @@ async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> 
   if (asked.path.startsWith('/__sim/')) return serveControl(control, asked, res);
   sim.log.add(asked);
   const rule = sim.script.take(asked);
-  if (rule) return answer(rule, req, res);
+  if (rule && onlyDelays(rule)) await sleep(rule.delay_ms!);
+  else if (rule) return answer(rule, req, res);
   if (asked.path.startsWith('/v1/') || asked.path.startsWith('/hls/') || asked.path === '/playback/get')
     return sim.router.serve(asked, res, sim.state);
   await serveConsole(consoleRoot, sim.consolePage, req, res);
@@ -78,7 +80,13 @@ const server = createServer({ key: identity.key, cert: identity.cert }, (req, re
   });
 });
 
-serveTalk(server, () => sim.state);
+// The talk socket is a route like any other: logged, and open to scripted answers.
+serveTalk(server, () => sim.state, async (req, socket) => {
+  const asked = describeRequest(req, Buffer.alloc(0));
+  sim.log.add(asked);
+  const rule = sim.script.take(asked);
+  return rule ? answerUpgrade(rule, socket) : false;
+});
 
 function httpsPort(): number {
   const address = server.address();
@@ -106,11 +114,30 @@ start().catch((error: unknown) => {
   process.exit(1);
 });
 
-for (const signal of ['SIGINT', 'SIGTERM'] as const)
-  process.on(signal, () => {
-    server.closeAllConnections();
-    local?.closeAllConnections();
-    local?.close();
-    if (local && localSocket !== undefined) rmSync(localSocket, { force: true });
-    server.close(() => process.exit(0));
-  });
+// However it is asked to stop, the simulator takes its ffmpeg processes with it
+// (and they die with it when it is killed outright: media/children.ts).
+let stopping = false;
+// Sockets taken over by a WebSocket do not hold the exit up for long.
+const STOP_BUDGET_MS = 2_000;
+
+function stop(): void {
+  if (stopping) return;
+  stopping = true;
+  killChildren();
+  server.closeAllConnections();
+  local?.closeAllConnections();
+  local?.close();
+  if (local && localSocket !== undefined) rmSync(localSocket, { force: true });
+  server.close(() => process.exit(0));
+  setTimeout(() => process.exit(0), STOP_BUDGET_MS).unref();
+}
+
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP'] as const) process.on(signal, stop);
+
+// A test runner that dies leaves no simulator behind: when the process that
+// started it is gone (the simulator is handed to another parent), it stops.
+const parent = process.ppid;
+const PARENT_CHECK_MS = 1_000;
+setInterval(() => {
+  if (process.ppid !== parent) stop();
+}, PARENT_CHECK_MS).unref();

@@ -43,6 +43,8 @@ export type Machine = (state: SimState, body: Json) => unknown;
 
 interface Route {
   method: string;
+  /** As registered, with its ":name" parts. */
+  path: string;
   pattern: RegExp;
   names: string[];
   permission?: string;
@@ -85,9 +87,13 @@ export class Router {
   private readonly controls: { method: string; pattern: RegExp; names: string[]; handler: AnonymousHandler }[] = [];
   private readonly machines = new Map<string, Machine>();
   private readonly resets: (() => void)[] = [];
+  /** Changes a route's reply before it is sent (tests of odd answers); the reply itself when unset. */
+  changeAnswer: (req: SimRequest, reply: Reply) => Reply = (_, answer) => answer;
 
-  private add(method: string, path: string, route: Omit<Route, 'method' | 'pattern' | 'names'>): void {
-    this.routes.push({ method, ...compile(path), ...route });
+  private add(method: string, path: string, route: Omit<Route, 'method' | 'path' | 'pattern' | 'names'>): void {
+    // A second route for the same request would never run, silently: refuse it at start.
+    if (this.routes.some((r) => r.method === method && r.path === path)) throw new Error(`two routes for ${method} ${path}`);
+    this.routes.push({ method, path, ...compile(path), ...route });
   }
 
   get = (path: string, handler: Handler, permission?: string) => this.add('GET', path, { signedIn: handler, permission });
@@ -127,6 +133,11 @@ export class Router {
     return machine ? { found: true, result: machine(state, body) } : { found: false };
   }
 
+  /** Every recorder route: method, path and the permission it needs ("session" or "none" when it needs none). */
+  table(): { method: string; path: string; needs: string }[] {
+    return this.routes.map((r) => ({ method: r.method, path: r.path, needs: r.anonymous ? 'none' : (r.permission ?? 'session') }));
+  }
+
   machineNames(): string[] {
     return [...this.machines.keys()].sort();
   }
@@ -148,14 +159,15 @@ export class Router {
   async serve(req: SimRequest, res: ServerResponse, state: SimState): Promise<void> {
     const found = this.find(req);
     const ctx: RouteContext = { req, res, state, params: found?.params ?? {}, body: jsonObject(req.body) };
-    if (found?.route.anonymous) return this.finish(found.route.anonymous(ctx), res);
+    if (found?.route.anonymous) return this.finish(found.route.anonymous(ctx), res, req);
     const session = state.sessions.find(requestToken(req));
     const user = session && userById(state, session.userId);
-    if (!session || !user) return sendError(res, 401, 'sign in again');
+    // A disabled account's sessions end with it.
+    if (!session || !user || !user.is_active) return sendError(res, 401, 'sign in again');
     if (!found?.route.signedIn) return sendMissing(res, req.method, req.path);
     if (found.route.permission && !user.permissions.includes(found.route.permission))
       return sendError(res, 403, 'your account may not do this');
-    return this.finish(found.route.signedIn({ ...ctx, session, user }), res);
+    return this.finish(found.route.signedIn({ ...ctx, session, user }), res, req);
   }
 
   private find(req: SimRequest): { route: Route; params: Record<string, string> } | undefined {
@@ -174,8 +186,8 @@ export class Router {
     return undefined;
   }
 
-  private async finish(answer: Answer, res: ServerResponse): Promise<void> {
+  private async finish(answer: Answer, res: ServerResponse, req?: SimRequest): Promise<void> {
     const value = await answer;
-    if (value) reply(res, value);
+    if (value) reply(res, req ? this.changeAnswer(req, value) : value);
   }
 }

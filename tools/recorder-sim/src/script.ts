@@ -2,8 +2,10 @@
 // a body, a slow or stalled answer, a redirect, a dropped connection, a body
 // that is not JSON, a missing endpoint. A rule answers the requests it
 // matches (method, path and optionally query keys) until it is used up or
-// the script is cleared; the first matching rule wins.
-import type { IncomingMessage, ServerResponse } from 'node:http';
+// the script is cleared; the first matching rule wins. Every route is
+// reached this way, the talk socket's upgrade too.
+import { STATUS_CODES, type IncomingMessage, type ServerResponse } from 'node:http';
+import type { Duplex } from 'node:stream';
 import { sendMissing, sleep } from './http.js';
 
 /** Which requests a rule answers, and how often. */
@@ -76,6 +78,13 @@ export class Script<R extends Match = Rule> {
   }
 }
 
+/** A rule that only holds the request back: the route's own answer follows, late. */
+export const onlyDelays = (rule: Rule): boolean =>
+  !!rule.delay_ms &&
+  [rule.status, rule.headers, rule.body, rule.json, rule.not_json, rule.missing, rule.stall_after, rule.pieces, rule.redirect, rule.drop].every(
+    (field) => field === undefined,
+  );
+
 const NOT_JSON_PAGE = '<!doctype html><html><head><title>Not a recorder</title></head><body>Hello</body></html>';
 
 export async function answer(rule: Rule, req: IncomingMessage, res: ServerResponse): Promise<void> {
@@ -122,4 +131,26 @@ export async function answer(rule: Rule, req: IncomingMessage, res: ServerRespon
   if (rule.stall_ms === undefined) return; // held open until the client gives up
   await sleep(rule.stall_ms);
   if (!res.destroyed) res.end(body.subarray(rule.stall_after));
+}
+
+/**
+ * A rule for a WebSocket's upgrade: after its delay, it drops the connection
+ * or answers its status and body instead of the socket. False when it only
+ * delays, so the socket opens as usual, late.
+ */
+export async function answerUpgrade(rule: Rule, socket: Duplex): Promise<boolean> {
+  if (rule.delay_ms) await sleep(rule.delay_ms);
+  if (rule.drop || socket.destroyed) {
+    socket.destroy();
+    return true;
+  }
+  if (onlyDelays(rule)) return false;
+  const status = rule.missing ? 404 : (rule.status ?? 200);
+  const body = rule.missing
+    ? JSON.stringify({ error: `no such route: GET ${rule.path}` })
+    : rule.json !== undefined
+      ? JSON.stringify(rule.json)
+      : (rule.body ?? (rule.not_json ? NOT_JSON_PAGE : ''));
+  socket.end(`HTTP/1.1 ${status} ${STATUS_CODES[status] ?? ''}\r\nconnection: close\r\ncontent-length: ${Buffer.byteLength(body)}\r\n\r\n${body}`);
+  return true;
 }

@@ -1,6 +1,7 @@
 // The one session store: the console's password sign-in and refresh, and the
 // local socket's sign-in, all grant tokens here, and every signed-in route
-// checks them here.
+// checks them here. Sessions run out as a recorder's do; tests may shorten
+// the next ones or end every open one at once.
 import { randomBytes } from 'node:crypto';
 
 /** A session lasts a day, as a recorder's does. */
@@ -14,9 +15,11 @@ export interface Session {
 
 export class Sessions {
   private readonly byToken = new Map<string, Session>();
+  /** How long the next sessions last. */
+  lifetimeMs = SESSION_MS;
 
   grant(userId: string, now = Date.now()): Session {
-    const session = { token: randomBytes(24).toString('base64url'), userId, expiresAt: now + SESSION_MS };
+    const session = { token: randomBytes(24).toString('base64url'), userId, expiresAt: now + this.lifetimeMs };
     this.byToken.set(session.token, session);
     return session;
   }
@@ -27,7 +30,18 @@ export class Sessions {
     return session && session.expiresAt > now ? session : undefined;
   }
 
+  /** Ends every open session now; answers how many were open. */
+  expireAll(now = Date.now()): number {
+    let ended = 0;
+    for (const session of this.byToken.values()) {
+      if (session.expiresAt > now) ended++;
+      session.expiresAt = now;
+    }
+    return ended;
+  }
+
   clear(): void {
     this.byToken.clear();
+    this.lifetimeMs = SESSION_MS;
   }
 }

@@ -1,6 +1,7 @@
 // One simulated recorder: its state, its routes, the scripts that override
 // them and the logs of what was asked, on both of its sides (the HTTPS
 // origin and the local socket). A reset returns all of it to the fixtures.
+import { AnswerChanges } from './answer_changes.js';
 import { freshConsolePage, type ConsolePage } from './console.js';
 import type { LocalRule } from './local_side.js';
 import { RequestLog } from './request_log.js';
@@ -18,11 +19,14 @@ export class Simulator {
   // The manager's tests read this log as text; the plain form keeps each request's path there once.
   readonly localLog = new RequestLog(false);
   private readonly sessions = new Sessions();
+  readonly answerChanges = new AnswerChanges();
   state: SimState;
   consolePage: ConsolePage = freshConsolePage();
 
   constructor(readonly options: StartOptions) {
     for (const register of ROUTE_MODULES) register(this.router);
+    this.answerChanges.register(this.router);
+    this.router.changeAnswer = (req, reply) => this.answerChanges.change(req, reply);
     this.state = freshState(options, this.sessions);
   }
 

@@ -37,6 +37,8 @@ export interface SimState {
   /** Between a restart request and the test advancing the "restart" machine. */
   restarting: boolean;
   started_at: string;
+  /** How many times the recorder has started since the reset (0 at first). */
+  boots: number;
   users: SimUser[];
   sessions: Sessions;
   cameras: SimCamera[];
@@ -77,9 +79,9 @@ export interface SimState {
 }
 
 export function freshState(options: StartOptions, sessions: Sessions, now = Date.now()): SimState {
-  const cameras = seedCameras(now);
-  const notRecording = cameras.filter((c) => c.health.recording_state === 'stopped').length;
   const manager = options.fixtures === 'manager';
+  const cameras = seedCameras(now, !manager);
+  const notRecording = cameras.filter((c) => c.health.recording_state === 'stopped').length;
   const volumes = seedVolumes(now);
   const forecast = seedForecast(now, volumes);
   sessions.clear();
@@ -88,6 +90,7 @@ export function freshState(options: StartOptions, sessions: Sessions, now = Date
     paired: false,
     restarting: false,
     started_at: rfc3339(now),
+    boots: 0,
     users: seedUsers(),
     sessions,
     cameras,

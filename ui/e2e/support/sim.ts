@@ -14,6 +14,7 @@ const START_BUDGET_MS = 60_000;
 
 export interface SimProcess {
   baseURL: string;
+  pid: number;
   stop(): Promise<void>;
 }
 
@@ -39,6 +40,7 @@ export async function startSim(): Promise<SimProcess> {
   }
   return {
     baseURL: `https://127.0.0.1:${port}`,
+    pid: child.pid!,
     stop: async () => {
       child.kill('SIGTERM');
       await exited;

@@ -1,6 +1,6 @@
 // The three tabs of the alerts, with the counts of the whole lists.
 import { Tabs } from '../kit';
-import { TAB_LABELS, type AlertTab } from './alertRules';
+import { TAB_LABELS, type AlertTab } from '../core/alertRules';
 
 export function AlertTabs({ value, counts, onChange }: { value: AlertTab; counts: Record<AlertTab, number>; onChange: (tab: AlertTab) => void }) {
   return (

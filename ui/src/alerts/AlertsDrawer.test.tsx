@@ -3,7 +3,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { useConsole } from '../core/state';
 import { loadCore } from '../core/testing';
 import { json } from '../core/testing';
-import { mountInConsole, settle } from '../search/testConsole';
+import { mountInConsole, settle } from '../common/testing/mountInConsole';
 import { AlertsDrawer } from './AlertsDrawer';
 
 beforeAll(loadCore);

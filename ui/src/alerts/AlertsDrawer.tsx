@@ -4,12 +4,12 @@ import { useState } from 'preact/hooks';
 import { useConsole } from '../core/state';
 import { useNow } from '../core/loaders';
 import { Button, EmptyState, SidePanel, usePhoneLayout } from '../kit';
-import { alertCounts, drawerStartTab, EMPTY_TEXTS, tabAlerts } from './alertRules';
+import { alertCounts, drawerStartTab, EMPTY_TEXTS, tabAlerts } from '../core/alertRules';
 import { AlertTabs } from './AlertTabs';
 import { CameraAlertRow } from './CameraAlertRow';
 import { MarkAllReadButton } from './MarkAllReadButton';
-import { RecorderAlertRow } from './RecorderAlertRow';
-import { NOW_PERIOD_MS } from './RecorderAlertsCard';
+import { RecorderAlertRow } from '../common/alerts/RecorderAlertRow';
+import { NOW_PERIOD_MS } from '../common/alerts/RecorderAlertsCard';
 import './alerts.css';
 
 /** The drawer is a glance; the alerts screen has the rest. */
@@ -41,30 +41,32 @@ export function AlertsDrawer() {
         </>
       }
     >
-      <div class="alerts-drawer-tabs">
-        <AlertTabs value={tab} counts={counts} onChange={setTab} />
+      <div class="alerts-drawer">
+        <div class="alerts-drawer-tabs">
+          <AlertTabs value={tab} counts={counts} onChange={setTab} />
+        </div>
+        {recorder.length > 0 && (
+          <>
+            <h3 class="alerts-heading">Recorder</h3>
+            <ul class="alert-list">
+              {recorder.map((alert) => (
+                <RecorderAlertRow key={alert.id} alert={alert} now={now} />
+              ))}
+            </ul>
+          </>
+        )}
+        {camera.length > 0 && (
+          <>
+            {recorder.length > 0 && <h3 class="alerts-heading">Cameras</h3>}
+            <ul class="alert-list">
+              {camera.map((event) => (
+                <CameraAlertRow key={event.id} event={event} now={now} phone={phone} />
+              ))}
+            </ul>
+          </>
+        )}
+        {recorder.length === 0 && camera.length === 0 && <EmptyState title={empty.title}>{empty.text}</EmptyState>}
       </div>
-      {recorder.length > 0 && (
-        <>
-          <h3 class="alerts-heading">Recorder</h3>
-          <ul class="alert-list">
-            {recorder.map((alert) => (
-              <RecorderAlertRow key={alert.id} alert={alert} now={now} />
-            ))}
-          </ul>
-        </>
-      )}
-      {camera.length > 0 && (
-        <>
-          {recorder.length > 0 && <h3 class="alerts-heading">Cameras</h3>}
-          <ul class="alert-list">
-            {camera.map((event) => (
-              <CameraAlertRow key={event.id} event={event} now={now} phone={phone} />
-            ))}
-          </ul>
-        </>
-      )}
-      {recorder.length === 0 && camera.length === 0 && <EmptyState title={empty.title}>{empty.text}</EmptyState>}
     </SidePanel>
   );
 }

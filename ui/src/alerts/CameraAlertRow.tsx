@@ -8,6 +8,7 @@ import type { ConsoleEvent } from '../core/wasm';
 import { Button, useErrorToast, whenLabel } from '../kit';
 import { classes } from '../kit/classes';
 import { useOpenAlert } from './useOpenAlert';
+import '../common/alerts/alertRows.css';
 
 export interface CameraAlertRowProps {
   event: ConsoleEvent;

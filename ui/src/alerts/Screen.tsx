@@ -7,11 +7,11 @@ import { useConsole } from '../core/state';
 import { EVENT_COUNT } from '../core/state/eventLists';
 import { useNow } from '../core/loaders';
 import { Card, EmptyState, usePhoneLayout } from '../kit';
-import { alertCounts, EMPTY_TEXTS, tabAlerts, unreadLine, type AlertTab } from './alertRules';
+import { alertCounts, EMPTY_TEXTS, tabAlerts, unreadLine, type AlertTab } from '../core/alertRules';
 import { AlertTabs } from './AlertTabs';
 import { CameraAlertRow } from './CameraAlertRow';
 import { MarkAllReadButton } from './MarkAllReadButton';
-import { NOW_PERIOD_MS, RecorderAlertsCard } from './RecorderAlertsCard';
+import { NOW_PERIOD_MS, RecorderAlertsCard } from '../common/alerts/RecorderAlertsCard';
 import './alerts.css';
 
 export function AlertsScreen() {

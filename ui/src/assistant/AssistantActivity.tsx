@@ -8,8 +8,8 @@ import { useSnapshot } from '../core/snapshots';
 import { useConsoleAccess, useConsoleCameras, useConsoleNavigation } from '../core/state';
 import { Button, EmptyState, Spinner, dayLabel, shortTime } from '../kit';
 import { activityEntries, replyText, type ActivityEntry } from './activity';
-import { chatStore } from './chatStore';
-import { NEW } from './chatTypes';
+import { chatStore } from '../core/chat/chatStore';
+import { NEW } from '../core/chat/chatTypes';
 
 export const ACTIVITY_MS = 30_000;
 const LIMIT = 60;

@@ -3,16 +3,16 @@
 import { Bot, Inbox, MessageSquareOff, Power } from 'lucide-preact';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useConsoleAccess, useConsoleNavigation } from '../core/state';
-import { Button, EmptyState, ErrorNotice, Spinner, useToast } from '../kit';
+import { Button, EmptyState, ErrorNotice, Spinner, useBottomOnResize, useToast } from '../kit';
 import { AssistantComposer } from './AssistantComposer';
-import { AssistantMessage, UserMessage } from './AssistantMessage';
+import { AssistantMessage, UserMessage } from '../common/chat/AssistantMessage';
 import { AssistantWelcome } from './AssistantWelcome';
-import { PictureLoaderContext } from './chatContext';
-import { chatStore, endsConversation, type ChatInput } from './chatStore';
-import { NEW, type ChatItem, type ChatMessage, type ChatThread } from './chatTypes';
+import { PictureLoaderContext } from '../common/chat/chatContext';
+import { chatStore, endsConversation, type ChatInput } from '../core/chat/chatStore';
+import { NEW, type ChatItem, type ChatMessage, type ChatThread } from '../core/chat/chatTypes';
 import { cutCodePoints } from './conversations';
 import { ApprovalCard, QuestionCard } from './InboxCards';
-import { messageText } from './toolLabels';
+import { messageText } from '../core/chat/toolLabels';
 
 export const ELSEWHERE_POLL_MS = 2_000;
 export const APPROVAL_REREAD_MS = 1_500;
@@ -59,6 +59,7 @@ export function AssistantChat({ thread, kept, off, onNewChat }: AssistantChatPro
   useLayoutEffect(() => {
     if (pinned.current) scrollDown();
   }, [thread.items]);
+  useBottomOnResize(log, () => pinned.current);
 
   // Someone else's answer is running: follow it until it ends.
   const following = thread.answeringElsewhere && !thread.busy;

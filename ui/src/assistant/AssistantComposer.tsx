@@ -137,7 +137,7 @@ export function AssistantComposer({ thread, busy, placeholder, answering, onSend
 
   return (
     <form
-      class={`chat-composer${over ? ' over' : ''}`}
+      class={`assistant-composer${over ? ' over' : ''}`}
       onSubmit={(event) => {
         event.preventDefault();
         send();

@@ -4,7 +4,7 @@ import { Activity, Inbox, MoreHorizontal, Plus } from 'lucide-preact';
 import type { AIConversationSummary } from '../core/api/ai';
 import { Button, DropdownMenu, IconButton, Segmented, shortTime, dayLabel, Spinner } from '../kit';
 import { classes } from '../kit/classes';
-import { ACTIVITY } from './chatTypes';
+import { ACTIVITY } from '../core/chat/chatTypes';
 import { chatRows, entryTime, waitingBadge } from './conversations';
 import { RenameInput } from './RenameInput';
 import type { AssistantSection } from './routes';
@@ -79,7 +79,7 @@ function ChatEntries({ list, shown, renaming, onOpen, onRename, onRenamed, onRen
             <Inbox size={16} aria-hidden="true" />
             <span class="conversation-title">{inbox.title}</span>
             {(inbox.waiting ?? 0) > 0 && (
-              <span class="conversation-count" aria-label={`${inbox.waiting} waiting for you`}>
+              <span class="count-badge emph" aria-label={`${inbox.waiting} waiting for you`}>
                 {waitingBadge(inbox.waiting ?? 0)}
               </span>
             )}
@@ -108,7 +108,7 @@ function ChatEntries({ list, shown, renaming, onOpen, onRename, onRenamed, onRen
                   <span class="conversation-title">{title}</span>
                   <span class="conversation-meta">
                     {waiting > 0 ? (
-                      <span class="conversation-count">{waiting}</span>
+                      <span class="count-badge emph">{waiting}</span>
                     ) : chat.state === 'running' ? (
                       <Spinner />
                     ) : (

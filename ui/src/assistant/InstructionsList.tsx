@@ -6,6 +6,7 @@ import type { AIMemory, MemoryInstruction } from '../core/api/ai';
 import { useConsoleAccess } from '../core/state';
 import { Badge, Button, Card, ConfirmDialog, dateTimeLabel, EmptyState, IconButton, useErrorToast, useToast } from '../kit';
 import { frequencyOf, instructionWhen } from './memoryTexts';
+import { own } from '../core/own';
 
 export interface InstructionsListProps {
   memory: AIMemory;
@@ -67,7 +68,7 @@ export function InstructionsList({ memory, cameraName, mayChange, onAdd, onEdit,
             </p>
             <p class="memory-row-meta">{lastDone(instruction)}</p>
           </div>
-          {instruction.due ? <Badge tone="ok">Due</Badge> : <Badge>{DONE_LABELS[instruction.repeat ?? ''] ?? 'Done'}</Badge>}
+          {instruction.due ? <Badge tone="ok">Due</Badge> : <Badge>{own(DONE_LABELS, instruction.repeat) ?? 'Done'}</Badge>}
           {mayChange && (
             <>
               {!instruction.due && (

@@ -10,8 +10,8 @@ import { ScreenFrame } from '../kit/ScreenFrame';
 import type { SectionScreenProps } from '../shell/sections';
 import { AssistantActivity } from './AssistantActivity';
 import { AssistantChat } from './AssistantChat';
-import { chatStore, threadOf, type ChatStoreState } from './chatStore';
-import { ACTIVITY, NEW, type ChatThread } from './chatTypes';
+import { chatStore, threadOf, type ChatStoreState } from '../core/chat/chatStore';
+import { ACTIVITY, NEW, type ChatThread } from '../core/chat/chatTypes';
 import { MemoryPanel } from './MemoryPanel';
 import { ConversationList, SECTION_LABELS, type ConversationListState } from './ConversationList';
 import { cutCodePoints } from './conversations';
@@ -198,7 +198,7 @@ export function AssistantScreen({ label }: SectionScreenProps) {
             {chatEntry && renaming?.where === 'title' && renaming.id === chatEntry.id ? (
               <RenameInput title={chatEntry.title ?? ''} onSave={(next) => rename(chatEntry.id, next)} onDone={() => setRenaming(null)} />
             ) : (
-              <h1>{title}</h1>
+              <h1 title={title}>{title}</h1>
             )}
             {chatEntry && (
               <>

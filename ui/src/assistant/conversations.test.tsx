@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { AIConversationSummary } from '../core/api/ai';
 import { answeringLabel } from './AssistantChat';
-import type { ChatThread } from './chatTypes';
+import type { ChatThread } from '../core/chat/chatTypes';
 import { ConversationList, type ConversationListProps } from './ConversationList';
 import { chatRows, conversationGroup, cutCodePoints } from './conversations';
 import { RenameInput } from './RenameInput';

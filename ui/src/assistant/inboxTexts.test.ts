@@ -3,7 +3,7 @@ import { assistantApproval, assistantQuestion } from '../core/api/ai';
 import { approvalFacts, approvalOutcome, approvalQuestion, closedQuestionLine, workingBadge } from './inboxTexts';
 
 const bytes = (n: number) => `${n / 1e6} MB`;
-const approval = (fields: Record<string, unknown>) => assistantApproval(fields);
+const approval = (fields: Record<string, unknown>) => assistantApproval({ id: 'a', ...fields });
 
 describe('questions', () => {
   it.each([

@@ -3,6 +3,7 @@
 // is read again. Nothing here asks the recorder.
 import type { AIMemory, MemoryInstruction, MemoryPicture, MemoryProfile } from '../core/api/ai';
 import { dateTimeLabel } from '../kit';
+import { own } from '../core/own';
 
 export const NAME_LIMIT = 60;
 export const DESCRIPTION_LIMIT = 600;
@@ -89,7 +90,7 @@ const FACE_LABELS: Record<string, string> = {
   pending: 'Waiting for face recognition',
 };
 
-export const faceLabel = (picture: MemoryPicture): string | null => (picture.face ? (FACE_LABELS[picture.face] ?? null) : null);
+export const faceLabel = (picture: MemoryPicture): string | null => (picture.face ? (own(FACE_LABELS, picture.face) ?? null) : null);
 
 /** Every 5 s while a face is about to be put on file, else every 30 s. */
 export function memoryPollMs(memory: AIMemory | undefined): number {

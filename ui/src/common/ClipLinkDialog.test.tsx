@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, screen } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadCore } from '../core/testing';
-import { renderWithConsole } from '../storage/testConsole';
+import { renderWithConsole } from './testing/renderWithConsole';
 import { ClipLinkDialog } from './ClipLinkDialog';
 
 beforeAll(loadCore);

@@ -2,10 +2,10 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, Segmented, dateTimeLabel } from '../kit';
 import { useConsoleAccess, useConsoleNavigation } from '../core/state';
-import { requestLinksTab } from '../storage/linksTab';
+import { requestLinksTab } from '../core/storage/linksTab';
 import { countText } from '../kit/textLimit';
-import { clipName } from '../storage/clips';
-import { useDialogAction } from '../storage/useDialogAction';
+import { clipName } from './storage/clips';
+import { useDialogAction } from '../kit/useDialogAction';
 import { PrivacyClipNote } from './PrivacyClipNote';
 import './common.css';
 

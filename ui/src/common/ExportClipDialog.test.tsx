@@ -4,7 +4,7 @@ import { act, cleanup, fireEvent, screen } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { CameraView } from '../core/state';
 import { loadCore } from '../core/testing';
-import { renderWithConsole } from '../storage/testConsole';
+import { renderWithConsole } from './testing/renderWithConsole';
 import { ExportClipDialog } from './ExportClipDialog';
 
 beforeAll(loadCore);

@@ -1,7 +1,7 @@
 // "Export clip": asks the recorder for a clip of a camera, follows its
 // preparation, and offers the download, keeping it, and a public link.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import type { Clip } from '../storage/types';
+import type { Clip } from '../core/storage/types';
 import type { CameraView } from '../core/state';
 import { useConsoleAccess } from '../core/state';
 import { checkedAddress } from '../core/address';

@@ -3,7 +3,7 @@
 import { cleanup, screen } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { loadCore } from '../core/testing';
-import { renderWithConsole, settle } from '../storage/testConsole';
+import { renderWithConsole, settle } from './testing/renderWithConsole';
 import { PrivacyClipNote } from './PrivacyClipNote';
 
 beforeAll(loadCore);

@@ -1,6 +1,6 @@
 // Privacy masks black out pictures the console draws, not the footage itself:
 // a clip of a masked camera says so.
-import { usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
+import { usePrivacyCovers } from './live/covers/PrivacyCoverLayer';
 
 export function PrivacyClipNote({ cameraId }: { cameraId: string | null | undefined }) {
   const entry = usePrivacyCovers()?.get(cameraId ?? '');

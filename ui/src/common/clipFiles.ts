@@ -2,7 +2,7 @@
 // safe one, else by fetching the file.
 import { downloadAddress, saveBlob } from '../core/files';
 import type { ConsoleApi } from '../core/api';
-import type { Clip } from '../storage/types';
+import type { Clip } from '../core/storage/types';
 
 // Characters no file system takes in a name, and the control characters.
 const UNSAFE = /[\\/:*?"<>|\u0000-\u001f]+/g;

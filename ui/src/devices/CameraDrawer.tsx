@@ -8,7 +8,7 @@ import type { CameraCapabilities } from '../core/api';
 import { useSnapshot } from '../core/snapshots';
 import { useConsoleAccess, useConsoleCameras, useConsoleNavigation, type CameraView } from '../core/state';
 import { Button, ConfirmDialog, ErrorNotice, IconButton, KeyValueList, LimitedText, Notice, Segmented, SidePanel, StatusBadge, useEscapeKey, useToast } from '../kit';
-import { cameraPageLink, channelLabel, currentChannel, EVENT_CHANNELS, hardwareOf, renameValue, type EventChannel } from './drawerRules';
+import { cameraPageLink, channelLabel, currentChannel, EVENT_CHANNELS, hardwareOf, renameValue, type EventChannel } from '../core/cameraDrawerRules';
 import { CameraUpkeepPanel } from './CameraUpkeepPanel';
 import { StreamAddressesPanel } from './StreamAddressesPanel';
 import { useDrawerActions } from './useDrawerActions';

@@ -19,51 +19,53 @@ const STILL_MS = 30_000;
 
 export function CameraTable({ cameras, selected, onOpen }: CameraViewsProps) {
   return (
-    <table class="devices-table">
-      <thead>
-        <tr>
-          <th>Camera</th>
-          <th class="devices-wide">Address</th>
-          <th class="devices-wide">Model</th>
-          <th class="devices-wide">Resolution</th>
-          <th class="devices-wide">Recording policy</th>
-          <th>Status</th>
-        </tr>
-      </thead>
-      <tbody>
-        {cameras.map((c) => (
-          <tr
-            key={c.id}
-            class={classes(c.id === selected && 'selected')}
-            tabIndex={0}
-            aria-label={`${c.name}, ${statusText(c.status)}. Open details`}
-            onClick={() => onOpen(c.id)}
-            onKeyDown={(e) => {
-              // Only the row itself: keys in a control inside it are that control's.
-              if (e.target !== e.currentTarget || (e.key !== 'Enter' && e.key !== ' ')) return;
-              e.preventDefault();
-              onOpen(c.id);
-            }}
-          >
-            <td>
-              <span class="devices-camera">
-                <CameraThumb cameraId={c.id} everyMs={STILL_MS} enabled={c.status !== 'offline'} />
-                <StatusDot status={c.status} />
-                <span class="devices-name">{c.name}</span>
-              </span>
-            </td>
-            <td class="devices-wide mono">{c.host || '—'}</td>
-            <td class="devices-wide">{c.model || c.manufacturer || '—'}</td>
-            <td class="devices-wide">{c.resolution || '—'}</td>
-            <td class="devices-wide">{c.group}</td>
-            <td>
-              {statusText(c.status)}
-              {(c.lastError || c.clockNote) && <div class="devices-note">{c.lastError || c.clockNote}</div>}
-            </td>
+    <div class="table-scroll">
+      <table class="table devices-table">
+        <thead>
+          <tr>
+            <th>Camera</th>
+            <th class="devices-wide">Address</th>
+            <th class="devices-wide">Model</th>
+            <th class="devices-wide">Resolution</th>
+            <th class="devices-wide">Recording policy</th>
+            <th>Status</th>
           </tr>
-        ))}
-      </tbody>
-    </table>
+        </thead>
+        <tbody>
+          {cameras.map((c) => (
+            <tr
+              key={c.id}
+              class={classes(c.id === selected && 'selected')}
+              tabIndex={0}
+              aria-label={`${c.name}, ${statusText(c.status)}. Open details`}
+              onClick={() => onOpen(c.id)}
+              onKeyDown={(e) => {
+                // Only the row itself: keys in a control inside it are that control's.
+                if (e.target !== e.currentTarget || (e.key !== 'Enter' && e.key !== ' ')) return;
+                e.preventDefault();
+                onOpen(c.id);
+              }}
+            >
+              <td>
+                <span class="devices-camera">
+                  <CameraThumb cameraId={c.id} everyMs={STILL_MS} enabled={c.status !== 'offline'} />
+                  <StatusDot status={c.status} />
+                  <span class="devices-name">{c.name}</span>
+                </span>
+              </td>
+              <td class="devices-wide mono">{c.host || '—'}</td>
+              <td class="devices-wide">{c.model || c.manufacturer || '—'}</td>
+              <td class="devices-wide">{c.resolution || '—'}</td>
+              <td class="devices-wide">{c.group}</td>
+              <td>
+                {statusText(c.status)}
+                {(c.lastError || c.clockNote) && <div class="devices-note">{c.lastError || c.clockNote}</div>}
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
   );
 }
 

@@ -76,7 +76,7 @@ export function DevicesScreen({ label }: SectionScreenProps) {
           />
           <input
             type="search"
-            class="devices-search"
+            class="input devices-search"
             value={search}
             placeholder="Search name, address or model"
             aria-label="Search cameras"

@@ -7,7 +7,7 @@ import { errorStatus } from '../core/errors';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess, type CameraView } from '../core/state';
 import { ErrorNotice, KeyValueList } from '../kit';
-import { otherHostsText, streamHostPart } from './drawerRules';
+import { otherHostsText, streamHostPart } from '../core/cameraDrawerRules';
 
 export function StreamAddressesPanel({ camera }: { camera: CameraView }) {
   const { api } = useConsoleAccess();

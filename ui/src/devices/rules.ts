@@ -3,9 +3,10 @@
 // camera's name and stream address must look like.
 import type { DiscoveredDevice } from '../core/api';
 import type { CameraView } from '../core/state';
+import { own } from '../core/own';
 
 // A camera's name is its stream path: the same rule wherever a camera is added.
-export { cameraNameError } from '../onboarding/camera';
+export { cameraNameError } from '../core/cameraDevices';
 
 export type CameraFilter = 'all' | 'online' | 'issues';
 
@@ -85,4 +86,4 @@ export function streamAddressError(address: string): string | null {
 
 const STATUS_TEXT: Record<string, string> = { online: 'Online', degraded: 'Reconnecting', offline: 'Offline' };
 
-export const statusText = (status: string): string => STATUS_TEXT[status] ?? 'Offline';
+export const statusText = (status: string): string => own(STATUS_TEXT, status) ?? 'Offline';

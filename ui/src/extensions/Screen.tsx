@@ -9,10 +9,10 @@ import { useConsoleAccess } from '../core/state';
 import { ErrorNotice } from '../kit';
 import { ScreenFrame } from '../kit/ScreenFrame';
 import type { SectionScreenProps } from '../shell/sections';
-import { ExtensionCards } from './ExtensionCards';
+import { ExtensionCards } from '../common/extensions/ExtensionCards';
 import { ModelsPanel } from './models/ModelsPanel';
-import { ASSISTANT_SECTION } from './settings';
-import { useExtensionList } from './useExtensionList';
+import { ASSISTANT_SECTION } from '../common/extensions/settings';
+import { useExtensionList } from '../common/extensions/useExtensionList';
 import './extensions.css';
 
 export const POLL_MS = 30_000;

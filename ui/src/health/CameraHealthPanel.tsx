@@ -56,37 +56,39 @@ export function CameraHealthBody({ cameras, fromMs, toMs, rangeLabel }: BodyProp
   if (!cameras.length) return <EmptyState title="No cameras">Camera health appears here once a camera is added in the console.</EmptyState>;
   return (
     <>
-      <table class="health-table">
-        <thead>
-          <tr>
-            <th>Camera</th>
-            <th>Online</th>
-            <th>Bitrate</th>
-            <th class="hide-phone">Drops</th>
-            <th>Gaps</th>
-          </tr>
-        </thead>
-        <tbody>
-          {cameras.map((c) => (
-            <Fragment key={c.camera_id}>
-              <CameraRow c={c} fromMs={fromMs} toMs={toMs} open={openGaps === c.camera_id} onGaps={() => setOpenGaps(openGaps === c.camera_id ? null : c.camera_id)} />
-              {openGaps === c.camera_id && (
-                <tr class="health-gap-row">
-                  <td colSpan={5}>
-                    <ul>
-                      {(c.gaps ?? []).map((g, i) => (
-                        <li key={i}>
-                          {gapTime(Date.parse(g.start), toMs)} – {g.end ? gapTime(Date.parse(g.end), toMs) : 'now'} · {gapLength(g)} · {g.reason}
-                        </li>
-                      ))}
-                    </ul>
-                  </td>
-                </tr>
-              )}
-            </Fragment>
-          ))}
-        </tbody>
-      </table>
+      <div class="table-scroll">
+        <table class="health-table">
+          <thead>
+            <tr>
+              <th>Camera</th>
+              <th>Online</th>
+              <th>Bitrate</th>
+              <th class="hide-phone">Drops</th>
+              <th>Gaps</th>
+            </tr>
+          </thead>
+          <tbody>
+            {cameras.map((c) => (
+              <Fragment key={c.camera_id}>
+                <CameraRow c={c} fromMs={fromMs} toMs={toMs} open={openGaps === c.camera_id} onGaps={() => setOpenGaps(openGaps === c.camera_id ? null : c.camera_id)} />
+                {openGaps === c.camera_id && (
+                  <tr class="health-gap-row">
+                    <td colSpan={5}>
+                      <ul>
+                        {(c.gaps ?? []).map((g, i) => (
+                          <li key={i}>
+                            {gapTime(Date.parse(g.start), toMs)} – {g.end ? gapTime(Date.parse(g.end), toMs) : 'now'} · {gapLength(g)} · {g.reason}
+                          </li>
+                        ))}
+                      </ul>
+                    </td>
+                  </tr>
+                )}
+              </Fragment>
+            ))}
+          </tbody>
+        </table>
+      </div>
       <RecordingGaps cameras={cameras} now={toMs} rangeLabel={rangeLabel} />
     </>
   );

@@ -18,7 +18,7 @@ function Recording({ c, now }: { c: CameraView; now: number }) {
   if (state === 'off') return <span class="health-sub">Off</span>;
   if (state !== 'stopped') return <>—</>;
   const since = sinceText(c.health?.last_written_at, now);
-  const cause = STOP_CAUSES[c.health?.recording_cause ?? ''];
+  const cause = STOP_CAUSES.get(c.health?.recording_cause ?? '');
   return (
     <>
       <Badge tone="danger">Not recording</Badge>
@@ -41,39 +41,41 @@ export function CamerasNowCard({ cameras, loaded, limited, go, now }: CamerasNow
       </EmptyState>
     )
   ) : (
-    <table class="health-table">
-      <thead>
-        <tr>
-          <th>Camera</th>
-          <th>Status</th>
-          <th class="hide-phone">Recording</th>
-          <th class="hide-phone">Last error</th>
-        </tr>
-      </thead>
-      <tbody>
-        {cameras.map((c) => {
-          const since = sinceText(c.health?.last_written_at, now);
-          return (
-            <tr key={c.id}>
-              <td>
-                <StatusDot status={c.status} /> {c.name}
-              </td>
-              <td>
-                {statusText(c.status)}
-                {c.clockNote && ` · ${c.clockNote}`}
-                {phone && c.health?.recording_state === 'stopped' && <div class="health-sub">Not recording{since && ` since ${since}`}</div>}
-              </td>
-              <td class="hide-phone">
-                <Recording c={c} now={now} />
-              </td>
-              <td class="hide-phone" title={c.lastError || undefined}>
-                {c.lastError || '—'}
-              </td>
-            </tr>
-          );
-        })}
-      </tbody>
-    </table>
+    <div class="table-scroll">
+      <table class="health-table">
+        <thead>
+          <tr>
+            <th>Camera</th>
+            <th>Status</th>
+            <th class="hide-phone">Recording</th>
+            <th class="hide-phone">Last error</th>
+          </tr>
+        </thead>
+        <tbody>
+          {cameras.map((c) => {
+            const since = sinceText(c.health?.last_written_at, now);
+            return (
+              <tr key={c.id}>
+                <td>
+                  <StatusDot status={c.status} /> {c.name}
+                </td>
+                <td>
+                  {statusText(c.status)}
+                  {c.clockNote && ` · ${c.clockNote}`}
+                  {phone && c.health?.recording_state === 'stopped' && <div class="health-sub">Not recording{since && ` since ${since}`}</div>}
+                </td>
+                <td class="hide-phone">
+                  <Recording c={c} now={now} />
+                </td>
+                <td class="hide-phone" title={c.lastError || undefined}>
+                  {c.lastError || '—'}
+                </td>
+              </tr>
+            );
+          })}
+        </tbody>
+      </table>
+    </div>
   );
   return (
     <Card title="Cameras now" description="Whether each camera is connected and its footage is reaching the disk.">

@@ -5,7 +5,7 @@ import { useState } from 'preact/hooks';
 import type { HealthCheck } from '../core/api';
 import { classifyError, errorMessage } from '../core/errors';
 import type { LoaderState } from '../core/loaders';
-import { Card, Notice, Spinner } from '../kit';
+import { Card, Notice, RetryLink, Spinner } from '../kit';
 import { checkState, checksSummary, foldChecks, sortChecks } from './checks';
 
 const ICONS = { ok: CircleCheck, warn: TriangleAlert, danger: CircleX, skip: CircleMinus };
@@ -19,13 +19,15 @@ const FAILURE_TEXT = {
 export interface ChecksPanelProps {
   /** The checks' loader; answers nothing without a recorder. */
   loaded: LoaderState<{ checks: HealthCheck[] } | null>;
+  /** Asks for the checks again after a failure. */
+  onRetry?: () => void;
   actions?: ComponentChildren;
   title?: string;
   fold?: boolean;
   connected: boolean;
 }
 
-export function ChecksPanel({ loaded, actions, title = 'Checks', fold = false, connected }: ChecksPanelProps) {
+export function ChecksPanel({ loaded, onRetry, actions, title = 'Checks', fold = false, connected }: ChecksPanelProps) {
   const [unfolded, setUnfolded] = useState(false);
   const checks = loaded.data?.checks;
   const sorted = sortChecks(checks ?? []);
@@ -41,16 +43,24 @@ export function ChecksPanel({ loaded, actions, title = 'Checks', fold = false, c
         </p>
       ) : null}
       {kind && (
-        <Notice tone={kind === 'down' ? 'danger' : 'warn'}>{kind === 'other' ? errorMessage(loaded.error) : FAILURE_TEXT[kind]}</Notice>
+        <Notice tone={kind === 'down' ? 'danger' : 'warn'}>
+          {kind === 'other' ? errorMessage(loaded.error) : FAILURE_TEXT[kind]}
+          {onRetry && (
+            <>
+              {' '}
+              <RetryLink onRetry={onRetry} />
+            </>
+          )}
+        </Notice>
       )}
       {shown.length > 0 && (
-        <ul class="checks">
+        <ul class="health-checks">
           {shown.map((c) => {
             const state = checkState(c.status);
             const Glyph = ICONS[state.tone];
             return (
-              <li key={c.id} class="check">
-                <span class={`check-${state.tone}`} role="img" aria-label={state.label}>
+              <li key={c.id} class="health-check">
+                <span class={`health-check-${state.tone}`} role="img" aria-label={state.label}>
                   <Glyph size={16} aria-hidden="true" />
                 </span>
                 <div>

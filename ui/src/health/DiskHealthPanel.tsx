@@ -10,6 +10,7 @@ import { formatMetric } from './formatMetric';
 import { daysText, longDate } from './healthTexts';
 import type { LoadedHistory } from './historyLoader';
 import { MetricChart } from './MetricChart';
+import { own } from '../core/own';
 
 // Below this many days until full the card warns.
 const FILLS_SOON_DAYS = 7;
@@ -21,7 +22,7 @@ const HEALTH: Record<string, [string, Tone | null]> = {
 };
 
 function HealthBadge({ status }: { status?: string }) {
-  const [label, tone] = HEALTH[status ?? ''] ?? ['Health unknown', null];
+  const [label, tone] = own(HEALTH, status) ?? ['Health unknown', null];
   return tone ? <Badge tone={tone}>{label}</Badge> : <Badge>{label}</Badge>;
 }
 
@@ -55,9 +56,9 @@ function Volume({ v, history }: { v: VolumeForecast; history?: LoadedHistory }) 
   ];
   const volumeHistory = history?.data.volumes?.find((h) => h.volume_id === v.volume_id);
   return (
-    <div class="disk">
-      <div class="disk-head">
-        <span class="disk-path" title={v.path}>
+    <div class="health-disk">
+      <div class="health-disk-head">
+        <span class="health-disk-path" title={v.path}>
           {v.path}
         </span>
         <HealthBadge status={v.health?.status} />

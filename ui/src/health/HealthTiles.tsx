@@ -15,11 +15,11 @@ function Tile({ label, value, foot }: { label: string; value: preact.ComponentCh
   );
 }
 
-const percent = (v: number | undefined) => (typeof v === 'number' && Number.isFinite(v) ? `${Math.round(v)}%` : '—');
-const bitrate = (bytes: number | undefined) => (typeof bytes === 'number' && Number.isFinite(bytes) ? formatBitrate(bytes * 8) : '—');
+const percent = (v: number | null | undefined) => (v == null ? '—' : `${Math.round(v)}%`);
+const bitrate = (bytes: number | null | undefined) => (bytes == null ? '—' : formatBitrate(bytes * 8));
 
 export function HealthTiles({ health, loading, trends }: { health?: RecorderHealth; loading: boolean; trends: Trends }) {
-  const overall = health ? OVERALL[health.overall] : undefined;
+  const overall = health ? OVERALL.get(health.overall) : undefined;
   const status = overall ? (
     <>
       <span class={`dot ${overall.tone}`} aria-hidden="true" />
@@ -32,11 +32,11 @@ export function HealthTiles({ health, loading, trends }: { health?: RecorderHeal
   );
   return (
     <div class="health-tiles">
-      <Tile label="Status" value={status} foot={health && <div class="health-sub">Up {formatSpan(health.uptime / 1_000_000)}</div>} />
+      <Tile label="Status" value={status} foot={health?.uptime != null && <div class="health-sub">Up {formatSpan(health.uptime / 1_000_000)}</div>} />
       <Tile label="CPU" value={percent(health?.cpu_pct)} foot={<Sparkline values={trends.cpu} max={100} />} />
       <Tile label="Memory" value={percent(health?.mem_pct)} foot={<Sparkline values={trends.mem} max={100} />} />
-      <Tile label="Network in" value={bitrate(health?.bandwidth?.rx_bps)} foot={<Sparkline values={trends.rx} />} />
-      <Tile label="Network out" value={bitrate(health?.bandwidth?.tx_bps)} foot={<Sparkline values={trends.tx} />} />
+      <Tile label="Network in" value={bitrate(health?.bandwidth.rx_bps)} foot={<Sparkline values={trends.rx} />} />
+      <Tile label="Network out" value={bitrate(health?.bandwidth.tx_bps)} foot={<Sparkline values={trends.tx} />} />
     </div>
   );
 }

@@ -1,14 +1,13 @@
 // The health section: how the recorder and its cameras are doing, at a glance and over time.
 import { RefreshCw } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
-import { RecorderAlertsCard } from '../alerts/RecorderAlertsCard';
+import { RecorderAlertsCard } from '../common/alerts/RecorderAlertsCard';
 // The alerts card's rows are styled by its section's sheet.
-import '../alerts/alerts.css';
 import type { RecorderUser } from '../core/api';
 import { useLoader, useNow } from '../core/loaders';
 import { useConsole } from '../core/state';
 import { healthLoad } from '../core/state/healthBackend';
-import { Button, ErrorNotice, Notice } from '../kit';
+import { Button, ErrorNotice, Notice, PartBoundary } from '../kit';
 import { ScreenFrame } from '../kit/ScreenFrame';
 import type { SectionScreenProps } from '../shell/sections';
 import { CameraHealthPanel } from './CameraHealthPanel';
@@ -62,7 +61,7 @@ export function HealthScreen({ label }: SectionScreenProps) {
 
   return (
     <ScreenFrame section="health" label={label}>
-      <div class="health-screen health-stack">
+      <div class="health-screen">
         <header class="screen-head">
           <div>
             <h1>System health</h1>
@@ -70,8 +69,12 @@ export function HealthScreen({ label }: SectionScreenProps) {
           </div>
         </header>
         {health.error != null && <ErrorNotice error={health.error} onRetry={health.reload} />}
-        <HealthTiles health={health.data} loading={health.loading} trends={trends} />
-        <RecorderAlertsCard only="open" title="Recorder alerts" />
+        <PartBoundary>
+          <HealthTiles health={health.data} loading={health.loading} trends={trends} />
+        </PartBoundary>
+        <PartBoundary>
+          <RecorderAlertsCard only="open" title="Recorder alerts" />
+        </PartBoundary>
         {reasons && (
           <Notice tone="warn">
             {reasons.heading}
@@ -84,39 +87,59 @@ export function HealthScreen({ label }: SectionScreenProps) {
             )}
           </Notice>
         )}
-        <LoadCharts history={history} range={range} onRange={setRange} />
-        <ChecksPanel
-          loaded={checks}
-          fold
-          connected={backend != null}
-          actions={
-            <Button small icon={RefreshCw} busy={checkRound > 0 && checks.loading} onClick={() => setCheckRound((n) => n + 1)}>
-              Check again
-            </Button>
-          }
-        />
-        <CamerasNowCard cameras={cameras} loaded={camerasLoaded} limited={limited} go={go} now={now} />
-        <CameraHealthPanel range={range} />
-        <DiskHealthPanel
-          forecast={forecast}
-          history={history.data}
-          actions={
-            <button type="button" class="link" onClick={() => go('storage')}>
-              Manage storage
-            </button>
-          }
-        />
+        <PartBoundary>
+          <LoadCharts history={history} range={range} onRange={setRange} />
+        </PartBoundary>
+        <PartBoundary>
+          <ChecksPanel
+            loaded={checks}
+            fold
+            connected={backend != null}
+            actions={
+              <Button small icon={RefreshCw} busy={checkRound > 0 && checks.loading} onClick={() => setCheckRound((n) => n + 1)}>
+                Check again
+              </Button>
+            }
+          />
+        </PartBoundary>
+        <PartBoundary>
+          <CamerasNowCard cameras={cameras} loaded={camerasLoaded} limited={limited} go={go} now={now} />
+        </PartBoundary>
+        <PartBoundary>
+          <CameraHealthPanel range={range} />
+        </PartBoundary>
+        <PartBoundary>
+          <DiskHealthPanel
+            forecast={forecast}
+            history={history.data}
+            actions={
+              <button type="button" class="link" onClick={() => go('storage')}>
+                Manage storage
+              </button>
+            }
+          />
+        </PartBoundary>
         <div class="health-pair">
-          <NetworkCard network={network} />
-          <RecorderCard info={info} hostname={network.data?.hostname} />
+          <PartBoundary>
+            <NetworkCard network={network} />
+          </PartBoundary>
+          <PartBoundary>
+            <RecorderCard info={info} hostname={network.data?.hostname} />
+          </PartBoundary>
         </div>
         {manages && (
           <div class="health-pair">
-            <LogViewer height={LOG_HEIGHT} />
-            <DiagnosticsBundlePanel />
+            <PartBoundary>
+              <LogViewer height={LOG_HEIGHT} />
+            </PartBoundary>
+            <PartBoundary>
+              <DiagnosticsBundlePanel />
+            </PartBoundary>
           </div>
         )}
-        {!limited && <RecentActivityCard audit={audit} users={users.data ?? []} go={go} now={now} />}
+        {!limited && <PartBoundary>
+   <RecentActivityCard audit={audit} users={users.data ?? []} go={go} now={now} />
+ </PartBoundary>}
       </div>
     </ScreenFrame>
   );

@@ -73,29 +73,31 @@ export function RecentActivityCard({ audit, users, go, now }: RecentActivityProp
       ) : !data.length ? (
         <EmptyState title="No recent activity">Sign-ins and configuration changes are listed here as they happen.</EmptyState>
       ) : (
-        <table class="health-table">
-          <thead>
-            <tr>
-              <th>Time</th>
-              <th class="hide-phone">Actor</th>
-              <th>Action</th>
-              <th />
-            </tr>
-          </thead>
-          <tbody>
-            {data.slice(0, 12).map((e) => {
-              const at = Date.parse(e.occurred_at);
-              return (
-                <tr key={e.id}>
-                  <td>{Number.isNaN(at) ? '—' : whenLabel(at, now)}</td>
-                  <td class="hide-phone">{actorName(e, users)}</td>
-                  <td>{e.action}</td>
-                  <td>{e.outcome !== 'success' && (e.outcome === 'denied' ? <Badge tone="warn">Denied</Badge> : <Badge tone="danger">Failed</Badge>)}</td>
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
+        <div class="table-scroll">
+          <table class="health-table">
+            <thead>
+              <tr>
+                <th>Time</th>
+                <th class="hide-phone">Actor</th>
+                <th>Action</th>
+                <th />
+              </tr>
+            </thead>
+            <tbody>
+              {data.slice(0, 12).map((e) => {
+                const at = Date.parse(e.occurred_at);
+                return (
+                  <tr key={e.id}>
+                    <td>{Number.isNaN(at) ? '—' : whenLabel(at, now)}</td>
+                    <td class="hide-phone">{actorName(e, users)}</td>
+                    <td>{e.action}</td>
+                    <td>{e.outcome !== 'success' && (e.outcome === 'denied' ? <Badge tone="warn">Denied</Badge> : <Badge tone="danger">Failed</Badge>)}</td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        </div>
       )}
     </Card>
   );

@@ -1,4 +1,5 @@
 // The recorder's self-checks: how each state is shown, their order and the card's summary.
+import { own } from '../core/own';
 export interface CheckLike {
   status: string;
 }
@@ -9,7 +10,7 @@ export const CHECK_STATES: Record<string, { label: string; tone: 'ok' | 'warn' |
   failed: { label: 'Failed', tone: 'danger' },
   skipped: { label: 'Not checked', tone: 'skip' },
 };
-export const checkState = (status: string) => CHECK_STATES[status] ?? CHECK_STATES.skipped;
+export const checkState = (status: string) => own(CHECK_STATES, status) ?? CHECK_STATES.skipped;
 
 const RANK: Record<string, number> = { failed: 0, warning: 1, ok: 2, skipped: 3 };
 
@@ -17,7 +18,7 @@ const RANK: Record<string, number> = { failed: 0, warning: 1, ok: 2, skipped: 3 
 export function sortChecks<T extends CheckLike>(checks: readonly T[]): T[] {
   return checks
     .map((check, i) => ({ check, i }))
-    .sort((a, b) => (RANK[a.check.status] ?? 9) - (RANK[b.check.status] ?? 9) || a.i - b.i)
+    .sort((a, b) => (own(RANK, a.check.status) ?? 9) - (own(RANK, b.check.status) ?? 9) || a.i - b.i)
     .map((x) => x.check);
 }
 

@@ -14,7 +14,7 @@ const volume = (status: string) => ({ id: 'v', mount_path: '/srv/a', status }) a
 
 it('keeps the last 40 health answers in each trend, a missing figure as 0', () => {
   let trends = emptyTrends();
-  for (let i = 0; i < 41; i++) trends = withAnswer(trends, { cpu_pct: i, mem_pct: NaN, bandwidth: { rx_bps: 1, tx_bps: 2 } } as RecorderHealth);
+  for (let i = 0; i < 41; i++) trends = withAnswer(trends, { cpu_pct: i, mem_pct: null, bandwidth: { rx_bps: 1, tx_bps: 2 } } as RecorderHealth);
   expect(trends.cpu).toHaveLength(40);
   expect(trends.cpu[0]).toBe(1);
   expect(trends.mem.every((v) => v === 0)).toBe(true);
@@ -37,6 +37,13 @@ it('explains a status other than healthy from cameras and volumes', () => {
   );
   expect(healthReasons('healthy', cameras, [], now)).toBeNull();
   expect(healthReasons(undefined, cameras, [], now)).toBeNull();
+});
+
+it('reads words of objects from the recorder as words, never as function text', () => {
+  const cameras = [camera({ name: 'Yard', health: { recording_state: 'stopped', recording_cause: 'toString', last_written_at: null } })];
+  const reasons = healthReasons('constructor', cameras, [volume('constructor')], now)!;
+  expect(reasons.heading).toBe('The recorder reports its status as constructor. What can be seen from here:');
+  expect(reasons.items).toEqual(['Camera Yard is not recording', 'Storage volume /srv/a is constructor']);
 });
 
 it.each([

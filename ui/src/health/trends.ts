@@ -13,16 +13,15 @@ export interface Trends {
 
 export const emptyTrends = (): Trends => ({ cpu: [], mem: [], rx: [], tx: [] });
 
-const keep = (list: number[], value: unknown) =>
-  [...list, typeof value === 'number' && Number.isFinite(value) ? value : 0].slice(-TREND_LENGTH);
+const keep = (list: number[], value: number | null) => [...list, value ?? 0].slice(-TREND_LENGTH);
 
-/** The trends after one more health answer; a value that is not a number counts as 0. */
+/** The trends after one more health answer; a reading the recorder did not give counts as 0. */
 export function withAnswer(trends: Trends, health: RecorderHealth): Trends {
   return {
     cpu: keep(trends.cpu, health.cpu_pct),
     mem: keep(trends.mem, health.mem_pct),
-    rx: keep(trends.rx, health.bandwidth?.rx_bps),
-    tx: keep(trends.tx, health.bandwidth?.tx_bps),
+    rx: keep(trends.rx, health.bandwidth.rx_bps),
+    tx: keep(trends.tx, health.bandwidth.tx_bps),
   };
 }
 

@@ -8,8 +8,9 @@ import { formatBytes, formatSpan } from '../core/wasm';
 import { dateTimeLabel, IconButton } from '../kit';
 import type { Icon } from '../kit';
 import { itemFromMs, kindLabel } from './itemKinds';
-import { actorLabel, assistantActorLabel, itemTimeLabel } from './texts';
+import { actorLabel, assistantActorLabel, itemTimeLabel } from '../core/investigations/texts';
 import { TextEditor } from './TextEditor';
+import { own } from '../core/own';
 
 export const CAPTION_LIMIT = 500;
 export const NOTE_LIMIT = 10_000;
@@ -30,8 +31,8 @@ function Thumb({ item }: { item: CaseItem }) {
     !!item.camera_id &&
     !Number.isNaN(from);
   const url = useSnapshot(still ? item.camera_id : null, { atMs: from, enabled: still, width: 160 });
-  const Glyph = ICONS[item.kind] ?? Camera;
-  return <span class="thumb">{url ? <img src={checkedAddress(url)} alt="" /> : <Glyph size={16} aria-hidden="true" />}</span>;
+  const Glyph = own(ICONS, item.kind) ?? Camera;
+  return <span class="folder-thumb">{url ? <img src={checkedAddress(url)} alt="" /> : <Glyph size={16} aria-hidden="true" />}</span>;
 }
 
 export interface FolderItemProps {

@@ -1,9 +1,9 @@
 // The investigation's assistant pane: the conversation, starter questions,
 // refusals, and a composer that sends one message at a time.
 import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'preact/compat';
-import { AssistantMessage, UserMessage } from '../assistant/AssistantMessage';
+import { AssistantMessage, UserMessage } from '../common/chat/AssistantMessage';
 import { useConsoleAccess, useConsoleNavigation } from '../core/state';
-import { Button, EmptyState, ErrorNotice, LimitedText, Notice, Spinner } from '../kit';
+import { Button, EmptyState, ErrorNotice, LimitedText, Notice, Spinner, useBottomOnResize } from '../kit';
 import { useLatestToken } from '../core/latest';
 import { caseChatStore } from './caseChatStore';
 import type { Locked } from './pageRules';
@@ -32,6 +32,7 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
     const el = log.current;
     if (el && following.current) el.scrollTop = el.scrollHeight;
   }, [state.messages, state.refused]);
+  useBottomOnResize(log, () => following.current);
 
   useLayoutEffect(() => {
     const el = area.current;
@@ -60,7 +61,7 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
   const last = state.messages.length - 1;
   return (
     <div class="investigation-chat">
-      <div class="chat-log" ref={log} onScroll={onScroll} aria-live="polite">
+      <div class="investigation-chat-log" ref={log} onScroll={onScroll} aria-live="polite">
         {!state.loaded ? (
           <Spinner />
         ) : state.loadError != null ? (
@@ -110,9 +111,10 @@ export function InvestigationChat({ caseId, locked }: { caseId: string; locked: 
       ) : locked === 'closed' ? (
         <p class="muted small">This investigation is closed. Reopen it to ask the assistant.</p>
       ) : (
-        <div class="chat-composer">
+        <div class="investigation-composer">
           <LimitedText
             multiline
+            class="input"
             fieldRef={area}
             rows={1}
             aria-label="Message to the assistant about this investigation"

@@ -4,7 +4,7 @@ import type { Case } from '../core/api';
 import { errorMessage } from '../core/errors';
 import { useConsoleAccess } from '../core/state';
 import { Button, Field, Modal, Notice } from '../kit';
-import { NameField } from './NameField';
+import { NameField } from '../common/investigations/NameField';
 import { detailsBody, detailsProblem, localInputValue, type DetailsForm } from './pageRules';
 
 interface Props {

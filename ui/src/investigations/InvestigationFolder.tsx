@@ -1,14 +1,14 @@
 // The investigation's folder: its summary, the items in order with a kind
 // filter, editing texts, moving and removing items, and adding notes.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { ChatText } from '../assistant/ChatText';
+import { ChatText } from '../common/chat/ChatText';
 import type { Case, CaseItem } from '../core/api';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { Button, EmptyState } from '../kit';
 import { FolderItem, NOTE_LIMIT } from './FolderItem';
 import { kindLabel, kindsPresent } from './itemKinds';
 import type { Locked } from './pageRules';
-import { assistantActorLabel, countLabel } from './texts';
+import { assistantActorLabel, countLabel } from '../core/investigations/texts';
 import { TextEditor } from './TextEditor';
 
 type Editing = null | 'summary' | 'note' | string;

@@ -5,11 +5,11 @@ import type { Case } from '../core/api';
 import { useLoader, useNow } from '../core/loaders';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { formatBytes } from '../core/wasm';
-import { Badge, Button, EmptyState, ErrorNotice, Segmented, Spinner, usePhoneLayout, whenLabel } from '../kit';
+import { Badge, Button, EmptyState, ErrorNotice, Segmented, Spinner, useMediaQuery, usePhoneLayout, whenLabel } from '../kit';
 import { camerasText, shownCases, stateBadge, type CaseFilter } from './listRows';
 import { NewInvestigationDialog } from './NewInvestigationDialog';
-import { openInvestigation } from './openInvestigation';
-import { actorLabel, needsReview, timeCoveredLabel, triageLabel } from './texts';
+import { openInvestigation } from '../core/investigations/openInvestigation';
+import { actorLabel, needsReview, timeCoveredLabel, triageLabel } from '../core/investigations/texts';
 import { useCaseReview } from './useCaseReview';
 
 export const LIST_POLL_MS = 30_000;
@@ -26,16 +26,14 @@ const NOTHING: Record<Exclude<CaseFilter, 'all'>, [string, string]> = {
   closed: ['No closed investigations', 'Closing an investigation releases the footage it holds and keeps its folder.'],
 };
 
-function useNarrow(): boolean {
-  const [narrow] = useState(() => typeof matchMedia === 'function' && matchMedia(NARROW).matches);
-  return narrow;
-}
-
 export function InvestigationList() {
   const { api, can, session } = useConsoleAccess();
   const { camera } = useConsoleCameras();
   const now = useNow(60_000);
-  const narrow = useNarrow() || usePhoneLayout();
+  // Both hooks run on every render: the window's width changes which of them decides.
+  const narrowWindow = useMediaQuery(NARROW);
+  const phone = usePhoneLayout();
+  const narrow = narrowWindow || phone;
   const cases = useLoader(() => api.cases(), [api], LIST_POLL_MS);
   const review = useCaseReview(cases.reload);
   const [filter, setFilterState] = useState<CaseFilter>(pageFilter);
@@ -74,20 +72,22 @@ export function InvestigationList() {
           {NOTHING[filter][1]}
         </EmptyState>
       ) : (
-        <table class="table investigations-table">
-          <thead>
-            <tr>
-              {['Investigation', 'Time covered', 'Cameras', 'Items', 'Footage held', 'Opened by', 'State'].map((h) => (
-                <th key={h}>{h}</th>
+        <div class="table-scroll">
+          <table class="table investigations-table">
+            <thead>
+              <tr>
+                {['Investigation', 'Time covered', 'Cameras', 'Items', 'Footage held', 'Opened by', 'State'].map((h) => (
+                  <th key={h}>{h}</th>
+                ))}
+              </tr>
+            </thead>
+            <tbody>
+              {rows.map((c) => (
+                <CaseRow key={c.id} c={c} me={session.username} now={now} writer={writer} review={review} name={(id) => camera(id)?.name} />
               ))}
-            </tr>
-          </thead>
-          <tbody>
-            {rows.map((c) => (
-              <CaseRow key={c.id} c={c} me={session.username} now={now} writer={writer} review={review} name={(id) => camera(id)?.name} />
-            ))}
-          </tbody>
-        </table>
+            </tbody>
+          </table>
+        </div>
       );
   }
 
@@ -99,7 +99,7 @@ export function InvestigationList() {
           value={filter}
           onChange={setFilter}
           options={[
-            { value: 'review', label: <>Needs review{reviewCount !== undefined && <> <span class={reviewCount > 0 ? 'count marked' : 'count'}>{reviewCount}</span></>}</> },
+            { value: 'review', label: <>Needs review{reviewCount !== undefined && <> <span class={reviewCount > 0 ? 'count-badge warn' : 'count-badge'}>{reviewCount}</span></>}</> },
             { value: 'open', label: openCount !== undefined ? `Open ${openCount}` : 'Open' },
             { value: 'closed', label: 'Closed' },
             { value: 'all', label: 'All' },
@@ -154,7 +154,7 @@ function CaseRow({ c, me, now, writer, review, name }: RowProps) {
         )}
       </td>
       <td>{covered}</td>
-      <td>{camerasText(c.camera_ids ?? [], name)}</td>
+      <td>{camerasText(c.camera_ids, name)}</td>
       <td>{c.item_count}</td>
       <td>{held}</td>
       <td>

@@ -3,12 +3,12 @@
 // or, on narrow windows, behind tabs.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { ArrowLeft, MoreHorizontal } from 'lucide-preact';
-import { JumpContext, type JumpHandler } from '../assistant/chatContext';
+import { JumpContext, type JumpHandler } from '../common/chat/chatContext';
 import type { Case } from '../core/api';
 import { errorStatus } from '../core/errors';
 import { useConsoleAccess } from '../core/state';
 import { formatBytes } from '../core/wasm';
-import { Badge, Button, DropdownMenu, ErrorNotice, IconButton, Notice, Spinner, Tabs, useMediaQuery, usePhoneLayout, useToast, type MenuItem } from '../kit';
+import { Badge, Button, DropdownMenu, ErrorNotice, IconButton, Notice, PartBoundary, Spinner, Tabs, useMediaQuery, usePhoneLayout, useToast, type MenuItem } from '../kit';
 import { classes } from '../kit/classes';
 import { caseChatStore } from './caseChatStore';
 import { InvestigationChat } from './InvestigationChat';
@@ -17,10 +17,10 @@ import { ExportControl, InvestigationExport } from './InvestigationExport';
 import { InvestigationFolder } from './InvestigationFolder';
 import { InvestigationPlayer, type PlayerJump } from './InvestigationPlayer';
 import { InvestigationReview } from './InvestigationReview';
-import { openInvestigation } from './openInvestigation';
+import { openInvestigation } from '../core/investigations/openInvestigation';
 import { PageConfirm, type PageDialog } from './PageDialogs';
 import { lockedOf, NARROW_QUERY, readPaneFlags, storePaneFlags, type PaneFlags } from './pageRules';
-import { actorLabel, heldLabel, needsReview, timeCoveredLabel } from './texts';
+import { actorLabel, heldLabel, needsReview, timeCoveredLabel } from '../core/investigations/texts';
 import { useCaseExport } from './useCaseExport';
 import { useCaseLoader } from './useCaseLoader';
 import { useFolderOperations } from './useFolderOperations';
@@ -191,7 +191,9 @@ function LoadedPage({ investigation: c, reload, phone }: LoadedProps) {
             onDismiss={() => review.dismiss(c)}
           />
         )}
-        <InvestigationExport investigation={c} state={download} canExport={exporter} />
+        <PartBoundary>
+          <InvestigationExport investigation={c} state={download} canExport={exporter} />
+        </PartBoundary>
 
         {narrow && (
           <Tabs<Tab>
@@ -213,36 +215,42 @@ function LoadedPage({ investigation: c, reload, phone }: LoadedProps) {
                   <IconButton small icon={ArrowLeft} label="Hide the assistant" onClick={() => flip('chat')} />
                 </div>
               )}
-              <InvestigationChat caseId={c.id} locked={locked} />
+              <PartBoundary>
+                <InvestigationChat caseId={c.id} locked={locked} />
+              </PartBoundary>
             </aside>
           )}
           <div class="investigation-pane player-pane">
-            <InvestigationPlayer
-              investigation={c}
-              items={items}
-              selected={folder.selected}
-              canAdd={locked === null}
-              keysPaused={keysPaused}
-              onAdd={(body) => void folder.addFromPlayer(body)}
-              jumpRef={playerJump}
-            />
-          </div>
-          {showFolder && (
-            <aside class="investigation-pane folder-pane">
-              <InvestigationFolder
+            <PartBoundary>
+              <InvestigationPlayer
                 investigation={c}
                 items={items}
                 selected={folder.selected}
-                locked={locked}
-                justAdded={folder.justAdded}
-                onJustAddedSeen={folder.clearJustAdded}
-                onPick={folder.pick}
-                onRemove={(item) => void folder.remove(item)}
-                onMove={folder.move}
-                onText={folder.saveText}
-                onSummary={folder.saveSummary}
-                onNote={folder.addNote}
+                canAdd={locked === null}
+                keysPaused={keysPaused}
+                onAdd={(body) => void folder.addFromPlayer(body)}
+                jumpRef={playerJump}
               />
+            </PartBoundary>
+          </div>
+          {showFolder && (
+            <aside class="investigation-pane folder-pane">
+              <PartBoundary>
+                <InvestigationFolder
+                  investigation={c}
+                  items={items}
+                  selected={folder.selected}
+                  locked={locked}
+                  justAdded={folder.justAdded}
+                  onJustAddedSeen={folder.clearJustAdded}
+                  onPick={folder.pick}
+                  onRemove={(item) => void folder.remove(item)}
+                  onMove={folder.move}
+                  onText={folder.saveText}
+                  onSummary={folder.saveSummary}
+                  onNote={folder.addNote}
+                />
+              </PartBoundary>
             </aside>
           )}
         </div>

@@ -7,12 +7,12 @@ import type { Case, CaseItem } from '../core/api';
 import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
 import { formatSpan } from '../core/wasm';
 import { Button, DropdownMenu, EmptyState, IconButton, useToast } from '../kit';
-import { usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
-import { PlaybackKeys, PlaybackTimeline, usePlaybackController, type TimelineTrack } from '../playback/recorded';
-import { StageTiles } from '../playback/StageTiles';
-import { bothMarks, markClip, nextMark, NO_MARKS, zoomIn, zoomOut, type ClipMarks } from '../playback/stageRules';
-import { useStageEvents } from '../playback/useStageEvents';
-import type { ItemBody } from './addCaseItem';
+import { usePrivacyCovers } from '../common/live/covers/PrivacyCoverLayer';
+import { PlaybackKeys, PlaybackTimeline, usePlaybackController, type TimelineTrack } from '../common/playback/recorded';
+import { StageTiles } from '../common/playback/StageTiles';
+import { bothMarks, markClip, nextMark, NO_MARKS, zoomIn, zoomOut, type ClipMarks } from '../common/playback/stageRules';
+import { useStageEvents } from '../common/playback/useStageEvents';
+import type { ItemBody } from '../core/investigations/addCaseItem';
 import {
   clipProblem,
   CLIP_LIMIT_MS,
@@ -25,7 +25,7 @@ import {
   stepItem,
 } from './playerRules';
 import { PlayerTransport } from './PlayerTransport';
-import { itemTimeLabel } from './texts';
+import { itemTimeLabel } from '../core/investigations/texts';
 
 export type PlayerJump = (cameraId: string | null, atMs: number | null) => void;
 

@@ -5,7 +5,7 @@ import type { Case, CaseIncident } from '../core/api';
 import { useConsoleAccess } from '../core/state';
 import { Button, dateTimeLabel } from '../kit';
 import { incidentsOf, strongestReason } from './incidents';
-import { actorLabel, needsReview, triageLabel } from './texts';
+import { actorLabel, needsReview, triageLabel } from '../core/investigations/texts';
 
 export function reviewHeadline(c: Case, me: string): string {
   const when = dateTimeLabel(c.reviewed_at ?? c.closed_at);

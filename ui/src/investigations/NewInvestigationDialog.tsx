@@ -5,8 +5,8 @@ import { eventTitle } from '../core/eventTexts';
 import { useConsoleAccess, useConsoleCameras, useConsoleEvents } from '../core/state';
 import { useNow } from '../core/loaders';
 import { Button, Field, Modal, Notice, whenLabel } from '../kit';
-import { openInvestigation } from './openInvestigation';
-import { NameField } from './NameField';
+import { openInvestigation } from '../core/investigations/openInvestigation';
+import { NameField } from '../common/investigations/NameField';
 
 const EVENT_CHOICES = 40;
 

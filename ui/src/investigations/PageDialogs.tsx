@@ -3,7 +3,7 @@ import type { Case } from '../core/api';
 import { formatBytes } from '../core/wasm';
 import { ConfirmDialog } from '../kit';
 import { releaseText } from './pageRules';
-import { countLabel } from './texts';
+import { countLabel } from '../core/investigations/texts';
 
 export type PageDialog = null | 'details' | 'close' | 'reopen' | 'delete';
 

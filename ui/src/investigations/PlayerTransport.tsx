@@ -3,10 +3,10 @@
 // clock, the clip mark, zoom and the way back to the time covered.
 import { ChevronLeft, ChevronRight, Flag, Maximize2, Pause, Play, RotateCcw, RotateCw, ZoomIn, ZoomOut } from 'lucide-preact';
 import { dayLabel, IconButton, timeLabel } from '../kit';
-import { KEY_STEP_MS } from '../playback/PlaybackKeys';
-import type { PlaybackController } from '../playback/recorded';
-import { MAX_SPAN_MS, MIN_SPAN_MS, type ClipMarks } from '../playback/stageRules';
-import { SpeedChoice } from '../playback/TransportBar';
+import { KEY_STEP_MS } from '../common/playback/PlaybackKeys';
+import type { PlaybackController } from '../common/playback/recorded';
+import { MAX_SPAN_MS, MIN_SPAN_MS, type ClipMarks } from '../common/playback/stageRules';
+import { SpeedChoice } from '../common/playback/TransportBar';
 
 interface Props {
   controller: PlaybackController;

@@ -4,7 +4,7 @@ import { ScreenFrame } from '../kit/ScreenFrame';
 import type { SectionScreenProps } from '../shell/sections';
 import { InvestigationList } from './InvestigationList';
 import { InvestigationPage } from './InvestigationPage';
-import { nameInAddress, useOpenInvestigation, watchInvestigationAddress } from './openInvestigation';
+import { nameInAddress, useOpenInvestigation, watchInvestigationAddress } from '../core/investigations/openInvestigation';
 import './investigations.css';
 
 // The address is followed from the moment this part of the console first loads.

@@ -2,8 +2,8 @@
 // life: its history, the one answer that may run, refusals, and the folder
 // watchers told when the assistant may have changed the folder. Events and
 // failures of an answer that is no longer the running one change nothing.
-import { applyToMessage, TEXTS, type StreamEvent } from '../assistant/chatStore';
-import type { ChatMessage, MessagePart } from '../assistant/chatTypes';
+import { applyToMessage, TEXTS, type StreamEvent } from '../core/chat/chatStore';
+import type { ChatMessage, MessagePart } from '../core/chat/chatTypes';
 import type { CaseMessage, ConsoleApi } from '../core/api';
 import { errorMessage, errorStatus } from '../core/errors';
 

@@ -1,7 +1,7 @@
 // The folder's order and undo rules: moving one item, showing a pending
 // order, where an item put back goes, and what body adds a removed item again.
 import type { CaseItem } from '../core/api';
-import type { ItemBody } from './addCaseItem';
+import type { ItemBody } from '../core/investigations/addCaseItem';
 
 /** The order with `id` swapped with its neighbour; null when it would leave the list or is not in it. */
 export function moveInOrder(order: readonly string[], id: string, step: -1 | 1): string[] | null {

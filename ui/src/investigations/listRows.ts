@@ -1,6 +1,6 @@
 // Which investigations the list shows, in which order, and its cells' words.
 import type { Case } from '../core/api';
-import { needsReview } from './texts';
+import { needsReview } from '../core/investigations/texts';
 
 export type CaseFilter = 'review' | 'open' | 'closed' | 'all';
 

@@ -2,7 +2,7 @@
 // lets the user go, how the camera layout grows, the folder's markers on the
 // timeline and stepping between them.
 import type { Case, CaseItem } from '../core/api';
-import type { TimelineMarker } from '../playback/recorded';
+import type { TimelineMarker } from '../common/playback/recorded';
 import { itemFromMs, kindLabel } from './itemKinds';
 
 export const CLIP_LIMIT_MS = 7_200_000;

@@ -3,7 +3,7 @@
 import { useMemo, useRef, useState } from 'preact/hooks';
 import type { Case, CaseItem, ConsoleApi } from '../core/api';
 import { useErrorToast, useToast } from '../kit';
-import { addCaseItemWithRetry, type ItemBody } from './addCaseItem';
+import { addCaseItemWithRetry, type ItemBody } from '../core/investigations/addCaseItem';
 import { inPendingOrder, reAddBody, undoOrder } from './folderRules';
 import { itemFromMs, kindLabel } from './itemKinds';
 import { createOrderSaver } from './orderSaver';

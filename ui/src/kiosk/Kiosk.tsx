@@ -7,7 +7,7 @@ import { useFullScreenAsker } from './fullScreen';
 import { ScreenKeyStore } from './keyStore';
 import { ScreenLinkApi } from './link';
 import { runKioskLoop, type KioskState } from './loop';
-import { screenDeviceName } from './pairing';
+import { screenDeviceName } from '../core/screenPairing';
 import { KioskScreen } from './screens';
 import { useWakeLock } from './useWallUpkeep';
 import './Kiosk.css';

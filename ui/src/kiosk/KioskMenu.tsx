@@ -3,7 +3,7 @@
 // so the arrows walk the buttons and Back steps out.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { Button, Modal } from '../kit';
-import type { CameraTour, SavedView } from '../live/views/model';
+import type { CameraTour, SavedView } from '../common/live/views/model';
 import { isBackKey } from './useLongPress';
 import { CYCLES, cycleText, type KioskSettings } from './wallPlan';
 

@@ -5,7 +5,7 @@ import { useEffect, useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
 import { ConsoleProvider, useConsoleCameras } from '../core/state';
 import type { ConsoleSession } from '../core/wasm';
-import { useTour, useViews } from '../live/views/hooks';
+import { useTour, useViews } from '../common/live/views/hooks';
 import { chooseFullScreen, useFullScreenState } from './fullScreen';
 import { KioskMenu } from './KioskMenu';
 import type { ScreenLink } from './link';

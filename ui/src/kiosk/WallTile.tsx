@@ -8,8 +8,8 @@ import { useSnapshot } from '../core/snapshots';
 import { layoutGrid } from '../core/wasm';
 import { Spinner, StatusDot } from '../kit';
 import { classes } from '../kit/classes';
-import { PrivacyCoverLayer, usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
-import { LiveVideo, type LiveState } from '../live/LiveVideo';
+import { PrivacyCoverLayer, usePrivacyCovers } from '../common/live/covers/PrivacyCoverLayer';
+import { LiveVideo, type LiveState } from '../common/live/LiveVideo';
 import { FRAME_MAX_WIDTH, tilePicture, useCapturedFrame } from './tilePicture';
 import type { KioskPage } from './wallPlan';
 

@@ -4,7 +4,7 @@ import type { ConsoleSession } from '../core/wasm';
 import { rawSignatureToDer, toBase64 } from './der';
 import type { ScreenKey } from './keyStore';
 import type { ScreenLink } from './link';
-import { signedText } from './pairing';
+import { signedText } from '../core/screenPairing';
 
 const isUnauthorized = (error: unknown) => (error as { kind?: string } | null)?.kind === 'unauthorized';
 

@@ -1,5 +1,6 @@
 // The screen's own small client: it talks to the recorder before any
 // session exists, so it does not go through the console's request layer.
+import { answer, needed, record, str, text, type Reader } from '../core/api/decode';
 import type { ApiError, ConsoleSession } from '../core/wasm';
 
 export interface PairingRequest {
@@ -21,7 +22,8 @@ interface DeviceSessionAnswer {
 
 const fail = (kind: ApiError['kind'], extra: Omit<ApiError, 'kind'> = {}): ApiError => ({ kind, ...extra });
 
-async function call<T>(method: string, path: string, body?: unknown, token?: string): Promise<T> {
+/** One request; its answer read once by `decode` into the type the screen reads. */
+async function call<T>(decode: (x: unknown) => T, method: string, path: string, body?: unknown, token?: string): Promise<T> {
   const headers: Record<string, string> = {};
   if (body !== undefined) headers['Content-Type'] = 'application/json';
   if (token) headers.Authorization = `Bearer ${token}`;
@@ -49,8 +51,23 @@ async function call<T>(method: string, path: string, body?: unknown, token?: str
     throw fail('server', { status: response.status, message: typeof said === 'string' ? said : `request failed (${response.status})` });
   }
   if (json === undefined) throw fail('malformed', { message: 'expected JSON' });
-  return json as T;
+  return decode(json);
 }
+
+const recorderInfo = answer(record<{ recorder_id: string; version: string }>({ recorder_id: needed(text, 'recorder_id'), version: str }), 'the recorder');
+const pairingRequest = answer(
+  record<PairingRequest>({ request_id: needed(text, 'request_id'), code: needed(text, 'code'), expires_at: text }),
+  'a pairing request',
+);
+const pairingStatus = answer(record<PairingStatus>({ status: str, device_id: text }), 'a pairing status');
+const challenge = answer(record<{ nonce: string }>({ nonce: needed(text, 'nonce') }), 'a challenge');
+// A session answer is checked whole by `toSession`.
+const deviceSession: Reader<DeviceSessionAnswer> = (x) =>
+  record<DeviceSessionAnswer>({
+    access_token: text,
+    expires_at: text,
+    user: record<NonNullable<DeviceSessionAnswer['user']>>({ username: text, role: text }),
+  })(x) ?? {};
 
 function toSession(answer: DeviceSessionAnswer): ConsoleSession {
   const expires = answer.expires_at ? Date.parse(answer.expires_at) : NaN;
@@ -65,15 +82,15 @@ function toSession(answer: DeviceSessionAnswer): ConsoleSession {
 }
 
 export const ScreenLinkApi = {
-  info: () => call<{ recorder_id: string; version: string }>('GET', '/v1/system/info'),
-  request: (name: string, publicKey: string) => call<PairingRequest>('POST', '/v1/screens/requests', { name, public_key: publicKey }),
-  poll: (requestId: string) => call<PairingStatus>('GET', `/v1/screens/requests/${encodeURIComponent(requestId)}`),
-  challenge: (deviceId: string) => call<{ nonce: string }>('POST', '/v1/auth/device-challenge', { device_id: deviceId }),
+  info: () => call(recorderInfo, 'GET', '/v1/system/info'),
+  request: (name: string, publicKey: string) => call(pairingRequest, 'POST', '/v1/screens/requests', { name, public_key: publicKey }),
+  poll: (requestId: string) => call(pairingStatus, 'GET', `/v1/screens/requests/${encodeURIComponent(requestId)}`),
+  challenge: (deviceId: string) => call(challenge, 'POST', '/v1/auth/device-challenge', { device_id: deviceId }),
   async login(deviceId: string, nonce: string, signature: string): Promise<ConsoleSession> {
-    const first = await call<DeviceSessionAnswer>('POST', '/v1/auth/device-login', { device_id: deviceId, nonce, signature });
+    const first = await call(deviceSession, 'POST', '/v1/auth/device-login', { device_id: deviceId, nonce, signature });
     const session = toSession(first);
     try {
-      return toSession(await call<DeviceSessionAnswer>('POST', '/v1/auth/refresh', undefined, session.token));
+      return toSession(await call(deviceSession, 'POST', '/v1/auth/refresh', undefined, session.token));
     } catch {
       return session;
     }

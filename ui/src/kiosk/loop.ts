@@ -6,7 +6,7 @@ import type { ConsoleSession } from '../core/wasm';
 import { deviceSignIn } from './deviceSignIn';
 import type { ScreenKey } from './keyStore';
 import type { PairingRequest, ScreenLink } from './link';
-import { pairingEnd, POLL_GRACE_MS, POLL_MS, retryDelay, UNPAIRED_WAIT_MS } from './pairing';
+import { pairingEnd, POLL_GRACE_MS, POLL_MS, retryDelay, UNPAIRED_WAIT_MS } from '../core/screenPairing';
 
 export type KioskState =
   | { kind: 'start' }

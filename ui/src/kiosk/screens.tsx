@@ -6,7 +6,7 @@ import { Spinner } from '../kit';
 import { KioskWall } from './KioskWall';
 import { ScreenLinkApi } from './link';
 import type { KioskState } from './loop';
-import { minutesSeconds, shownCode } from './pairing';
+import { minutesSeconds, shownCode } from '../core/screenPairing';
 
 export interface KioskScreenProps {
   state: KioskState;

@@ -1,9 +1,9 @@
 // What a wall tile shows while its video is not playing, and the frames it
 // keeps of its own video for those moments.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import type { PrivacyCover } from '../live/covers/store';
-import { paintPrivacyCovers } from '../live/covers/geometry';
-import type { LiveState } from '../live/LiveVideo';
+import type { PrivacyCover } from '../common/live/covers/store';
+import { paintPrivacyCovers } from '../common/live/covers/geometry';
+import type { LiveState } from '../common/live/LiveVideo';
 import { objectAddress, releaseObjectAddress } from '../core/address';
 
 export const FRAME_MAX_WIDTH = 960;

@@ -1,5 +1,6 @@
 // What the wall shows and when: its stored settings, its pages and the time
 // of its daily reload.
+import { own } from '../core/own';
 
 export const CYCLES = [10, 20, 30, 60, 120, 300];
 const SETTINGS_KEY = 'torvena.kiosk';
@@ -68,7 +69,7 @@ export function kioskPages(
 ): KioskPage[] {
   const view = viewOf(layout, views);
   if (view) return [{ ids: view.cameras }];
-  const grid = GRIDS[layout];
+  const grid = own(GRIDS, layout);
   if (grid) {
     const size = grid * grid;
     const pages: KioskPage[] = [];

@@ -1,6 +1,7 @@
 // A titled section of a screen, and a list of labelled values.
 import type { ComponentChildren } from 'preact';
 import { classes } from './classes';
+import { PartBoundary } from './PartBoundary';
 
 export interface CardProps {
   title?: ComponentChildren;
@@ -24,7 +25,7 @@ export function Card({ title, description, actions, children, flush, foot }: Car
           {actions && <div class="card-actions">{actions}</div>}
         </header>
       )}
-      {flush ? children : <div class="card-body">{children}</div>}
+      {flush ? <PartBoundary>{children}</PartBoundary> : <div class="card-body"><PartBoundary>{children}</PartBoundary></div>}
       {foot && <footer class="card-foot">{foot}</footer>}
     </section>
   );

@@ -122,7 +122,7 @@ export function Tabs<T extends string>({ value, tabs, onChange }: TabsProps<T>) 
           onClick={() => onChange(tab.value)}
         >
           {tab.label}
-          {tab.count != null && <span class="tab-count">{tab.count}</span>}
+          {tab.count != null && <span class="count-badge">{tab.count}</span>}
         </button>
       ))}
     </div>

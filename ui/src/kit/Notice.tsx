@@ -5,6 +5,7 @@ import { errorMessage } from '../core/errors';
 import type { Icon } from './icon';
 import type { Tone } from './Status';
 import { classes } from './classes';
+import { RetryLink } from './PartBoundary';
 
 export interface NoticeProps {
   tone?: Tone;
@@ -33,9 +34,7 @@ export function ErrorNotice({ error, onRetry }: ErrorNoticeProps) {
       {onRetry && (
         <>
           {' '}
-          <button type="button" class="link" onClick={onRetry}>
-            Try again
-          </button>
+          <RetryLink onRetry={onRetry} />
         </>
       )}
     </Notice>

@@ -12,12 +12,14 @@ export { statusText, StatusDot, StatusBadge, Badge, Spinner, Meter, Sparkline } 
 export type { Tone, MeterTone } from './Status';
 export { Notice, ErrorNotice, EmptyState } from './Notice';
 export { Card, KeyValueList } from './Card';
+export { FailureBoundary, PartBoundary, RetryLink, failureText } from './PartBoundary';
 export type { KeyValueRow } from './Card';
 export { Modal, SidePanel } from './Modal';
 export { ConfirmDialog } from './ConfirmDialog';
 export { DropdownMenu } from './DropdownMenu';
 export type { MenuItem } from './DropdownMenu';
 export { useEscapeKey, useFocusTrap, isTypingTarget, isPhoneLayout, usePhoneLayout, useMediaQuery, PHONE_LAYOUT_QUERY } from './keys';
+export { useBottomOnResize } from './scroll';
 export { ToastProvider, useToast, useErrorToast } from './Toasts';
 export type { Toast, ToastKind, ToastAction } from './Toasts';
 export { readTheme, applyTheme, useTheme, THEME_KEY } from './theme';

@@ -1,9 +1,9 @@
 // The Live screen's Views, Tours and Monitors menus.
 import { ChevronDown, LayoutGrid, MonitorUp, Route } from 'lucide-preact';
 import { Button, DropdownMenu, useErrorToast, useToast, type MenuItem } from '../kit';
-import type { Monitors, Views } from './views/hooks';
-import { count, type SavedView } from './views/model';
-import type { MonitorContent } from './views/monitorProtocol';
+import type { Monitors, Views } from '../common/live/views/hooks';
+import { count, type SavedView } from '../common/live/views/model';
+import type { MonitorContent } from '../common/live/views/monitorProtocol';
 import type { ViewsToursTab } from './views/ViewsToursDialog';
 
 export interface LiveMenusProps {

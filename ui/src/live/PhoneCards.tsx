@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useConsoleNavigation, useConsoleCameras, type CameraView } from '../core/state';
 import { StatusDot, statusText } from '../kit';
-import { LiveTile } from './LiveTile';
+import { LiveTile } from '../common/live/LiveTile';
 
 /** Cards this close to the screen start their picture, so it is playing by the time it scrolls in. */
 export const NEAR_SCREEN_PX = 120;

@@ -4,23 +4,23 @@ import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { Eraser, LayoutGrid, Maximize } from 'lucide-preact';
 import { isTypingTarget, usePhoneLayout } from '../kit/keys';
 import { useConsoleNavigation, useConsoleCameras, type CameraView } from '../core/state';
-import { AddToInvestigationDialog } from '../investigations/AddToInvestigationDialog';
-import type { PendingAddition } from '../investigations/addCaseItem';
-import { Badge, Button, EmptyState, IconButton, useToast } from '../kit';
-import { CameraListPanel } from './CameraListPanel';
+import { AddToInvestigationDialog } from '../common/investigations/AddToInvestigationDialog';
+import type { PendingAddition } from '../core/investigations/addCaseItem';
+import { Badge, Button, EmptyState, ErrorNotice, IconButton, useToast } from '../kit';
+import { CameraListPanel } from '../common/live/CameraListPanel';
 import { CameraFocus } from './focus/CameraFocus';
 import { stepCamera } from './focus/focusRules';
-import { readPanelOpen, writePanelOpen } from './layoutStore';
-import { LiveGrid } from './LiveGrid';
+import { readPanelOpen, writePanelOpen } from '../common/live/layoutStore';
+import { LiveGrid } from '../common/live/LiveGrid';
 import { LiveMenus } from './LiveMenus';
-import { LiveTile } from './LiveTile';
+import { LiveTile } from '../common/live/LiveTile';
 import { NoCamerasState } from '../common/NoCamerasState';
 import { PhoneCards } from './PhoneCards';
 import { TileActions } from './TileActions';
 import { useLiveLayout } from './useLiveLayout';
-import { useMonitors, useTour, useViews } from './views/hooks';
-import { count } from './views/model';
-import type { MonitorContent } from './views/monitorProtocol';
+import { useMonitors, useTour, useViews } from '../common/live/views/hooks';
+import { count } from '../common/live/views/model';
+import type { MonitorContent } from '../common/live/views/monitorProtocol';
 import { SaveViewDialog } from './views/SaveViewDialog';
 import { ViewsToursDialog, type ViewsToursTab } from './views/ViewsToursDialog';
 import { toggleFullScreen } from './fullScreen';
@@ -31,7 +31,7 @@ type Dialog = { kind: 'save' } | { kind: 'manage'; tab: ViewsToursTab } | { kind
 const sameList = (a: readonly string[], b: readonly string[]) => a.length === b.length && a.every((x, i) => x === b[i]);
 
 export function LiveScreen() {
-  const { cameras, camerasLoaded, camera } = useConsoleCameras();
+  const { cameras, camerasLoaded, camerasError, camera, refreshCameras } = useConsoleCameras();
   const { liveFocus, setLiveFocus, openPlayback } = useConsoleNavigation();
   const phone = usePhoneLayout();
   const toast = useToast();
@@ -168,7 +168,7 @@ export function LiveScreen() {
                     {` · ${tour.title} · ${tour.step + 1} of ${tour.steps} · next in ${tour.nextIn}s`}
                   </>
                 ) : !camerasLoaded ? (
-                  'Loading cameras'
+                  camerasError == null && 'Loading cameras'
                 ) : (
                   <>
                     {activeView && `${activeView.name} · `}
@@ -199,6 +199,7 @@ export function LiveScreen() {
                 <IconButton icon={Maximize} label="Full screen" onClick={() => gridBox.current && toggleFullScreen(gridBox.current)} />
               </span>
             </div>
+            {!camerasLoaded && camerasError != null && <ErrorNotice error={camerasError} onRetry={() => refreshCameras()} />}
             <div class="live-stage" ref={gridBox}>
               <LiveGrid
                 ids={shown}

@@ -1,11 +1,11 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { groupCameras } from './cameraSearch';
-import { insidePolygon, labelPoint, LABEL_MIN_WIDTH } from './covers/geometry';
-import type { CoverPoint } from './covers/store';
-import { readLayout, LAYOUT_KEY } from './layoutStore';
-import { dropCamera } from './reorder';
-import { choosesWebRtc, refusedWebRtcPaths, retryDelay, soundlessWebRtcPaths } from './retry';
-import { tilePath } from './LiveTile';
+import { groupCameras } from '../common/live/cameraSearch';
+import { insidePolygon, labelPoint, LABEL_MIN_WIDTH } from '../common/live/covers/geometry';
+import type { CoverPoint } from '../common/live/covers/store';
+import { readLayout, LAYOUT_KEY } from '../common/live/layoutStore';
+import { dropCamera } from '../common/live/reorder';
+import { choosesWebRtc, refusedWebRtcPaths, retryDelay, soundlessWebRtcPaths } from '../common/live/retry';
+import { tilePath } from '../common/live/LiveTile';
 import type { CameraView } from '../core/state';
 
 describe('where a dropped camera lands', () => {

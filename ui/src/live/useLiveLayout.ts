@@ -2,7 +2,7 @@
 // the first cameras, and written back at every change.
 import { useCallback, useEffect, useState } from 'preact/hooks';
 import { useConsoleCameras } from '../core/state';
-import { readLayout, writeLayout } from './layoutStore';
+import { readLayout, writeLayout } from '../common/live/layoutStore';
 
 /** A first visit shows this many cameras: enough to see the site, few enough to start quickly. */
 export const FIRST_LAYOUT_SIZE = 4;

@@ -37,7 +37,9 @@ export function CameraCard({ camera, at, boxWidth, onClose }: CameraCardProps) {
         <IconButton icon={X} label="Close" small class="map-card-close" onClick={onClose} />
       </div>
       <div class="map-card-head">
-        <strong class="map-card-name">{camera.name}</strong>
+        <strong class="map-card-name" title={camera.name}>
+          {camera.name}
+        </strong>
         <StatusBadge status={camera.status} />
       </div>
       <div class="map-card-actions">

@@ -27,6 +27,7 @@ import {
 import { PinFace, pinLabel } from './PinFace';
 import type { PinInputs } from './pinInputs';
 import type { FloorPlan } from './prefs';
+import { own } from '../core/own';
 
 export interface FloorPlanViewProps extends PinInputs {
   plan: FloorPlan;
@@ -159,7 +160,7 @@ export function FloorPlanView({ plan, image, cams, editing, armed, selected, onS
 
   const pinAt = (camera: CameraView): { x: number; y: number } | null => {
     if (!rect) return null;
-    const place = pinDrag?.id === camera.id ? [pinDrag.x, pinDrag.y] : plan.places[camera.id];
+    const place = pinDrag?.id === camera.id ? [pinDrag.x, pinDrag.y] : own(plan.places, camera.id);
     return place ? { x: rect.x + place[0] * rect.w, y: rect.y + place[1] * rect.h } : null;
   };
   const selectedCamera = selected && !pinDrag ? cams.find((c) => c.id === selected) : undefined;

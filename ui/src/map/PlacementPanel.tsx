@@ -30,7 +30,7 @@ export function PlacementPanel({ surface, loaded, unplaced, placed, armed, onArm
       </p>
       <section class="map-panel-group" aria-label="Not placed">
         <h3>
-          Not placed <span class="tab-count">{unplaced.length}</span>
+          Not placed <span class="count-badge">{unplaced.length}</span>
         </h3>
         {unplaced.length === 0 && <p class="map-panel-empty">{loaded ? `Every camera is on this ${surface}.` : 'Loading cameras'}</p>}
         {unplaced.map((camera) => (
@@ -54,7 +54,7 @@ export function PlacementPanel({ surface, loaded, unplaced, placed, armed, onArm
       </section>
       <section class="map-panel-group" aria-label="Placed">
         <h3>
-          Placed <span class="tab-count">{placed.length}</span>
+          Placed <span class="count-badge">{placed.length}</span>
         </h3>
         {placed.length === 0 && <p class="map-panel-empty">Nothing placed yet.</p>}
         {placed.map((camera) => (

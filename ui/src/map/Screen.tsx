@@ -28,6 +28,7 @@ import {
 } from './prefs';
 import { StreetMap } from './StreetMap';
 import './map.css';
+import { own } from '../core/own';
 
 type Dialog = 'add' | 'rename' | 'delete' | null;
 
@@ -52,8 +53,8 @@ export function MapScreen({ label }: SectionScreenProps) {
   const places: Places = plan ? plan.places : geo.places;
   // Placement is for computers: a phone shows pins and cards only.
   const editing = placing && !phone;
-  const placed = cameras.filter((c) => places[c.id]);
-  const unplaced = cameras.filter((c) => !places[c.id]);
+  const placed = cameras.filter((c) => own(places, c.id));
+  const unplaced = cameras.filter((c) => !own(places, c.id));
 
   // Each write is made from what the recorder keeps; a failed one shows the pins as they were, and says so.
   const store = (next: Places) => {
@@ -72,7 +73,7 @@ export function MapScreen({ label }: SectionScreenProps) {
     setArmed(null);
   };
   const onMove = (id: string, a: number, b: number) => {
-    if (!editing || !places[id]) return;
+    if (!editing || !own(places, id)) return;
     store({ ...places, [id]: pointOf(a, b) });
   };
   const onRemove = (id: string) => {
@@ -115,74 +116,76 @@ export function MapScreen({ label }: SectionScreenProps) {
   const total = cameras.length;
   return (
     <ScreenFrame section="map" label={label}>
-      <div class="map-bar">
-        <Tabs
-          value={plan ? plan.id : STREET_TAB}
-          tabs={[{ value: STREET_TAB, label: 'Street map' }, ...plans.map((p) => ({ value: p.id, label: p.name }))]}
-          onChange={showTab}
-        />
-        {!phone && plan && (
-          <DropdownMenu
-            trigger={(props) => <IconButton {...props} icon={Ellipsis} label={`Actions for ${plan.name}`} />}
-            items={[
-              { label: 'Rename', onSelect: () => setDialog('rename') },
-              { label: 'Delete floor plan', danger: true, onSelect: () => setDialog('delete') },
-            ]}
+      <div class="map-screen">
+        <div class="map-bar">
+          <Tabs
+            value={plan ? plan.id : STREET_TAB}
+            tabs={[{ value: STREET_TAB, label: 'Street map' }, ...plans.map((p) => ({ value: p.id, label: p.name }))]}
+            onChange={showTab}
+          />
+          {!phone && plan && (
+            <DropdownMenu
+              trigger={(props) => <IconButton {...props} icon={Ellipsis} label={`Actions for ${plan.name}`} />}
+              items={[
+                { label: 'Rename', onSelect: () => setDialog('rename') },
+                { label: 'Delete floor plan', danger: true, onSelect: () => setDialog('delete') },
+              ]}
+            />
+          )}
+          {!phone && (
+            <Button small icon={Plus} onClick={() => setDialog('add')}>
+              Add floor plan
+            </Button>
+          )}
+          <span class="map-bar-gap" />
+          {total > 0 && (
+            <span class="map-count">
+              {placed.length} of {total} {total === 1 ? 'camera' : 'cameras'} placed
+            </span>
+          )}
+          {!phone && (
+            <Button small aria-pressed={editing} disabled={total === 0} onClick={() => (editing ? finish() : setPlacing(true))}>
+              Edit placement
+            </Button>
+          )}
+        </div>
+        <div class="map-body">
+          {camerasLoaded && total === 0 ? (
+            <NoCamerasState text="Add cameras in Devices, then place them on the map here." />
+          ) : plan ? (
+            <FloorPlanView key={plan.id} plan={plan} image={planImage(prefs, plan.id, addedImages)} {...common} />
+          ) : (
+            <StreetMap dark={theme === 'dark'} home={geo.home} ready={camerasLoaded} places={geo.places} onSetHome={onSetHome} {...common} />
+          )}
+          {editing && (
+            <PlacementPanel
+              surface={surface}
+              loaded={camerasLoaded}
+              unplaced={unplaced}
+              placed={placed}
+              armed={armed}
+              onArm={setArmed}
+              onShow={setSelected}
+              onRemove={onRemove}
+              onFinish={finish}
+            />
+          )}
+        </div>
+        {dialog === 'add' && (
+          <AddFloorPlanDialog
+            plans={plans}
+            onClose={() => setDialog(null)}
+            onAdded={(id) => {
+              setDialog(null);
+              showTab(id);
+            }}
           />
         )}
-        {!phone && (
-          <Button small icon={Plus} onClick={() => setDialog('add')}>
-            Add floor plan
-          </Button>
-        )}
-        <span class="map-bar-gap" />
-        {total > 0 && (
-          <span class="map-count">
-            {placed.length} of {total} {total === 1 ? 'camera' : 'cameras'} placed
-          </span>
-        )}
-        {!phone && (
-          <Button small aria-pressed={editing} disabled={total === 0} onClick={() => (editing ? finish() : setPlacing(true))}>
-            Edit placement
-          </Button>
+        {dialog === 'rename' && plan && <RenamePlanDialog plan={plan} plans={plans} onClose={() => setDialog(null)} />}
+        {dialog === 'delete' && plan && (
+          <DeletePlanDialog plan={plan} onClose={() => setDialog(null)} onDeleted={() => showTab(STREET_TAB)} />
         )}
       </div>
-      <div class="map-body">
-        {camerasLoaded && total === 0 ? (
-          <NoCamerasState text="Add cameras in Devices, then place them on the map here." />
-        ) : plan ? (
-          <FloorPlanView key={plan.id} plan={plan} image={planImage(prefs, plan.id, addedImages)} {...common} />
-        ) : (
-          <StreetMap dark={theme === 'dark'} home={geo.home} ready={camerasLoaded} places={geo.places} onSetHome={onSetHome} {...common} />
-        )}
-        {editing && (
-          <PlacementPanel
-            surface={surface}
-            loaded={camerasLoaded}
-            unplaced={unplaced}
-            placed={placed}
-            armed={armed}
-            onArm={setArmed}
-            onShow={setSelected}
-            onRemove={onRemove}
-            onFinish={finish}
-          />
-        )}
-      </div>
-      {dialog === 'add' && (
-        <AddFloorPlanDialog
-          plans={plans}
-          onClose={() => setDialog(null)}
-          onAdded={(id) => {
-            setDialog(null);
-            showTab(id);
-          }}
-        />
-      )}
-      {dialog === 'rename' && plan && <RenamePlanDialog plan={plan} plans={plans} onClose={() => setDialog(null)} />}
-      {dialog === 'delete' && plan && (
-        <DeletePlanDialog plan={plan} onClose={() => setDialog(null)} onDeleted={() => showTab(STREET_TAB)} />
-      )}
     </ScreenFrame>
   );
 }

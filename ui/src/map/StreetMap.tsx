@@ -16,6 +16,7 @@ import { PinFace, pinLabel } from './PinFace';
 import type { PinInputs } from './pinInputs';
 import { DEFAULT_VIEW, MAX_ZOOM, wrapLng, type Home, type Places } from './prefs';
 import { useTileBlock } from './tileBlock';
+import { own } from '../core/own';
 
 export interface StreetMapProps extends PinInputs {
   dark: boolean;
@@ -109,7 +110,7 @@ export function StreetMap(props: StreetMapProps) {
     if (!map) return;
     const shown = new Set<string>();
     for (const camera of cams) {
-      const place = places[camera.id];
+      const place = own(places, camera.id);
       if (!place) continue;
       shown.add(camera.id);
       let pin = pins.current.get(camera.id);

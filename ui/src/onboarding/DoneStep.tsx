@@ -1,7 +1,7 @@
 // Step 3: what is connected, and for account-linked recorders the offline password.
 import { KeyRound } from 'lucide-preact';
 import { Button } from '../kit';
-import { connectedText } from './camera';
+import { connectedText } from '../core/cameraDevices';
 
 export const SETTINGS_SECTION_KEY = 'torvena.settings.section';
 

@@ -1,7 +1,7 @@
 // Step 2: the ONVIF devices the recorder finds, and the form that adds one.
 import { EmptyState, ErrorNotice, Field, Notice, Spinner } from '../kit';
 import type { DiscoveredDevice } from '../core/api';
-import { cameraNameError, deviceHost, deviceText } from './camera';
+import { cameraNameError, deviceHost, deviceText } from '../core/cameraDevices';
 import type { ScanState } from './useScan';
 
 export interface CameraForm {

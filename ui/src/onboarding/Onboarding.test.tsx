@@ -17,7 +17,7 @@ interface Recorder {
 function mount({ health = () => json(200, { overall: 'healthy' }), devices = {}, probe = () => json(200, { items: [] }) }: Recorder) {
   const answers: Record<string, (r: TransportRequest) => Response | Promise<Response>> = {
     '/v1/health': health,
-    '/v1/storage-volumes': () => json(200, { items: [{ status: 'healthy', mount_path: '/srv', capacity_bytes: 100, used_bytes: 10 }] }),
+    '/v1/storage-volumes': () => json(200, { items: [{ id: 'v1', status: 'healthy', mount_path: '/srv', capacity_bytes: 100, used_bytes: 10 }] }),
     '/v1/auth/devices': () => json(200, devices),
     '/v1/discovery/probe': probe,
     '/v1/cameras': () => json(200, { items: [] }),

@@ -5,7 +5,7 @@ import { createMaintenanceApi, type DiscoveredDevice } from '../core/api';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { Button, Meter, useToast } from '../kit';
-import { cameraNameError, defaultCameraName, suggestsOfflinePassword } from './camera';
+import { cameraNameError, defaultCameraName, suggestsOfflinePassword } from '../core/cameraDevices';
 import { DoneStep } from './DoneStep';
 import { EMPTY_FORM, FirstCameraStep, type CameraForm } from './FirstCameraStep';
 import { SystemCheckStep } from './SystemCheckStep';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cameraNameError, connectedText, defaultCameraName, deviceHost, deviceText, newDevices, suggestsOfflinePassword } from './camera';
+import { cameraNameError, connectedText, defaultCameraName, deviceHost, deviceText, newDevices, suggestsOfflinePassword } from '../core/cameraDevices';
 import type { RecorderHealth } from '../core/api';
 import { checkRows, type Loaded, type VolumeFields } from './checks';
 

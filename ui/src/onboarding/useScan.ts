@@ -3,7 +3,7 @@
 import { useCallback, useRef, useState } from 'preact/hooks';
 import { useLatestToken } from '../core/latest';
 import type { DiscoveredDevice } from '../core/api';
-import { newDevices } from './camera';
+import { newDevices } from '../core/cameraDevices';
 
 export interface ScanState {
   devices: DiscoveredDevice[];

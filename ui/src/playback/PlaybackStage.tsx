@@ -9,11 +9,11 @@ import { playFrom } from '../core/eventTexts';
 import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
 import { dateLabel, formatSpan, playbackSpeeds } from '../core/wasm';
 import { Badge, Button, DropdownMenu, IconButton, dayLabel, shortTime, timeLabel, useToast } from '../kit';
-import type { PendingAddition } from '../investigations/addCaseItem';
-import { useEventFeed } from '../search/useEventFeed';
+import type { PendingAddition } from '../core/investigations/addCaseItem';
+import { useEventFeed } from '../common/useEventFeed';
 import { GoToTimeDialog } from './GoToTimeDialog';
-import { PlaybackKeys } from './PlaybackKeys';
-import { PlaybackTimeline, type TimelineTrack } from './timeline/PlaybackTimeline';
+import { PlaybackKeys } from '../common/playback/PlaybackKeys';
+import { PlaybackTimeline, type TimelineTrack } from '../common/playback/timeline/PlaybackTimeline';
 import {
   bothMarks,
   clipAction,
@@ -30,14 +30,14 @@ import {
   zoomOut,
   type ClipMarks,
   type EventPage,
-} from './stageRules';
+} from '../common/playback/stageRules';
 import { StageEventsPanel } from './StageEventsPanel';
-import { StageTiles } from './StageTiles';
-import { LiveButton, playToggle, SoundButton, stepBy, TransportBar } from './TransportBar';
-import { usePlaybackController } from './usePlaybackController';
-import { useStageEvents } from './useStageEvents';
-import { usePrivacyCovers } from '../live/covers/PrivacyCoverLayer';
-import { KEY_STEP_MS } from './PlaybackKeys';
+import { StageTiles } from '../common/playback/StageTiles';
+import { LiveButton, playToggle, SoundButton, stepBy, TransportBar } from '../common/playback/TransportBar';
+import { usePlaybackController } from '../common/playback/usePlaybackController';
+import { useStageEvents } from '../common/playback/useStageEvents';
+import { usePrivacyCovers } from '../common/live/covers/PrivacyCoverLayer';
+import { KEY_STEP_MS } from '../common/playback/PlaybackKeys';
 import { PerCameraButton, StageDialogView, type ClipSource, type StageDialog } from './StageActions';
 
 export interface PlaybackStageProps {

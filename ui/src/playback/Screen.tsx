@@ -5,14 +5,14 @@ import { ChevronDown } from 'lucide-preact';
 import { CameraThumb } from '../common';
 import { useConsoleCameras, useConsoleNavigation } from '../core/state';
 import { Button, EmptyState, SidePanel, StatusDot, usePhoneLayout } from '../kit';
-import { CameraListPanel } from '../live/CameraListPanel';
-import { readPanelOpen, writePanelOpen } from '../live/layoutStore';
+import { CameraListPanel } from '../common/live/CameraListPanel';
+import { readPanelOpen, writePanelOpen } from '../common/live/layoutStore';
 import { NoCamerasState } from '../common/NoCamerasState';
 import { PlaybackStage } from './PlaybackStage';
 import { PlaybackTabs } from './PlaybackTabs';
 import { activeTab, closeTab, driverOf, emptyTab, addTab, renameTab, replaceActive, shownCameras, tabTitle, toggleCamera, updateActive } from './tabs';
 import { usePlaybackTabs } from './usePlaybackTabs';
-import './recorded';
+import '../common/playback/recorded';
 import './screen.css';
 
 const NO_CAMERAS = 'Recordings appear here once a camera is added.';

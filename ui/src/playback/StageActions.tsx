@@ -4,8 +4,8 @@
 import type { ComponentChildren } from 'preact';
 import { ExportClipDialog, type ClipSource } from '../common/ExportClipDialog';
 import type { CameraView } from '../core/state';
-import { AddToInvestigationDialog } from '../investigations/AddToInvestigationDialog';
-import type { PendingAddition } from '../investigations/addCaseItem';
+import { AddToInvestigationDialog } from '../common/investigations/AddToInvestigationDialog';
+import type { PendingAddition } from '../core/investigations/addCaseItem';
 import { Button, DropdownMenu, type Icon } from '../kit';
 import { TimelapseDialog, type MarkedRange } from './timelapse/TimelapseDialog';
 

@@ -4,8 +4,8 @@ import { EventIcon } from '../common';
 import { eventShortTitle, eventTitle, playFrom } from '../core/eventTexts';
 import { useConsoleCameras } from '../core/state';
 import { EmptyState, Spinner, whenLabel } from '../kit';
-import type { EventFeed } from '../search/useEventFeed';
-import { LoadMoreSentinel } from '../search/LoadMoreSentinel';
+import type { EventFeed } from '../common/useEventFeed';
+import { LoadMoreSentinel } from '../common/LoadMoreSentinel';
 
 // An event counts as the one on screen this close to the playhead.
 const CURRENT_WITHIN_MS = 6_000;

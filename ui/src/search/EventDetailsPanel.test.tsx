@@ -6,8 +6,8 @@ import { loadCore } from '../core/testing';
 import { json } from '../core/testing';
 import type { ConsoleEvent, EventFace } from '../core/wasm';
 import { EventDetailsPanel } from './EventDetailsPanel';
-import { mountInConsole, settle } from './testConsole';
-import { consoleEvent, NOON } from './testEvents';
+import { mountInConsole, settle } from '../common/testing/mountInConsole';
+import { consoleEvent, NOON } from '../core/testEvents';
 
 beforeAll(loadCore);
 afterEach(() => {

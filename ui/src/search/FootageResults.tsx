@@ -4,7 +4,7 @@
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import { useLatestToken } from '../core/latest';
 import { useConsole, type CameraView } from '../core/state';
-import { AddToInvestigationDialog } from '../investigations/AddToInvestigationDialog';
+import { AddToInvestigationDialog } from '../common/investigations/AddToInvestigationDialog';
 import type { ConsoleEvent } from '../core/wasm';
 import { iso } from '../core/api/request';
 import { Button, useErrorToast } from '../kit';

@@ -18,7 +18,7 @@ import {
   timeMs,
   type FootageMatch,
 } from './footageRules';
-import { useNearView } from './useNearView';
+import { useNearView } from '../common/useNearView';
 
 /** Stills are asked only for rows about to be seen. */
 export const STILL_MARGIN_PX = 200;

@@ -5,8 +5,8 @@ import { json } from '../core/testing';
 import type { EventFace } from '../core/wasm';
 import type { KeepTarget } from './eventDetails';
 import { KeepPictureDialog } from './KeepPictureDialog';
-import { mountInConsole, settle } from './testConsole';
-import { consoleEvent } from './testEvents';
+import { mountInConsole, settle } from '../common/testing/mountInConsole';
+import { consoleEvent } from '../core/testEvents';
 
 beforeAll(loadCore);
 afterEach(() => {

@@ -3,7 +3,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { loadCore } from '../core/testing';
 import { json } from '../core/testing';
 import { SearchScreen } from './Screen';
-import { mountInConsole } from './testConsole';
+import { mountInConsole } from '../common/testing/mountInConsole';
 
 beforeAll(loadCore);
 beforeEach(() => {

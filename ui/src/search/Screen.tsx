@@ -6,8 +6,8 @@ import { SlidersHorizontal, X } from 'lucide-preact';
 import { eventThing, matchesWhatSeen } from '../core/eventTexts';
 import { ExportClipDialog, type ClipSource } from '../common/ExportClipDialog';
 import type { ConsoleEvent } from '../core/wasm';
-import { AddToInvestigationDialog } from '../investigations/AddToInvestigationDialog';
-import type { PendingAddition } from '../investigations/addCaseItem';
+import { AddToInvestigationDialog } from '../common/investigations/AddToInvestigationDialog';
+import type { PendingAddition } from '../core/investigations/addCaseItem';
 import { useConsole } from '../core/state';
 import { useLoader, useNow } from '../core/loaders';
 import { Button, EmptyState, ErrorNotice, SidePanel, Spinner, usePhoneLayout } from '../kit';
@@ -16,11 +16,11 @@ import { EventDetailsPanel } from './EventDetailsPanel';
 import type { KeepTarget } from './eventDetails';
 import { FootageResults } from './FootageResults';
 import { KeepPictureDialog } from './KeepPictureDialog';
-import { LoadMoreSentinel } from './LoadMoreSentinel';
+import { LoadMoreSentinel } from '../common/LoadMoreSentinel';
 import type { QueryPart, QueryProfile } from './parseQuery';
 import { countText, rangeOf, searchPlan } from './searchPlan';
 import { SearchFilters, type FilterValues } from './SearchFilters';
-import { useEventFeed } from './useEventFeed';
+import { useEventFeed } from '../common/useEventFeed';
 import './search.css';
 
 /** The query is read once typing pauses this long. */

@@ -2,7 +2,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { loadCore } from '../core/testing';
 import type { EventFace, EventStep, EventVehicle } from '../core/wasm';
 import { eventFacts, keepKindOf, keptText, preselected, type KeepTarget } from './eventDetails';
-import { consoleEvent, pinTimeZone } from './testEvents';
+import { consoleEvent, pinTimeZone } from '../core/testEvents';
 
 pinTimeZone('UTC');
 beforeAll(loadCore);

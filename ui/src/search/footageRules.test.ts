@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { appendPage, eventBadges, itemCategory, objectBadge, openTimeMs, proposedClip, splitFootage, type FootageMatch } from './footageRules';
-import { consoleEvent } from './testEvents';
+import { consoleEvent } from '../core/testEvents';
 
 const T = Date.UTC(2026, 5, 1, 10, 0, 0);
 const at = (ms: number) => new Date(ms).toISOString();

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { QueryPart } from './parseQuery';
 import { countText, localTimeMs, rangeOf, searchPlan } from './searchPlan';
-import { pinTimeZone } from './testEvents';
+import { pinTimeZone } from '../core/testEvents';
 
 pinTimeZone('Europe/Berlin');
 

@@ -2,7 +2,7 @@
 import { Button, Card, KeyValueList } from '../kit';
 import { useLoader } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
-import { WhatChangedLink } from '../status';
+import { WhatChangedLink } from '../common/status';
 import { LoadGate } from './LoadGate';
 
 /** Both answers; one that failed is undefined, and only both failing is a failure (the first). */

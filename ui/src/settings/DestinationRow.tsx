@@ -3,11 +3,12 @@ import { Bell, Globe, Mail, Smartphone, Trash2, Webhook } from 'lucide-preact';
 import { Button, IconButton, Switch, type Icon } from '../kit';
 import type { EventType, NotificationTarget } from '../core/api';
 import { addressText, kindName, receiveSummary } from './destinations';
+import { own } from '../core/own';
 
 const KIND_ICONS: Record<string, Icon> = { email: Mail, cloud: Smartphone, ntfy: Bell, webhook: Webhook };
 
 export function KindIcon({ kind }: { kind: string }) {
-  const Glyph = KIND_ICONS[kind] ?? Globe;
+  const Glyph = own(KIND_ICONS, kind) ?? Globe;
   const label = kindName(kind === 'email' || kind === 'cloud' || kind === 'ntfy' ? kind : 'webhook');
   return (
     <span class="destination-kind" role="img" aria-label={label}>

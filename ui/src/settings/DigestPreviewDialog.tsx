@@ -36,26 +36,28 @@ export function DigestPreviewDialog({ assistant, onClose }: { assistant: boolean
           <p>{preview.summary}</p>
           {preview.totals?.events === 0 && <Notice>Nothing happened that day, so no summary would be sent at the usual time.</Notice>}
           {cameras.length > 0 && (
-            <table class="settings-table">
-              <thead>
-                <tr>
-                  <th>Camera</th>
-                  <th>Events</th>
-                  <th>Alerts</th>
-                  <th>Went offline</th>
-                </tr>
-              </thead>
-              <tbody>
-                {cameras.map((c) => (
-                  <tr key={c.camera_id}>
-                    <td>{c.name}</td>
-                    <td>{c.events}</td>
-                    <td>{c.alerts}</td>
-                    <td>{c.went_offline ? 'Yes' : 'No'}</td>
+            <div class="table-scroll">
+              <table class="table settings-table">
+                <thead>
+                  <tr>
+                    <th>Camera</th>
+                    <th>Events</th>
+                    <th>Alerts</th>
+                    <th>Went offline</th>
                   </tr>
-                ))}
-              </tbody>
-            </table>
+                </thead>
+                <tbody>
+                  {cameras.map((c) => (
+                    <tr key={c.camera_id}>
+                      <td>{c.name}</td>
+                      <td>{c.events}</td>
+                      <td>{c.alerts}</td>
+                      <td>{c.went_offline ? 'Yes' : 'No'}</td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            </div>
           )}
           {preview.top.length > 0 && (
             <>

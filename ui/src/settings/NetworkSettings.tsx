@@ -17,28 +17,30 @@ export function NetworkSettings() {
               {interfaces.length === 0 ? (
                 <p class="settings-empty">No network interfaces reported</p>
               ) : (
-                <table class="settings-table">
-                  <thead>
-                    <tr>
-                      <th>Interface</th>
-                      <th>State</th>
-                      <th>Addresses</th>
-                      <th class="hide-phone">MAC address</th>
-                    </tr>
-                  </thead>
-                  <tbody>
-                    {interfaces.map((i) => (
-                      <tr key={i.name}>
-                        <td>{i.name}</td>
-                        <td>
-                          <span class={`dot ${i.is_up ? 'ok' : 'neutral'}`} aria-hidden="true" /> {i.is_up ? 'Up' : 'Down'}
-                        </td>
-                        <td>{i.addresses?.length ? i.addresses.join(', ') : '—'}</td>
-                        <td class="hide-phone mono">{i.hardware_addr || '—'}</td>
+                <div class="table-scroll">
+                  <table class="table settings-table">
+                    <thead>
+                      <tr>
+                        <th>Interface</th>
+                        <th>State</th>
+                        <th>Addresses</th>
+                        <th class="hide-phone">MAC address</th>
                       </tr>
-                    ))}
-                  </tbody>
-                </table>
+                    </thead>
+                    <tbody>
+                      {interfaces.map((i) => (
+                        <tr key={i.name}>
+                          <td>{i.name}</td>
+                          <td>
+                            <span class={`dot ${i.is_up ? 'ok' : 'neutral'}`} aria-hidden="true" /> {i.is_up ? 'Up' : 'Down'}
+                          </td>
+                          <td>{i.addresses?.length ? i.addresses.join(', ') : '—'}</td>
+                          <td class="hide-phone mono">{i.hardware_addr || '—'}</td>
+                        </tr>
+                      ))}
+                    </tbody>
+                  </table>
+                </div>
               )}
             </Card>
             <Notice>

@@ -8,9 +8,9 @@ import { errorMessage, errorStatus } from '../core/errors';
 import { useLoader, useNow } from '../core/loaders';
 import { useConsoleAccess } from '../core/state';
 import { dateTimeLabel } from '../core/time';
-import { QrCode } from '../setup/QrCode';
+import { QrCode } from '../kit/QrCode';
 import { RemoteSessionsPanel } from './RemoteSessionsPanel';
-import { REMOTE_STATE_BADGES, accountText, asSentence, claimLink, countdownText, livePairing } from './remote';
+import { accountText, asSentence, claimLink, countdownText, livePairing, stateBadge } from './remote';
 import { SettingSwitch } from './SettingSwitch';
 
 export const REMOTE_FAST_POLL_MS = 2000;
@@ -134,7 +134,7 @@ function Pairing({ status, now, busy, act, onTurnOff }: { status: RemoteAccessSt
   const claim = claimLink(pairing.claimUrl);
   return (
     <div class="remote-pairing">
-      {claim.href && <QrCode text={claim.href} />}
+      {claim.href && <QrCode text={claim.href} class="remote-qr" />}
       <div>
         <p>
           Scan the code with your phone, or open{' '}
@@ -166,7 +166,7 @@ function Pairing({ status, now, busy, act, onTurnOff }: { status: RemoteAccessSt
 
 function Linked({ status, busy, act, onTurnOff }: { status: RemoteAccessStatus; busy: string | null; act: Act; onTurnOff: () => void }) {
   const { api } = useConsoleAccess();
-  const badge = REMOTE_STATE_BADGES[status.state] ?? { label: status.state, tone: 'neutral' };
+  const badge = stateBadge(status.state);
   return (
     <>
       {status.state === 'update_required' && (

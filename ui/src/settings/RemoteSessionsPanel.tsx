@@ -34,42 +34,44 @@ export function RemoteSessionsPanel() {
       ) : sessions.length === 0 ? (
         <EmptyState compact title="Nobody is connected remotely" />
       ) : (
-        <table class="settings-table">
-          <thead>
-            <tr>
-              <th>Who</th>
-              <th class="hide-phone">Role</th>
-              <th>Connection</th>
-              <th class="hide-phone">Since</th>
-              <th />
-            </tr>
-          </thead>
-          <tbody>
-            {sessions.map((s) => {
-              const path = pathLabel(s.path);
-              const since = Date.parse(s.started_at);
-              return (
-                <tr key={s.id}>
-                  <td>
-                    {s.name || s.email}
-                    {s.name && s.email && s.email !== s.name && <div class="field-hint">{s.email}</div>}
-                  </td>
-                  <td class="hide-phone">{capitalized(s.role ?? '')}</td>
-                  <td>
-                    <span title={path.tip}>{path.label}</span>
-                    {s.peer_addr && <span class="field-hint"> {s.peer_addr}</span>}
-                  </td>
-                  <td class="hide-phone">{Number.isNaN(since) ? '—' : agoLabel(since, now)}</td>
-                  <td>
-                    <Button small onClick={() => disconnect(s.id)}>
-                      Disconnect
-                    </Button>
-                  </td>
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
+        <div class="table-scroll">
+          <table class="table settings-table">
+            <thead>
+              <tr>
+                <th>Who</th>
+                <th class="hide-phone">Role</th>
+                <th>Connection</th>
+                <th class="hide-phone">Since</th>
+                <th />
+              </tr>
+            </thead>
+            <tbody>
+              {sessions.map((s) => {
+                const path = pathLabel(s.path);
+                const since = Date.parse(s.started_at);
+                return (
+                  <tr key={s.id}>
+                    <td>
+                      {s.name || s.email}
+                      {s.name && s.email && s.email !== s.name && <div class="field-hint">{s.email}</div>}
+                    </td>
+                    <td class="hide-phone">{capitalized(s.role ?? '')}</td>
+                    <td>
+                      <span title={path.tip}>{path.label}</span>
+                      {s.peer_addr && <span class="field-hint"> {s.peer_addr}</span>}
+                    </td>
+                    <td class="hide-phone">{Number.isNaN(since) ? '—' : agoLabel(since, now)}</td>
+                    <td>
+                      <Button small onClick={() => disconnect(s.id)}>
+                        Disconnect
+                      </Button>
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        </div>
       )}
     </Card>
   );

@@ -3,6 +3,7 @@
 // view in SECTION_VIEWS.
 import type { ComponentType } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
+import { PartBoundary } from '../kit/PartBoundary';
 import { ScreenFrame } from '../kit/ScreenFrame';
 import { useConsoleAccess } from '../core/state';
 import type { SectionScreenProps } from '../shell/sections';
@@ -15,9 +16,10 @@ import { NotificationSettings } from './NotificationSettings';
 import { RemoteAccessSettings } from './RemoteAccessSettings';
 import { SignInSettings } from './SignInSettings';
 import { UpdatesSettings } from './UpdatesSettings';
-import { ScreensSettings } from '../users/ScreensSettings';
+import { ScreensSettings } from './ScreensSettings';
 import { SETTINGS_SECTIONS, initialSection, readStoredSection, sectionFromHash, storeSection } from './sections';
 import './settings.css';
+import { own } from '../core/own';
 
 interface SectionViewProps {
   onRunSetup?: () => void;
@@ -38,7 +40,7 @@ const SECTION_VIEWS: Partial<Record<string, ComponentType<SectionViewProps>>> = 
 
 export function SettingsScreen({ label, onRunSetup }: SectionScreenProps) {
   const { can, limited } = useConsoleAccess();
-  const shown = SETTINGS_SECTIONS.filter((s) => SECTION_VIEWS[s.value] && s.shown({ can, limited }));
+  const shown = SETTINGS_SECTIONS.filter((s) => own(SECTION_VIEWS, s.value) && s.shown({ can, limited }));
   const [chosen, setChosen] = useState(() =>
     initialSection(
       location.hash,
@@ -56,7 +58,7 @@ export function SettingsScreen({ label, onRunSetup }: SectionScreenProps) {
     return () => removeEventListener('hashchange', follow);
   }, []);
   const current = shown.some((s) => s.value === chosen) ? chosen : 'general';
-  const View = SECTION_VIEWS[current] ?? GeneralSettings;
+  const View = own(SECTION_VIEWS, current) ?? GeneralSettings;
   const choose = (value: string) => {
     setChosen(value);
     storeSection(value);
@@ -64,23 +66,27 @@ export function SettingsScreen({ label, onRunSetup }: SectionScreenProps) {
 
   return (
     <ScreenFrame section="settings" label={label}>
-      <header class="screen-head">
-        <div>
-          <h1>Settings</h1>
-          <p class="screen-sub">Recorder settings, your display preferences and notification destinations.</p>
-        </div>
-      </header>
       <div class="settings-screen">
-        <nav class="settings-nav" aria-label="Settings sections">
-          {shown.map((s) => (
-            <button key={s.value} type="button" aria-current={s.value === current ? 'true' : undefined} onClick={() => choose(s.value)}>
-              {s.label}
-            </button>
-          ))}
-        </nav>
-        {/* Keyed, so a section's data and edits go when another is chosen. */}
-        <div class="settings-body" key={current}>
-          <View onRunSetup={onRunSetup} />
+        <header class="screen-head">
+          <div>
+            <h1>Settings</h1>
+            <p class="screen-sub">Recorder settings, your display preferences and notification destinations.</p>
+          </div>
+        </header>
+        <div class="settings-layout">
+          <nav class="settings-nav" aria-label="Settings sections">
+            {shown.map((s) => (
+              <button key={s.value} type="button" aria-current={s.value === current ? 'true' : undefined} onClick={() => choose(s.value)}>
+                {s.label}
+              </button>
+            ))}
+          </nav>
+          {/* Keyed, so a section's data and edits go when another is chosen. */}
+          <div class="settings-body" key={current}>
+            <PartBoundary>
+              <View onRunSetup={onRunSetup} />
+            </PartBoundary>
+          </div>
         </div>
       </div>
     </ScreenFrame>

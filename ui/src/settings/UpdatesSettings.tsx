@@ -7,7 +7,7 @@ import type { RecorderUpdates } from '../core/api';
 import { useLoader } from '../core/loaders';
 import { dateTimeLabel } from '../core/time';
 import { checkUpdateSource } from '../core/upkeep';
-import { WhatChangedLink } from '../status';
+import { WhatChangedLink } from '../common/status';
 import { LoadGate } from './LoadGate';
 import { useMaintenance } from './useMaintenance';
 

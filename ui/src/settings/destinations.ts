@@ -1,6 +1,7 @@
 // How a destination reads in the list: where it sends and what it receives.
 import type { DestinationRules, EventType, NotificationTarget } from '../core/api';
 import { SUMMARY_ORDER, eventWord, sortByOrder } from './eventWords';
+import { own } from '../core/own';
 
 /** The public ntfy server, the default for a new ntfy destination. */
 export const PUBLIC_NTFY_SERVER = 'https://ntfy.sh';
@@ -12,7 +13,7 @@ export const KIND_NAMES: Record<string, string> = {
   webhook: 'Webhook',
 };
 
-export const kindName = (kind: string) => KIND_NAMES[kind] ?? kind;
+export const kindName = (kind: string) => own(KIND_NAMES, kind) ?? kind;
 
 const pad = (n: number) => String(n).padStart(2, '0');
 /** Minutes after midnight as HH:MM. */

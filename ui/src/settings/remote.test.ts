@@ -49,6 +49,7 @@ describe('remote access texts', () => {
     expect(pathLabel('relay').label).toBe('Relayed');
     expect(pathLabel('').label).toBe('Connecting');
     expect(pathLabel('quic')).toEqual({ label: 'quic' });
+    expect(pathLabel('constructor')).toEqual({ label: 'constructor' });
   });
 });
 

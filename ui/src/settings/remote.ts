@@ -4,13 +4,19 @@ import { checkedAddress } from '../core/address';
 import type { RemoteAccessStatus } from '../core/api';
 import { CLOUD_APP_URL } from '../core/settings';
 
-export const REMOTE_STATE_BADGES: Record<RemoteAccessStatus['state'], { label: string; tone: 'neutral' | 'warn' | 'ok' | 'danger' }> = {
-  off: { label: 'Off', tone: 'neutral' },
-  pairing: { label: 'Waiting for the code', tone: 'warn' },
-  connecting: { label: 'Connecting', tone: 'warn' },
-  connected: { label: 'Connected', tone: 'ok' },
-  update_required: { label: 'Update needed', tone: 'danger' },
-};
+type Badge = { label: string; tone: 'neutral' | 'warn' | 'ok' | 'danger' };
+
+// The recorder's words are looked up in maps: a word such as "constructor" is no entry of ours.
+const REMOTE_STATE_BADGES = new Map<string, Badge>([
+  ['off', { label: 'Off', tone: 'neutral' }],
+  ['pairing', { label: 'Waiting for the code', tone: 'warn' }],
+  ['connecting', { label: 'Connecting', tone: 'warn' }],
+  ['connected', { label: 'Connected', tone: 'ok' }],
+  ['update_required', { label: 'Update needed', tone: 'danger' }],
+]);
+
+/** The state's badge; a state this console does not know shows its own word. */
+export const stateBadge = (state: string): Badge => REMOTE_STATE_BADGES.get(state) ?? { label: state, tone: 'neutral' };
 
 /** Time left as m:ss, whole seconds rounded, never below 0. */
 export function countdownText(msLeft: number): string {
@@ -52,11 +58,11 @@ export function accountText(account: RemoteAccessStatus['account']): string {
   return email || '—';
 }
 
-const PATHS: Record<string, { label: string; tip?: string }> = {
-  direct: { label: 'Same network', tip: 'The viewer is on the recorder’s own network.' },
-  p2p: { label: 'Direct', tip: 'Video goes straight between the viewer and the recorder across the internet.' },
-  relay: { label: 'Relayed', tip: 'A direct connection was not possible, so video passes through Torvena’s relay.' },
-  '': { label: 'Connecting' },
-};
+const PATHS = new Map<string, { label: string; tip?: string }>([
+  ['direct', { label: 'Same network', tip: 'The viewer is on the recorder’s own network.' }],
+  ['p2p', { label: 'Direct', tip: 'Video goes straight between the viewer and the recorder across the internet.' }],
+  ['relay', { label: 'Relayed', tip: 'A direct connection was not possible, so video passes through Torvena’s relay.' }],
+  ['', { label: 'Connecting' }],
+]);
 
-export const pathLabel = (path: string) => PATHS[path] ?? { label: path };
+export const pathLabel = (path: string) => PATHS.get(path) ?? { label: path };

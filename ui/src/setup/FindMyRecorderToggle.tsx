@@ -55,7 +55,7 @@ export function FindMyRecorderToggle({ backend }: { backend: RecorderBackend }) 
       </p>
       <div class="find-recorder-row">
         <span>{label}</span>
-        <Switch checked={enabled} onChange={(next) => void change(next)} label={label} disabled={busy} />
+        <Switch checked={enabled} onChange={(next) => void change(next)} name={label} disabled={busy} />
       </div>
       {error != null && <Notice tone="danger">{errorMessage(error)}</Notice>}
     </details>

@@ -53,6 +53,8 @@ describe('FirstRunSetup', () => {
       'PUT /v1/setup/announce': (r) => json(200, JSON.parse(r.body as string)),
     });
     expect(await screen.findByText('Find my recorder is off')).toBeTruthy();
+    // The row's text names the switch; the switch shows no second copy of it.
+    expect(screen.getAllByText('Let find.torvena.com show this recorder')).toHaveLength(1);
     await act(() => void fireEvent.click(screen.getByRole('switch', { name: 'Let find.torvena.com show this recorder' })));
     expect(await screen.findByText('Find my recorder is on')).toBeTruthy();
     expect(JSON.parse(sent.find((r) => r.method === 'PUT')!.body as string)).toEqual({ enabled: true });

@@ -12,7 +12,7 @@ import { claimHost, claimUrl } from './claimUrl';
 import { isNotOnNetwork, pairingErrorText } from './errors';
 import { expiryText } from './expiry';
 import { INITIAL_PAIRING, PairingFlow, type PairingState } from './pairing';
-import { QrCode } from './QrCode';
+import { QrCode } from '../kit/QrCode';
 
 export type PasswordReason = 'offline' | 'chosen';
 

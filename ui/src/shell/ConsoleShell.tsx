@@ -14,7 +14,7 @@ import { ShortcutsDialog } from './ShortcutsDialog';
 import { Rail } from './Rail';
 import { TopBar } from './TopBar';
 import { MoreSheet, TabBar } from './PhoneFrame';
-import { StatusBar, StatusIndicator, WhatsNewPanel } from '../status';
+import { StatusBar, StatusIndicator, WhatsNewPanel } from '../common/status';
 import './shell.css';
 
 /** The change-password dialog, given by the sign-in code. */

@@ -32,7 +32,7 @@ export function TabBar({ sheetOpen, onTab, onMore }: TabBarProps) {
       >
         <Glyph size={20} aria-hidden="true" />
         <span class="tab-label">{label}</span>
-        {count > 0 && <span class="count">{countText(count)}</span>}
+        {count > 0 && <span class="count-badge danger">{countText(count)}</span>}
       </button>
     );
   };

@@ -44,7 +44,7 @@ function RailButton({
       onClick={onClick}
     >
       <Glyph size={18} aria-hidden="true" />
-      {count > 0 && <span class="count">{countText(count)}</span>}
+      {count > 0 && <span class="count-badge danger">{countText(count)}</span>}
     </button>
   );
 }

@@ -3,7 +3,7 @@
 import { ChevronDown, Moon, Sun } from 'lucide-preact';
 import type { ConsoleSession } from '../core/wasm';
 import { DropdownMenu, IconButton, useTheme } from '../kit';
-import { CameraStatusPill, ConsoleClock } from '../status';
+import { CameraStatusPill, ConsoleClock } from '../common/status';
 import { initials } from './sections';
 
 export interface TopBarProps {
@@ -37,7 +37,11 @@ export function TopBar({ title, siteName, session, onChangePassword, onShortcuts
   return (
     <header class="topbar">
       <h1 class="topbar-title">{title}</h1>
-      {siteName && <span class="topbar-site">{siteName}</span>}
+      {siteName && (
+        <span class="topbar-site" title={siteName}>
+          {siteName}
+        </span>
+      )}
       <span class="topbar-fill" />
       <CameraStatusPill />
       <ConsoleClock />
@@ -45,11 +49,11 @@ export function TopBar({ title, siteName, session, onChangePassword, onShortcuts
       <DropdownMenu
         header={roleText(session)}
         trigger={(props) => (
-          <button type="button" class="user-trigger" {...props}>
+          <button type="button" class="topbar-user-menu" {...props}>
             <span class="avatar" aria-hidden="true">
               {initials(session.username)}
             </span>
-            <span class="user-name">{session.username}</span>
+            <span class="topbar-user">{session.username}</span>
             <ChevronDown size={14} aria-hidden="true" />
           </button>
         )}

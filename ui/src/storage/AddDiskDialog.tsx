@@ -8,8 +8,8 @@ import { formatBytes } from '../core/wasm';
 import { useConsoleAccess } from '../core/state';
 import { addDiskBody, addNameError, canAddDisk, candidateLine, defaultDiskName, isCandidatePressed, reportFacts, seemsContained } from './addDisk';
 import { HowTo } from './HowTo';
-import { NAME_LIMIT } from './volumes';
-import type { VolumeCandidate, VolumeTest } from './types';
+import { NAME_LIMIT } from '../common/storage/volumes';
+import type { VolumeCandidate, VolumeTest } from '../core/storage/types';
 
 export interface AddDiskDialogProps {
   onClose: () => void;

@@ -3,8 +3,8 @@ import { useState } from 'preact/hooks';
 import { Badge } from '../kit';
 import { useConsoleAccess } from '../core/state';
 import { SwitchDiskDialog } from './SwitchDiskDialog';
-import { conditionOf, displayName, isRegistered, isRetired, isUsable } from './volumes';
-import type { StorageAssignments, StorageVolume } from './types';
+import { conditionOf, displayName, isRegistered, isRetired, isUsable } from '../common/storage/volumes';
+import type { StorageAssignments, StorageVolume } from '../core/storage/types';
 
 const CONDITION_WORDS: Record<string, string> = {
   ok: 'not ready',

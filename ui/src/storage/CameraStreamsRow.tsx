@@ -6,7 +6,7 @@ import { useLoader } from '../core/loaders';
 import { useConsoleAccess, useConsoleCameras, type CameraView } from '../core/state';
 import { CameraDiskSelect } from './CameraDiskSelect';
 import { streamOptionText } from './streams';
-import type { CameraStreams, RecordingPolicy, StorageAssignments, StorageVolume } from './types';
+import type { CameraStreams, RecordingPolicy, StorageAssignments, StorageVolume } from '../core/storage/types';
 
 export interface CameraStreamsRowProps {
   camera: CameraView;

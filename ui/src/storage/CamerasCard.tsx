@@ -3,7 +3,7 @@ import { Card, EmptyState, Spinner } from '../kit';
 import { usePhoneLayout } from '../kit';
 import { useConsoleCameras } from '../core/state';
 import { CameraStreamsRow } from './CameraStreamsRow';
-import type { RecordingPolicy, StorageAssignments, StorageVolume } from './types';
+import type { RecordingPolicy, StorageAssignments, StorageVolume } from '../core/storage/types';
 
 export interface CamerasCardProps {
   disks?: { volumes: StorageVolume[]; assignments: StorageAssignments };
@@ -26,29 +26,31 @@ export function CamerasCard({ disks, onDisksChanged }: CamerasCardProps) {
           <Spinner />
         )
       ) : (
-        <table class="storage-table">
-          <thead>
-            <tr>
-              <th>Camera</th>
-              <th>Full quality stream</th>
-              <th>Low quality stream</th>
-              {disks && !phone && <th>Records to</th>}
-              <th>Rule</th>
-            </tr>
-          </thead>
-          <tbody>
-            {cameras.map((camera) => (
-              <CameraStreamsRow
-                key={camera.id}
-                camera={camera}
-                policies={policies as RecordingPolicy[]}
-                disks={disks}
-                onDisksChanged={onDisksChanged}
-                phone={phone}
-              />
-            ))}
-          </tbody>
-        </table>
+        <div class="table-scroll">
+          <table class="table storage-table">
+            <thead>
+              <tr>
+                <th>Camera</th>
+                <th>Full quality stream</th>
+                <th>Low quality stream</th>
+                {disks && !phone && <th>Records to</th>}
+                <th>Rule</th>
+              </tr>
+            </thead>
+            <tbody>
+              {cameras.map((camera) => (
+                <CameraStreamsRow
+                  key={camera.id}
+                  camera={camera}
+                  policies={policies as RecordingPolicy[]}
+                  disks={disks}
+                  onDisksChanged={onDisksChanged}
+                  phone={phone}
+                />
+              ))}
+            </tbody>
+          </table>
+        </div>
       )}
     </Card>
   );

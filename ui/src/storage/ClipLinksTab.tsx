@@ -2,9 +2,9 @@
 import { useState } from 'preact/hooks';
 import { Badge, Button, ConfirmDialog, EmptyState, ErrorNotice, Segmented, Spinner, dateTimeLabel, useToast } from '../kit';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
-import { count } from './counts';
-import { linkCreatedText, linkOpenedText, linkStateText, linkTitle, rangeOf } from './clips';
-import type { ClipShare } from './types';
+import { count } from '../core/storage/counts';
+import { linkCreatedText, linkOpenedText, linkStateText, linkTitle, rangeOf } from '../common/storage/clips';
+import type { ClipShare } from '../core/storage/types';
 
 export type LinkFilter = 'active' | 'all';
 

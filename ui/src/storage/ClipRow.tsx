@@ -4,10 +4,10 @@ import { useRef, useState } from 'preact/hooks';
 import { Badge, Button, DropdownMenu, IconButton, LimitedText, Meter, Spinner, dateTimeLabel, useErrorToast, useEscapeKey, useToast } from '../kit';
 import { formatBytes, formatSpan } from '../core/wasm';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
-import { clipActions, clipIsGone, clipIsWorking, clipName, rangeOf, removalText, timelapsePlaysMs, type ClipAction, type ClipPermissions } from './clips';
+import { clipActions, clipIsGone, clipIsWorking, clipName, rangeOf, removalText, timelapsePlaysMs, type ClipAction, type ClipPermissions } from '../common/storage/clips';
 import { downloadClip } from '../common/clipFiles';
-import { num } from './counts';
-import type { Clip } from './types';
+import { num } from '../core/storage/counts';
+import type { Clip } from '../core/storage/types';
 
 export const CLIP_NAME_LIMIT = 120;
 

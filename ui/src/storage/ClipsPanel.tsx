@@ -9,11 +9,11 @@ import { useConsoleAccess } from '../core/state';
 import { ClipLinkDialog } from '../common/ClipLinkDialog';
 import { ClipLinksTab, type LinkFilter } from './ClipLinksTab';
 import { ClipRow, type ClipAsk } from './ClipRow';
-import { CANCEL_OLDER_SOFTWARE, clipIsWorking, keptCount, shownTab, type ClipPermissions, type ClipTab } from './clips';
-import { count, grouped, num } from './counts';
-import { takeLinksTabRequest } from './linksTab';
+import { CANCEL_OLDER_SOFTWARE, clipIsWorking, keptCount, shownTab, type ClipPermissions, type ClipTab } from '../common/storage/clips';
+import { count, grouped, num } from '../core/storage/counts';
+import { takeLinksTabRequest } from '../core/storage/linksTab';
 import { ReducedClips } from './ReducedClips';
-import type { Clip, ClipList, ClipShare } from './types';
+import type { Clip, ClipList, ClipShare } from '../core/storage/types';
 
 // While a clip is being made its progress is worth following this closely.
 export const CLIP_POLL_MS = 3_000;

@@ -2,10 +2,10 @@
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, LimitedText, Modal, Notice, useToast } from '../kit';
 import { useConsoleAccess } from '../core/state';
-import { useDialogAction } from './useDialogAction';
-import { num } from './counts';
-import { diskNameError, displayName, noTargetWarning, NAME_LIMIT, targetLabel, targetsFor } from './volumes';
-import type { StorageVolume } from './types';
+import { useDialogAction } from '../kit/useDialogAction';
+import { num } from '../core/storage/counts';
+import { diskNameError, displayName, noTargetWarning, NAME_LIMIT, targetLabel, targetsFor } from '../common/storage/volumes';
+import type { StorageVolume } from '../core/storage/types';
 
 interface DialogProps {
   volume: StorageVolume;

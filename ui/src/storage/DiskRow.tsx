@@ -14,8 +14,8 @@ import {
   usedOfCapacity,
   usedShare,
   type DiskAction,
-} from './volumes';
-import type { StorageAssignments, StorageMove, StorageVolume } from './types';
+} from '../common/storage/volumes';
+import type { StorageAssignments, StorageMove, StorageVolume } from '../core/storage/types';
 
 /** A disk of an older recorder: no assignments, so nothing to manage. */
 export function PlainDiskRow({ volume }: { volume: StorageVolume }) {

@@ -11,9 +11,9 @@ import { RenameDiskDialog, RetireDiskDialog } from './DiskDialogs';
 import { DiskRow, PlainDiskRow } from './DiskRow';
 import { MoveFootageDialog } from './MoveFootageDialog';
 import { MoveRow } from './MoveRow';
-import { shownMoves } from './moves';
-import { displayName, type DiskAction } from './volumes';
-import type { StorageAssignments, StorageMove, StorageVolume } from './types';
+import { shownMoves } from '../common/storage/moves';
+import { displayName, type DiskAction } from '../common/storage/volumes';
+import type { StorageAssignments, StorageMove, StorageVolume } from '../core/storage/types';
 
 export interface DisksPanelProps {
   volumes: StorageVolume[];

@@ -1,9 +1,9 @@
 // The storage screen's figures: used, free, recorded per day, time until
 // full and the number of recordings.
 import { daysLeft, formatBytes } from '../core/wasm';
-import { grouped } from './counts';
+import { grouped } from '../core/storage/counts';
 import { figuresOf, timeUntilFull } from './usage';
-import type { StorageBreakdown, StorageVolume } from './types';
+import type { StorageBreakdown, StorageVolume } from '../core/storage/types';
 
 function Figure({ label, value, small, under }: { label: string; value: string; small?: string; under?: string }) {
   return (

@@ -7,7 +7,7 @@ import { formatBytes } from '../core/wasm';
 import { useConsoleAccess } from '../core/state';
 import { SETTINGS_MS } from './RetentionPanel';
 import { setting, tiersLastRun } from './usage';
-import type { Settings } from './types';
+import type { Settings } from '../core/storage/types';
 
 interface Loaded {
   settings: Settings;

@@ -4,12 +4,12 @@ import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, Notice, Switch, useToast } from '../kit';
 import { useConsoleAccess } from '../core/state';
 import { TargetSelect } from './DiskDialogs';
-import { useDialogAction } from './useDialogAction';
-import { grouped, num } from './counts';
-import { MOVE_EXPLANATION } from './moves';
+import { useDialogAction } from '../kit/useDialogAction';
+import { grouped, num } from '../core/storage/counts';
+import { MOVE_EXPLANATION } from '../common/storage/moves';
 import { SpeedField } from './SpeedField';
-import { displayName, noTargetWarning, targetsFor } from './volumes';
-import type { MoveSpeed, StorageVolume } from './types';
+import { displayName, noTargetWarning, targetsFor } from '../common/storage/volumes';
+import type { MoveSpeed, StorageVolume } from '../core/storage/types';
 
 export interface MoveFootageDialogProps {
   volume: StorageVolume;

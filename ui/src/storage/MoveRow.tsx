@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import { Badge, Button, ConfirmDialog, Meter, Notice, useErrorToast, useToast } from '../kit';
 import { formatBytes } from '../core/wasm';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
-import { num } from './counts';
+import { num } from '../core/storage/counts';
 import {
   isMoveActive,
   leftBehindText,
@@ -16,9 +16,9 @@ import {
   shortfallText,
   SPEEDS,
   STOP_EXPLANATION,
-} from './moves';
-import { displayName } from './volumes';
-import type { MoveSpeed, StorageMove, StorageVolume } from './types';
+} from '../common/storage/moves';
+import { displayName } from '../common/storage/volumes';
+import type { MoveSpeed, StorageMove, StorageVolume } from '../core/storage/types';
 
 export interface MoveRowProps {
   move: StorageMove;

@@ -3,7 +3,7 @@
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, LimitedText, Modal, Notice, useToast } from '../kit';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
-import { useDialogAction } from './useDialogAction';
+import { useDialogAction } from '../kit/useDialogAction';
 import {
   createBody,
   EVENT_KINDS,
@@ -17,7 +17,7 @@ import {
   type Quality,
   type RuleForm,
 } from './rules';
-import type { RecordingPolicy } from './types';
+import type { RecordingPolicy } from '../core/storage/types';
 
 export interface RecordingRuleDialogProps {
   policy: RecordingPolicy | null;

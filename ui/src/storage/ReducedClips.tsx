@@ -4,9 +4,9 @@ import { useState } from 'preact/hooks';
 import { Button, Card, ConfirmDialog, IconButton, Notice, Spinner, useErrorToast, useToast } from '../kit';
 import { useConsoleAccess } from '../core/state';
 import { ClipFacts } from './ClipRow';
-import { clipIsWorking, clipName, type ClipPermissions } from './clips';
+import { clipIsWorking, clipName, type ClipPermissions } from '../common/storage/clips';
 import { downloadClip } from '../common/clipFiles';
-import type { Clip } from './types';
+import type { Clip } from '../core/storage/types';
 
 export interface ReducedClipsProps {
   clips: Clip[];

@@ -6,7 +6,7 @@ import { useLoader } from '../core/loaders';
 import { formatBytes } from '../core/wasm';
 import { useConsoleAccess } from '../core/state';
 import { freeGbError, keepHoursError, pressureLastRun, setting, settingNumber } from './usage';
-import type { Settings } from './types';
+import type { Settings } from '../core/storage/types';
 
 export const SETTINGS_MS = 60_000;
 

@@ -1,7 +1,7 @@
 // The speed of a footage move: three choices, each with its hint.
 import { Field, Segmented } from '../kit';
-import { SPEEDS } from './moves';
-import type { MoveSpeed } from './types';
+import { SPEEDS } from '../common/storage/moves';
+import type { MoveSpeed } from '../core/storage/types';
 
 export function SpeedField({ value, onChange }: { value: MoveSpeed; onChange: (speed: MoveSpeed) => void }) {
   const hint = SPEEDS.find((s) => s.value === value)?.hint;

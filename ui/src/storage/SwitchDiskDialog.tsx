@@ -3,10 +3,10 @@ import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Modal, Notice, Switch, useToast } from '../kit';
 import { formatBytes } from '../core/wasm';
 import { useConsoleAccess } from '../core/state';
-import { useDialogAction } from './useDialogAction';
-import { MOVE_EXPLANATION, shortfall, shortfallText, type Shortfall } from './moves';
+import { useDialogAction } from '../kit/useDialogAction';
+import { MOVE_EXPLANATION, shortfall, shortfallText, type Shortfall } from '../common/storage/moves';
 import { SpeedField } from './SpeedField';
-import type { CameraVolumeAnswer, MoveSpeed } from './types';
+import type { CameraVolumeAnswer, MoveSpeed } from '../core/storage/types';
 
 export interface SwitchDiskDialogProps {
   camera: { id: string; name: string };

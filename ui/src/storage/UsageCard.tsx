@@ -12,36 +12,38 @@ export function UsageCard({ rows }: { rows: UsageRow[] }) {
       {rows.length === 0 ? (
         <EmptyState title="No recordings yet">Nothing has been recorded yet.</EmptyState>
       ) : (
-        <table class="storage-table">
-          <thead>
-            <tr>
-              <th>Camera</th>
-              <th>Rule</th>
-              <th>
-                <span class="sr-only">Relative size</span>
-              </th>
-              <th>On disk</th>
-              <th>Share</th>
-            </tr>
-          </thead>
-          <tbody>
-            {rows.map((row) => (
-              <tr key={row.key} class={row.removed ? 'dimmed' : undefined}>
-                <td>{row.name}</td>
-                <td>{row.rule}</td>
-                <td>{row.bytes > 0 && <Meter value={row.bytes / largest} label={`${row.name} relative to the largest`} />}</td>
-                {row.bytes > 0 ? (
-                  <>
-                    <td>{formatBytes(row.bytes)}</td>
-                    <td>{shareText(row.bytes, total)}</td>
-                  </>
-                ) : (
-                  <td colSpan={2}>No recordings</td>
-                )}
+        <div class="table-scroll">
+          <table class="table storage-table">
+            <thead>
+              <tr>
+                <th>Camera</th>
+                <th>Rule</th>
+                <th>
+                  <span class="sr-only">Relative size</span>
+                </th>
+                <th>On disk</th>
+                <th>Share</th>
               </tr>
-            ))}
-          </tbody>
-        </table>
+            </thead>
+            <tbody>
+              {rows.map((row) => (
+                <tr key={row.key} class={row.removed ? 'dimmed' : undefined}>
+                  <td>{row.name}</td>
+                  <td>{row.rule}</td>
+                  <td>{row.bytes > 0 && <Meter value={row.bytes / largest} label={`${row.name} relative to the largest`} />}</td>
+                  {row.bytes > 0 ? (
+                    <>
+                      <td>{formatBytes(row.bytes)}</td>
+                      <td>{shareText(row.bytes, total)}</td>
+                    </>
+                  ) : (
+                    <td colSpan={2}>No recordings</td>
+                  )}
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
       )}
     </Card>
   );

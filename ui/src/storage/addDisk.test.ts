@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { addDiskBody, canAddDisk, defaultDiskName, isCandidatePressed, reportFacts, seemsContained, type AddDiskInput } from './addDisk';
-import type { VolumeCandidate, VolumeTest } from './types';
+import type { VolumeCandidate, VolumeTest } from '../core/storage/types';
 
 it.each([
   ['/mnt/nas', '/mnt/nas', true],

@@ -1,9 +1,9 @@
 // The rules of adding a disk: which candidate a typed folder falls under,
 // the facts of a test report, and the body of the add request.
 import { countText } from '../kit/textLimit';
-import { NAME_LIMIT } from './volumes';
-import { count, grouped, num } from './counts';
-import type { VolumeCandidate, VolumeTest } from './types';
+import { NAME_LIMIT } from '../common/storage/volumes';
+import { count, grouped, num } from '../core/storage/counts';
+import type { VolumeCandidate, VolumeTest } from '../core/storage/types';
 
 /** The last part of a folder path, or the whole path when that is empty. */
 export function defaultDiskName(path: string): string {

@@ -5,8 +5,8 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadCore } from '../core/testing';
 import { ClipRow } from './ClipRow';
 import { RetireDiskDialog } from './DiskDialogs';
-import { renderWithConsole, settle } from './testConsole';
-import type { Clip, StorageVolume } from './types';
+import { renderWithConsole, settle } from '../common/testing/renderWithConsole';
+import type { Clip, StorageVolume } from '../core/storage/types';
 
 beforeAll(loadCore);
 afterEach(cleanup);
@@ -58,6 +58,7 @@ describe('renaming a clip in place', () => {
       <ul>
         <ClipRow clip={clip} can={all} linksOffered phone={false} now={0} onAsk={() => {}} onChanged={onChanged} />
       </ul>,
+      { 'PATCH /v1/clips/c1': { ...clip, label: typed.trim() } },
     );
     fireEvent.click(screen.getByRole('button', { name: 'Gate' }));
     const input = screen.getByLabelText('Name of the clip');

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { createBody, keepForText, patchBody, recordsText, ruleErrors, sliderDays, startForm, type RuleForm } from './rules';
-import type { RecordingPolicy } from './types';
+import type { RecordingPolicy } from '../core/storage/types';
 
 const DAY = 86_400_000_000_000;
 const events: RecordingPolicy = {

@@ -1,8 +1,8 @@
 // Recording rules: their texts, and the rule dialog's starting values,
 // checks and the body it sends. Nothing here does I/O.
-import { grouped } from './counts';
+import { grouped } from '../core/storage/counts';
 import { countText } from '../kit/textLimit';
-import type { EventQuality, RecordingPolicy } from './types';
+import type { EventQuality, RecordingPolicy } from '../core/storage/types';
 
 /** A whole day in the recorder's nanoseconds. */
 export const DAY_NS = 86_400_000_000_000;

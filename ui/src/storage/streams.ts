@@ -1,5 +1,5 @@
 // The texts of a camera's stream choices.
-import type { CameraStream } from './types';
+import type { CameraStream } from '../core/storage/types';
 
 export function streamOptionText(stream: CameraStream): string {
   const parts = [stream.name || stream.token];

@@ -1,8 +1,8 @@
 // The storage screen's figures, usage by camera and retention settings,
 // computed from the loaded records; nothing here does I/O.
 import { dateTimeLabel } from '../kit';
-import { count, num } from './counts';
-import type { RecordingPolicy, Settings, StorageBreakdown, StorageVolume } from './types';
+import { count, num } from '../core/storage/counts';
+import type { RecordingPolicy, Settings, StorageBreakdown, StorageVolume } from '../core/storage/types';
 
 export interface UsageCamera {
   id: string;

@@ -2,7 +2,7 @@ import { act, renderHook } from '@testing-library/preact';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import type { ConsoleApi } from '../core/api';
 import { MOVE_POLL_MS, useStorageData } from './useStorageData';
-import type { StorageMove } from './types';
+import type { StorageMove } from '../core/storage/types';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());

@@ -4,8 +4,8 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useLoader } from '../core/loaders';
 import type { ConsoleApi } from '../core/api';
-import { isMoveActive } from './moves';
-import type { StorageAssignments, StorageBreakdown, StorageMove, StorageVolume } from './types';
+import { isMoveActive } from '../common/storage/moves';
+import type { StorageAssignments, StorageBreakdown, StorageMove, StorageVolume } from '../core/storage/types';
 
 export const STORAGE_MS = 60_000;
 // A running move changes its figures by the second; this is often enough to follow it.

@@ -45,39 +45,41 @@ export function AuditLogTab({ users }: { users: RecorderUser[] }) {
       );
     return (
       <>
-        <table class="users-table audit-table">
-          <thead>
-            <tr>
-              <th>Time</th>
-              {!phone && <th>Actor</th>}
-              <th>Action</th>
-              {!phone && <th>Resource</th>}
-              <th>Outcome</th>
-            </tr>
-          </thead>
-          <tbody>
-            {shown.map((entry) => {
-              const badge = outcomeBadge(entry.outcome);
-              return (
-                <tr key={entry.id}>
-                  <td>{dateTimeLabel(entry.occurred_at)}</td>
-                  {!phone && <td title={entry.actor_kind === 'system' ? undefined : entry.actor_id}>{actorText(entry, users)}</td>}
-                  <td>
-                    <code>{entry.action}</code>
-                  </td>
-                  {!phone && (
+        <div class="table-scroll">
+          <table class="table users-table audit-table">
+            <thead>
+              <tr>
+                <th>Time</th>
+                {!phone && <th>Actor</th>}
+                <th>Action</th>
+                {!phone && <th>Resource</th>}
+                <th>Outcome</th>
+              </tr>
+            </thead>
+            <tbody>
+              {shown.map((entry) => {
+                const badge = outcomeBadge(entry.outcome);
+                return (
+                  <tr key={entry.id}>
+                    <td>{dateTimeLabel(entry.occurred_at)}</td>
+                    {!phone && <td title={entry.actor_kind === 'system' ? undefined : entry.actor_id}>{actorText(entry, users)}</td>}
                     <td>
-                      {entry.resource_kind || '—'} {entry.resource_id && <span title={entry.resource_id}>{shortId(entry.resource_id)}</span>}
+                      <code>{entry.action}</code>
                     </td>
-                  )}
-                  <td>
-                    <Badge tone={badge.tone}>{badge.text}</Badge>
-                  </td>
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
+                    {!phone && (
+                      <td>
+                        {entry.resource_kind || '—'} {entry.resource_id && <span title={entry.resource_id}>{shortId(entry.resource_id)}</span>}
+                      </td>
+                    )}
+                    <td>
+                      <Badge tone={badge.tone}>{badge.text}</Badge>
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        </div>
         {entries.length >= COUNT && <p class="field-hint">Showing the {COUNT} most recent entries.</p>}
       </>
     );

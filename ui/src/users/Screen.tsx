@@ -89,29 +89,29 @@ export function UsersScreen({ label }: SectionScreenProps) {
         {shownTab === 'users' && usersTab()}
         {shownTab === 'roles' && <RolesTab limits={limits} />}
         {shownTab === 'audit' && <AuditLogTab users={users} />}
+        {open?.action === 'add' && (
+          <AddUserDialog taken={new Set(users.map((u) => u.username.toLowerCase()))} limits={limits} onDone={reload} onClose={close} />
+        )}
+        {open?.action === 'role' && <ChangeRoleDialog user={open.user} onDone={reload} onClose={close} />}
+        {open?.action === 'cameras' && <LimitCamerasDialog user={open.user} onDone={reload} onClose={close} />}
+        {open?.action === 'password' && <ResetPasswordDialog user={open.user} onDone={reload} onClose={close} />}
+        {open?.action === 'delete' && (
+          <ConfirmDialog
+            danger
+            title="Delete user"
+            confirm="Delete user"
+            onClose={close}
+            onConfirm={async () => {
+              await api.deleteUser(open.user.id);
+              toast('User deleted');
+              reload();
+            }}
+          >
+            {shownName(open.user)} ({open.user.username}) will no longer be able to sign in, and the account is removed. This cannot be undone. To
+            block sign-in but keep the account, disable it instead.
+          </ConfirmDialog>
+        )}
       </div>
-      {open?.action === 'add' && (
-        <AddUserDialog taken={new Set(users.map((u) => u.username.toLowerCase()))} limits={limits} onDone={reload} onClose={close} />
-      )}
-      {open?.action === 'role' && <ChangeRoleDialog user={open.user} onDone={reload} onClose={close} />}
-      {open?.action === 'cameras' && <LimitCamerasDialog user={open.user} onDone={reload} onClose={close} />}
-      {open?.action === 'password' && <ResetPasswordDialog user={open.user} onDone={reload} onClose={close} />}
-      {open?.action === 'delete' && (
-        <ConfirmDialog
-          danger
-          title="Delete user"
-          confirm="Delete user"
-          onClose={close}
-          onConfirm={async () => {
-            await api.deleteUser(open.user.id);
-            toast('User deleted');
-            reload();
-          }}
-        >
-          {shownName(open.user)} ({open.user.username}) will no longer be able to sign in, and the account is removed. This cannot be undone. To
-          block sign-in but keep the account, disable it instead.
-        </ConfirmDialog>
-      )}
     </ScreenFrame>
   );
 }

@@ -34,67 +34,69 @@ function RoleBadge({ role }: { role: string }) {
 export function UsersTable({ users, me, cameraIds, limits, toggling, onAction }: UsersTableProps) {
   const phone = usePhoneLayout();
   return (
-    <table class="users-table">
-      <thead>
-        <tr>
-          <th>User</th>
-          <th>Role</th>
-          {!phone && limits && <th>Cameras</th>}
-          {!phone && <th>Status</th>}
-          {!phone && <th>Last sign-in</th>}
-          <th>
-            <span class="users-hidden">Actions</span>
-          </th>
-        </tr>
-      </thead>
-      <tbody>
-        {users.map((user) => {
-          const name = shownName(user);
-          const own = user.username === me;
-          const cameras = camerasText(user, cameraIds);
-          const when = lastSignIn(user);
-          return (
-            <tr key={user.id} class={user.is_active ? undefined : 'dimmed'} data-user={user.username}>
-              <td>
-                <span class="user-cell">
-                  <span class="avatar" aria-hidden="true">
-                    {initials(name)}
-                  </span>
-                  <span>
-                    <span class="user-name">{name}</span>
-                    {name !== user.username && <span class="user-login">{user.username}</span>}
-                    {own && <Badge>You</Badge>}
-                  </span>
-                </span>
-              </td>
-              <td>
-                <RoleBadge role={user.role} />
-                {phone && limits && isLimited(user) && <div class="user-login">{cameras}</div>}
-              </td>
-              {!phone && limits && (
-                <td>{isLimited(user) ? <Badge tone={cameras === 'No cameras' ? 'warn' : 'neutral'}>{cameras}</Badge> : cameras}</td>
-              )}
-              {!phone && (
+    <div class="table-scroll">
+      <table class="table users-table">
+        <thead>
+          <tr>
+            <th>User</th>
+            <th>Role</th>
+            {!phone && limits && <th>Cameras</th>}
+            {!phone && <th>Status</th>}
+            {!phone && <th>Last sign-in</th>}
+            <th>
+              <span class="sr-only">Actions</span>
+            </th>
+          </tr>
+        </thead>
+        <tbody>
+          {users.map((user) => {
+            const name = shownName(user);
+            const own = user.username === me;
+            const cameras = camerasText(user, cameraIds);
+            const when = lastSignIn(user);
+            return (
+              <tr key={user.id} class={user.is_active ? undefined : 'dimmed'} data-user={user.username}>
                 <td>
-                  {user.is_active ? 'Active' : 'Disabled'} {user.must_change_password && <Badge tone="warn">Must change password</Badge>}
+                  <span class="users-person">
+                    <span class="avatar" aria-hidden="true">
+                      {initials(name)}
+                    </span>
+                    <span>
+                      <span class="users-name">{name}</span>
+                      {name !== user.username && <span class="users-login">{user.username}</span>}
+                      {own && <Badge>You</Badge>}
+                    </span>
+                  </span>
                 </td>
-              )}
-              {!phone && <td>{when ? dateTimeLabel(user.last_login_at) : 'Never'}</td>}
-              <td class="row-menu">
-                {toggling === user.id ? (
-                  <Spinner />
-                ) : (
-                  <DropdownMenu
-                    header={own ? 'Your account' : undefined}
-                    items={actions(user, own, limits, (a) => onAction(user, a))}
-                    trigger={(props) => <IconButton icon={MoreHorizontal} label={`Actions for ${name}`} {...props} />}
-                  />
+                <td>
+                  <RoleBadge role={user.role} />
+                  {phone && limits && isLimited(user) && <div class="users-login">{cameras}</div>}
+                </td>
+                {!phone && limits && (
+                  <td>{isLimited(user) ? <Badge tone={cameras === 'No cameras' ? 'warn' : 'neutral'}>{cameras}</Badge> : cameras}</td>
                 )}
-              </td>
-            </tr>
-          );
-        })}
-      </tbody>
-    </table>
+                {!phone && (
+                  <td>
+                    {user.is_active ? 'Active' : 'Disabled'} {user.must_change_password && <Badge tone="warn">Must change password</Badge>}
+                  </td>
+                )}
+                {!phone && <td>{when ? dateTimeLabel(user.last_login_at) : 'Never'}</td>}
+                <td class="row-menu">
+                  {toggling === user.id ? (
+                    <Spinner />
+                  ) : (
+                    <DropdownMenu
+                      header={own ? 'Your account' : undefined}
+                      items={actions(user, own, limits, (a) => onAction(user, a))}
+                      trigger={(props) => <IconButton icon={MoreHorizontal} label={`Actions for ${name}`} {...props} />}
+                    />
+                  )}
+                </td>
+              </tr>
+            );
+          })}
+        </tbody>
+      </table>
+    </div>
   );
 }

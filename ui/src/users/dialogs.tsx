@@ -5,18 +5,18 @@ import { useState } from 'preact/hooks';
 import type { RecorderUser } from '../core/api';
 import { useConsoleAccess, useConsoleCameras } from '../core/state';
 import { Button, ErrorNotice, Field, Modal, useToast } from '../kit';
-import { useDialogAction } from '../storage/useDialogAction';
+import { useDialogAction } from '../kit/useDialogAction';
 import { CameraLimitField, LimitNotice, PasswordField, RoleField, type CameraLimit } from './fields';
 import {
   isAdministratorRole,
   isLimited,
   passwordProblem,
-  reduceCameras,
   roleChoices,
   roleLabel,
   shownName,
   usernameProblem,
 } from './rules';
+import { reduceCameras } from '../common/CameraPicker';
 
 export interface UserDialogProps {
   user: RecorderUser;

@@ -2,7 +2,7 @@
 // the camera limit field and the notice of what a limit covers.
 import { useState } from 'preact/hooks';
 import { Field, Notice, Segmented } from '../kit';
-import { CameraPicker, type PickerCamera } from './CameraPicker';
+import { CameraPicker, type PickerCamera } from '../common/CameraPicker';
 import { isAdministratorRole, roleInfo, roleLabel } from './rules';
 
 export function PasswordField({ label, value, onInput, error }: { label: string; value: string; onInput: (v: string) => void; error?: string | null }) {

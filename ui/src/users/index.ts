@@ -5,5 +5,3 @@ import type { LazyScreen } from '../shell/sections';
 
 export const loadScreen: LazyScreen = () => import('./Screen').then((m) => m.UsersScreen);
 export const parseRoute = (hash?: string) => subRoute('users', hash);
-/** Settings' "Screens" card, for the settings screen to place. */
-export const loadScreensSettings = () => import('./ScreensSettings').then((m) => m.ScreensSettings);

@@ -8,11 +8,11 @@ import {
   initials,
   lastSignIn,
   passwordProblem,
-  reduceCameras,
   roleChoices,
   sortUsers,
   usernameProblem,
 } from './rules';
+import { reduceCameras } from '../common/CameraPicker';
 
 const user = (over: Partial<RecorderUser>): RecorderUser => ({
   id: 'u1',

@@ -1,6 +1,7 @@
 // What the users screen derives from the recorder's answers: names, camera
 // limits, the password and username rules and the audit log's texts.
 import type { AuditEntry, RecorderUser } from '../core/api';
+import { reduceCameras } from '../common/CameraPicker';
 import type { Tone } from '../kit';
 
 export interface RoleInfo {
@@ -58,12 +59,6 @@ export const isLimited = (user: RecorderUser) => user.camera_scope === 'listed' 
 export const limitsSupported = (users: RecorderUser[]) => users.some((u) => u.camera_scope !== undefined);
 
 const plural = (n: number, one: string, many: string) => (n === 1 ? one : many);
-
-/** The ids in `ids` that name a known camera, in the console's camera order. */
-export function reduceCameras(ids: readonly string[], cameraIds: readonly string[]): string[] {
-  const wanted = new Set(ids);
-  return cameraIds.filter((id) => wanted.has(id));
-}
 
 /** "All cameras", "No cameras", "2 of 5 cameras" or, with no camera list, "2 cameras". */
 export function camerasText(user: RecorderUser, cameraIds: readonly string[]): string {

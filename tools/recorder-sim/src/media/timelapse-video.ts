@@ -1,6 +1,6 @@
 // The video of a time-lapse: a real MP4 of exactly the frames the clip
 // reports, made by ffmpeg from its test pattern at a small size.
-import { spawnSync } from 'node:child_process';
+import { spawnChildSync } from './children.js';
 
 export const TIMELAPSE_FPS = 30;
 
@@ -10,7 +10,7 @@ const videos = new Map<number, Buffer>();
 export function timelapseVideo(frames: number): Buffer {
   let made = videos.get(frames);
   if (made) return made;
-  const run = spawnSync(
+  const run = spawnChildSync(
     'ffmpeg',
     ['-v', 'error', '-nostdin', '-f', 'lavfi', '-i', `testsrc2=size=160x90:rate=${TIMELAPSE_FPS}`, '-frames:v', String(frames),
       '-c:v', 'libx264', '-preset', 'ultrafast', '-pix_fmt', 'yuv420p', '-an',

@@ -1,6 +1,6 @@
 // Signing in and the signed-in user: the password sign-in, the cloud
-// sign-in's offer, refreshing a session, changing one's own password and
-// what the user may do.
+// sign-in's offer, refreshing a session (only a live one), changing one's own
+// password and what the user may do.
 import { isAdmin, wireUser, type SimUser } from '../fixtures/users.js';
 import { rfc3339 } from '../http.js';
 import { failure, ok, type Router } from '../router.js';
@@ -51,4 +51,13 @@ export default function auth(r: Router): void {
   });
 
   r.get('/v1/auth/me', ({ user }) => ok({ user: wireUser(user), permissions: user.permissions }));
+
+  // {lifetime_ms?, expire?}: how long the next sessions last; `expire: true` ends every open one now.
+  r.control('POST', '/__sim/sessions', ({ state, body }) => {
+    const lifetime = body?.lifetime_ms;
+    if (lifetime !== undefined && !(typeof lifetime === 'number' && lifetime > 0)) return failure(400, 'lifetime_ms is a number of milliseconds above 0');
+    if (typeof lifetime === 'number') state.sessions.lifetimeMs = lifetime;
+    const ended = body?.expire === true ? state.sessions.expireAll() : 0;
+    return ok({ lifetime_ms: state.sessions.lifetimeMs, ended });
+  });
 }

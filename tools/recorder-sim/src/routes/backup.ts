@@ -5,10 +5,10 @@
 // for good (410) or a recorder that cannot restart itself; its answer also
 // says whether a whole-recorder backup waits for the next start.
 import { createHash, randomUUID } from 'node:crypto';
-import { rfc3339, type Json } from '../http.js';
+import { jsonObject, rfc3339, type Json } from '../http.js';
 import { failure, ok, type Router } from '../router.js';
 import type { SimState } from '../state.js';
-import { storedZip } from '../zip.js';
+import { storedZip, zipNames } from '../zip.js';
 
 interface Staged {
   id: string;
@@ -19,6 +19,8 @@ interface Staged {
   source?: Json;
   check?: string;
   wrong: number;
+  /** The recorder's start during which the restore was confirmed: it is applied at a later one. */
+  confirmedDuring?: number;
 }
 
 interface Switches {
@@ -36,8 +38,18 @@ interface Switches {
 }
 
 const MAGIC = 'TVNB1\n';
+/** The file every whole-recorder backup holds. */
+const BACKUP_MEMBER = 'recorder.json';
 const SAMPLE_CONFIG: Json = { http_port: 8443, retention_days: 30, motion_sensitivity: 'medium', camera_paths: { 'cam-front': '/data/front' } };
 const hash = (text: string) => createHash('sha256').update(text.normalize('NFC')).digest('hex');
+
+/** What a settings backup holds after its first line, or null when it is cut short or damaged. */
+function readArchive(text: string): { source: Json; check: string } | null {
+  const inside = jsonObject(Buffer.from(text));
+  const source = inside?.source;
+  if (!inside || typeof source !== 'object' || source === null || typeof inside.check !== 'string') return null;
+  return { source: source as Json, check: inside.check };
+}
 
 export default function backup(r: Router): void {
   const fresh = (): Switches => ({ named: true, missing: false, part_bytes: 0, fail_part: 0, gone: false, restarting: true });
@@ -62,23 +74,26 @@ export default function backup(r: Router): void {
   });
 
   const shown = (s: Staged) => ({ id: s.id, state: s.state, size_bytes: s.size_bytes, received_bytes: s.received_bytes, source: s.source });
-  // A confirmed restore is applied once the recorder has been through its restart.
+  // A confirmed restore is applied when the recorder next starts (the `restart` machine), never before.
   const settle = (state: SimState) => {
-    if (pending?.state === 'confirmed' && !state.restarting) {
+    if (pending?.state === 'confirmed' && !state.restarting && pending.confirmedDuring !== state.boots) {
       lastRestore = { at: rfc3339(Date.now()), outcome: 'restored', source: pending.source, config_saved: true };
       pending = null;
     }
   };
 
   r.get('/v1/recorder/backup', ({ state }) => {
-    const body = storedZip([['recorder.json', Buffer.from(JSON.stringify(state.identity))]]);
+    const body = storedZip([[BACKUP_MEMBER, Buffer.from(JSON.stringify(state.identity))]]);
     const headers: Record<string, string> = { 'content-type': 'application/zip' };
     if (switches.named) headers['content-disposition'] = 'attachment; filename="recorder-backup.zip"';
     return { body, headers };
   }, 'recorder_config.manage');
 
   r.post('/v1/recorder/restore', ({ req }) => {
+    const names = zipNames(req.body);
     if (req.body.subarray(0, 2).toString() !== 'PK') return failure(400, 'this is not a recorder backup');
+    if (!names) return failure(400, 'this backup is damaged or incomplete');
+    if (!names.includes(BACKUP_MEMBER)) return failure(400, 'this zip file is not a recorder backup');
     wholeStaged = true;
     return ok({ summary: { created_at: rfc3339(Date.now() - 86_400_000), from_version: '1.2.0', cameras: 3, users: 1, same_recorder: true, config_restored: true } });
   }, 'recorder_config.manage');
@@ -138,9 +153,13 @@ export default function backup(r: Router): void {
         pending = null;
         return failure(400, 'this file is not a settings backup');
       }
-      const inside = JSON.parse(whole.slice(MAGIC.length)) as Json;
-      pending.source = inside.source as Json;
-      pending.check = String(inside.check);
+      const inside = readArchive(whole.slice(MAGIC.length));
+      if (!inside) {
+        pending = null;
+        return failure(400, 'this settings backup is damaged or incomplete');
+      }
+      pending.source = inside.source;
+      pending.check = inside.check;
       pending.state = 'locked';
     }
     return ok(shown(pending));
@@ -177,6 +196,7 @@ export default function backup(r: Router): void {
     if (body?.confirm === undefined) return ok({ confirmation_token: `ct-${pending.id}` });
     if (body.confirm !== 'QXMZMSI_VUGAJKJE' || body.confirmation_token !== `ct-${pending.id}`) return failure(400, 'the confirmation does not match');
     pending.state = 'confirmed';
+    pending.confirmedDuring = state.boots;
     if (switches.restarting) state.restarting = true;
     return ok({ restarting: switches.restarting, restart_after_ms: 500 });
   }, 'system.settings.write');

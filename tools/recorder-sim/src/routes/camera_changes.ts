@@ -1,5 +1,6 @@
-// Adding a camera by its stream address, its stored sign-in, renaming and
-// the event channel, reboot and removal.
+// Adding a camera by its stream address, its stored sign-in, renaming, the
+// event channel and the recording rule, reboot and removal.
+import { cameraDefaults } from '../fixtures/cameras.js';
 import { failure, ok, type Router } from '../router.js';
 import { newId, type SimState } from '../state.js';
 import { visibleCamera } from './cameras.js';
@@ -11,15 +12,12 @@ const RTSP_HOST = /^rtsps?:\/\/(\[[^\]]*\]|[^:/?#@]+)/i;
 export function addCamera(state: SimState, name: string, host: string, eventChannel: string): string {
   const id = newId(state, 'cam');
   state.cameras.push({
+    ...cameraDefaults(Date.now()),
     id,
     name,
-    display_name: null,
     host,
     recording_policy_id: null,
     event_channel: eventChannel,
-    available: true,
-    has_ptz: false,
-    has_audio: false,
     sub_stream: eventChannel !== '',
     health: { rtsp_state: 'connected', recording_state: 'starting', last_error: '' },
   });
@@ -44,13 +42,23 @@ export default function cameraChanges(r: Router): void {
     return ok({ ok: true });
   }, 'camera.update');
 
+  // One route for every field a camera's PATCH may change: its shown name, its event channel and its recording rule.
   r.patch('/v1/cameras/:camera', (ctx) => {
     const camera = visibleCamera(ctx);
     if (!camera) return failure(404, `no such camera: ${ctx.params.camera}`);
-    const { display_name, event_channel } = ctx.body ?? {};
+    const { display_name, event_channel, recording_policy_id } = ctx.body ?? {};
+    if (typeof recording_policy_id === 'string' && !ctx.state.storage.policies.some((p) => p.id === recording_policy_id))
+      return failure(400, `no such recording policy: ${recording_policy_id}`);
     if (typeof display_name === 'string') camera.display_name = display_name.trim() || null;
     if (typeof event_channel === 'string') camera.event_channel = event_channel;
-    return ok({ id: camera.id, name: camera.name, display_name: camera.display_name, event_channel: camera.event_channel });
+    if (typeof recording_policy_id === 'string') camera.recording_policy_id = recording_policy_id;
+    return ok({
+      id: camera.id,
+      name: camera.name,
+      display_name: camera.display_name,
+      event_channel: camera.event_channel,
+      recording_policy_id: camera.recording_policy_id,
+    });
   }, 'camera.update');
 
   r.post('/v1/cameras/:camera/reboot', (ctx) =>

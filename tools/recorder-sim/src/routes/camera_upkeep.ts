@@ -1,8 +1,10 @@
 // Each camera's clock and firmware upkeep: reading and setting the clock,
 // a time server, keeping it in step, and a firmware upload whose update
 // moves one step on at each read of the upkeep (starting, uploading,
-// restarting, succeeded), so a console's poll follows it to the end.
+// restarting, succeeded), so a console's poll follows it to the end; the
+// camera then reports its new firmware version.
 import { failure, ok, type Router, type SignedInContext } from '../router.js';
+import type { SimCamera } from '../fixtures/cameras.js';
 import type { SimState } from '../state.js';
 import { visibleCamera } from './cameras.js';
 
@@ -33,7 +35,6 @@ interface Upkeep {
     ntp_from_dhcp: boolean;
     ntp_servers: string[];
   };
-  version: string;
   job?: Job;
 }
 
@@ -59,7 +60,6 @@ function upkeepOf(state: SimState, id: string): Upkeep {
         ntp_from_dhcp: false,
         ntp_servers: [],
       },
-      version: '1.0',
     };
     all.set(id, u);
   }
@@ -68,8 +68,8 @@ function upkeepOf(state: SimState, id: string): Upkeep {
 
 const RUNNING = new Set(['starting', 'uploading', 'restarting']);
 
-/** One step of a running update. */
-function stepJob(u: Upkeep): void {
+/** One step of a running update; a finished one leaves the camera on its new firmware. */
+function stepJob(u: Upkeep, camera: SimCamera): void {
   const job = u.job;
   if (!job || !RUNNING.has(job.state)) return;
   if (job.state === 'starting') job.state = 'uploading';
@@ -79,9 +79,9 @@ function stepJob(u: Upkeep): void {
     job.expected_back_at = new Date(Date.now() + 120_000).toISOString();
   } else {
     job.state = 'succeeded';
-    job.version_after = '1.1';
+    job.version_after = nextVersion(job.version_before);
     job.finished_at = new Date().toISOString();
-    u.version = '1.1';
+    camera.firmware_version = job.version_after;
   }
 }
 
@@ -94,12 +94,15 @@ function wire(u: Upkeep) {
   };
 }
 
+/** "1.0" → "1.1": the version an update brings. */
+const nextVersion = (version: string) => version.replace(/(\d+)$/, (n) => String(Number(n) + 1));
+
 /** The camera's upkeep, or the 404 of an unknown camera. */
-function withUpkeep(ctx: SignedInContext, change?: (u: Upkeep) => void) {
+function withUpkeep(ctx: SignedInContext, change?: (u: Upkeep, camera: SimCamera) => void) {
   const camera = visibleCamera(ctx);
   if (!camera) return failure(404, `no such camera: ${ctx.params.camera}`);
   const u = upkeepOf(ctx.state, camera.id);
-  change?.(u);
+  change?.(u, camera);
   return ok(wire(u));
 }
 
@@ -148,8 +151,8 @@ export default function cameraUpkeep(r: Router): void {
     const camera = visibleCamera(ctx);
     if (camera && upkeepOf(ctx.state, camera.id).job && RUNNING.has(upkeepOf(ctx.state, camera.id).job!.state))
       return failure(409, 'an update is already running on this device');
-    return withUpkeep(ctx, (u) => {
-      u.job = { state: 'starting', sent_bytes: 0, file_size: size, version_before: u.version };
+    return withUpkeep(ctx, (u, camera) => {
+      u.job = { state: 'starting', sent_bytes: 0, file_size: size, version_before: camera.firmware_version };
     });
   }, 'camera.firmware');
 }

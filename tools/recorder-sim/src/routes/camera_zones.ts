@@ -2,15 +2,37 @@
 // (a save against an older revision answers 409), and the camera sync: a
 // save with masks, or asking, leaves the exchange "checking" until the
 // `camera-sync` machine settles it ({id?, state?}; "on_camera" by default).
+// The cameras start in different masking states; the driveway's is unknown.
 import type { Json } from '../http.js';
 import { failure, ok, type Router, type SignedInContext } from '../router.js';
 import { newId, type SimState } from '../state.js';
 import { visibleCamera } from './cameras.js';
 
+interface Masking {
+  state: string;
+  video_checked?: boolean;
+  since?: string;
+  detail?: string;
+}
+
 interface Zones {
   zones: { id: string; kind: string; name: string; points: [number, number][]; enabled: boolean }[];
   revision: number;
-  camera_masking: { state: string; video_checked?: boolean; since?: string };
+  /** Absent until the recorder has asked the camera: the state "unknown". */
+  camera_masking?: Masking;
+}
+
+/** Where each camera's exchange about masking its own video stands at first; a camera not named here is unknown. */
+function seedMasking(id: string): Masking | undefined {
+  const since = new Date(Date.now() - 2 * 86_400_000).toISOString();
+  const seeds: Record<string, Masking> = {
+    'cam-front': { state: 'unsupported' },
+    'cam-garage': { state: 'unsupported' },
+    'cam-yard': { state: 'failed', detail: 'The camera did not answer.' },
+    'cam-vp9': { state: 'on_camera', video_checked: true, since },
+    'cam-heavy': { state: 'pending' },
+  };
+  return seeds[id];
 }
 
 const KINDS = new Set(['include', 'ignore', 'privacy']);
@@ -20,7 +42,7 @@ function zonesOf(state: SimState, id: string): Zones {
   let all = byState.get(state);
   if (!all) byState.set(state, (all = new Map()));
   let z = all.get(id);
-  if (!z) all.set(id, (z = { zones: [], revision: 1, camera_masking: { state: 'unsupported' } }));
+  if (!z) all.set(id, (z = { zones: [], revision: 1, camera_masking: seedMasking(id) }));
   return z;
 }
 
@@ -78,7 +100,7 @@ export default function cameraZones(r: Router): void {
     const all = byState.get(state) ?? new Map<string, Zones>();
     const settled: string[] = [];
     for (const [id, z] of all) {
-      if ((body?.id && body.id !== id) || z.camera_masking.state !== 'checking') continue;
+      if ((body?.id && body.id !== id) || z.camera_masking?.state !== 'checking') continue;
       const next = typeof body?.state === 'string' ? body.state : 'on_camera';
       z.camera_masking = next === 'on_camera' ? { state: next, video_checked: true, since: new Date().toISOString() } : { state: next };
       settled.push(id);

@@ -1,6 +1,7 @@
 // The cameras the signed-in user may see, with each one's health,
-// capabilities and current picture.
-import { SNAPSHOT_JPEG, wireCamera, wireCapabilities } from '../fixtures/cameras.js';
+// capabilities (read, or asked of the camera again), running byte count and
+// current picture.
+import { bytesReceived, SNAPSHOT_JPEG, wireCamera, wireCapabilities } from '../fixtures/cameras.js';
 import { seesCamera } from '../fixtures/users.js';
 import { failure, ok, type Router, type SignedInContext } from '../router.js';
 import { paged } from './lists.js';
@@ -27,6 +28,20 @@ export default function cameras(r: Router): void {
   r.get('/v1/cameras/:camera/capabilities', (ctx) => {
     const camera = visibleCamera(ctx);
     return camera ? ok(wireCapabilities(camera)) : noSuchCamera(ctx);
+  });
+
+  // Asking the camera again what it can do needs it to answer.
+  r.post('/v1/cameras/:camera/probe', (ctx) => {
+    const camera = visibleCamera(ctx);
+    if (!camera) return noSuchCamera(ctx);
+    if (!camera.available) return failure(502, 'the camera did not answer');
+    return ok(wireCapabilities(camera));
+  }, 'camera.probe');
+
+  r.get('/v1/cameras/:camera/stats', (ctx) => {
+    const camera = visibleCamera(ctx);
+    if (!camera) return noSuchCamera(ctx);
+    return ok({ camera_id: camera.id, bytes_received: bytesReceived(camera), connected: camera.health.rtsp_state === 'connected' });
   });
 
   r.get('/v1/recorder/cameras/:camera/snapshot', (ctx) => {

@@ -45,6 +45,18 @@ export default function caseChat(r: Router): void {
     return ok(on);
   });
 
+  r.control('POST', '/__sim/case-chat/:id/messages', ({ state, params, body }) => {
+    if (!findCase(state, params.id)) return failure(404, 'no such case');
+    const extra = typeof body?.text === 'string' ? ` ${body.text}` : '';
+    const kept = messages.get(params.id) ?? [];
+    messages.set(params.id, kept);
+    for (let i = 1; i <= Number(body?.exchanges ?? 0); i++) {
+      kept.push({ role: 'user', parts: [{ text: `Question ${i}${extra}` }] });
+      kept.push({ role: 'assistant', parts: [{ text: `Answer ${i}${extra}` }], ended: 'end_turn' });
+    }
+    return ok({ messages: kept.length });
+  });
+
   r.get('/v1/cases/:id/messages', ({ state, params }) =>
     findCase(state, params.id) ? ok({ items: messages.get(params.id) ?? [] }) : failure(404, 'no such case'),
   );

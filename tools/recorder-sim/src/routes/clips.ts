@@ -1,6 +1,6 @@
 // Saved clips and their public links. A clip being made turns ready when
 // the test advances the "clips" machine.
-import type { SimClip, SimShare } from '../fixtures/clips.js';
+import { shareState, type SimClip, type SimShare } from '../fixtures/clips.js';
 import { rfc3339 } from '../http.js';
 import { failure, ok, type Router, type SignedInContext } from '../router.js';
 import { newId, type SimState } from '../state.js';
@@ -16,6 +16,7 @@ function wireShare(state: SimState, share: SimShare) {
   const { clip_id: _, ...rest } = share;
   return {
     ...rest,
+    state: shareState(share),
     clip: clip
       ? {
           id: clip.id,
@@ -31,7 +32,7 @@ function wireShare(state: SimState, share: SimShare) {
 }
 
 const shareCount = (state: SimState, clip: SimClip) =>
-  state.clips.shares.filter((s) => s.clip_id === clip.id && s.state === 'active').length;
+  state.clips.shares.filter((s) => s.clip_id === clip.id && shareState(s) === 'active').length;
 
 export function newClip(state: SimState, cameraId: string, start: number, end: number, label: string): SimClip {
   const clip: SimClip = {
@@ -120,7 +121,7 @@ export default function clips(r: Router): void {
     const clip = clipOf(ctx);
     if (!clip) return failure(404, 'clip not found');
     clip.state = 'deleted';
-    for (const s of ctx.state.clips.shares) if (s.clip_id === clip.id && s.state === 'active') s.state = 'revoked';
+    for (const s of ctx.state.clips.shares) if (s.clip_id === clip.id && shareState(s) === 'active') s.state = 'revoked';
     return ok({});
   }, 'clip.delete');
 
@@ -162,7 +163,7 @@ export default function clips(r: Router): void {
 
   r.get('/v1/clip-shares', ({ state, req }) => {
     const which = req.query.get('state') ?? 'all';
-    const shown = state.clips.shares.filter((s) => which === 'all' || s.state === which);
+    const shown = state.clips.shares.filter((s) => which === 'all' || shareState(s) === which);
     return ok(items(shown.map((s) => wireShare(state, s))));
   }, 'clip.share');
 

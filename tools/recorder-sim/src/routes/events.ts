@@ -27,6 +27,8 @@ function listed(state: SimState, user: SimUser, query: URLSearchParams): SimEven
   // One camera, or several joined with commas.
   const cameras = query.get('camera_id')?.split(',').filter(Boolean) ?? [];
   const from = query.has('from') ? Date.parse(query.get('from')!) : -Infinity;
+  // Both bounds are inclusive: a console pages back by asking again up to the
+  // last event it lists, so the others of that millisecond come in the next page.
   const to = query.has('to') && !state.eventSwitches.ignoreBefore ? Date.parse(query.get('to')!) : Infinity;
   const alerts = query.get('alerts') === 'true';
   const profileId = query.get('profile_id');
@@ -38,7 +40,7 @@ function listed(state: SimState, user: SimUser, query: URLSearchParams): SimEven
         seesCamera(user, e.camera_id) &&
         (cameras.length === 0 || cameras.includes(e.camera_id)) &&
         at >= from &&
-        at < to &&
+        at <= to &&
         (!alerts || e.severity === 'critical') &&
         recognises(e, profileId, plate)
       );
@@ -91,7 +93,8 @@ export default function events(r: Router): void {
   r.control('POST', '/__sim/events', ({ state, body }) => {
     const fields = body ?? {};
     const count = Math.max(1, Math.min(100_000, Number(fields.count ?? 1) || 1));
-    const every = Number(fields.every_ms ?? 1000) || 1000;
+    // 0 puts them all in one millisecond, as a burst of detections can be.
+    const every = Number.isFinite(Number(fields.every_ms ?? 1000)) ? Math.max(0, Number(fields.every_ms ?? 1000)) : 1000;
     const newest = Date.parse(text(fields.occurred_at, '') ?? '') || Date.now();
     const made: SimEvent[] = [];
     for (let i = 0; i < count; i++) {

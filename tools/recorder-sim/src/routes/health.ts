@@ -15,7 +15,7 @@ export default function health(r: Router): void {
       ['recorder.log', Buffer.from(`${state.started_at} INFO recorder started\n`)],
     ]),
     headers: { 'content-type': 'application/zip', 'content-disposition': 'attachment; filename="diagnostics.zip"' },
-  }));
+  }), 'recorder_config.manage');
 
   // {cameras_total?, volumes?} change one field of each answer; {health?, forecast?} replace an answer whole.
   r.control('POST', '/__sim/recorder', ({ state, body }) => {

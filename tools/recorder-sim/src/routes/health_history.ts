@@ -3,12 +3,15 @@
 import { rfc3339, type Json } from '../http.js';
 import { failure, ok, type Router } from '../router.js';
 import type { SimState } from '../state.js';
-import { writeLine } from '../fixtures/health_side.js';
+import { writeLine, type SimLogLine } from '../fixtures/health_side.js';
+import { seesCamera } from '../fixtures/users.js';
 
 // Samples per answer, about what a recorder sends for a chart's width.
 const SAMPLES = 360;
 const MIN_STEP_S = 60;
-const LEVEL_RANK: Record<string, number> = { debug: 0, trace: 0, info: 1, warn: 2, warning: 2, error: 3 };
+const LEVEL_RANK: Record<string, number> = { debug: 0, trace: 0, info: 1, warn: 2, warning: 2, error: 3, err: 3, fatal: 3, panic: 3 };
+/** A level word's rank, in any letter case; any other word (or none) ranks as info. */
+const rankOf = (level: string | null | undefined) => LEVEL_RANK[(level ?? '').toLowerCase()] ?? 1;
 const PAGE_MAX = 5_000;
 
 function span(query: URLSearchParams): { from: number; to: number } | null {
@@ -52,11 +55,11 @@ export default function healthHistory(r: Router): void {
     return ok({ step_s: stepS, host, volumes });
   });
 
-  r.get('/v1/health/cameras', ({ state, req }) => {
+  r.get('/v1/health/cameras', ({ state, req, user }) => {
     const range = span(req.query);
     if (!range) return failure(400, 'from and to must be times, from before to');
     const { times } = sampleTimes(state, range.from, range.to);
-    const cameras = state.cameras.map((c, i) => {
+    const cameras = state.cameras.filter((c) => seesCamera(user, c.id)).map((c, i) => {
       const online = c.health.rtsp_state === 'connected';
       const stopped = c.health.recording_state === 'stopped';
       const gapStart = range.to - (i + 1) * 1_800_000;
@@ -67,10 +70,10 @@ export default function healthHistory(r: Router): void {
         online_since: online ? rfc3339(range.to - (i + 2) * 3_600_000) : undefined,
         last_error: c.health.last_error || undefined,
         uptime_pct: online ? 99.2 - i : 61.5,
-        bitrate_bps: online ? 2_000_000 + i * 250_000 : 0,
+        bitrate_bps: online ? c.bitrate_bps + i * 50_000 : 0,
         frames_in_error: i * 3,
         packets_lost: i % 2 ? null : i * 12,
-        points: times.map((t) => ({ t: rfc3339(t), online, bitrate_bps: online ? Math.round(wave(t, 600_000, 1.8e6, 2.4e6)) : 0 })),
+        points: times.map((t) => ({ t: rfc3339(t), online, bitrate_bps: online ? Math.round(wave(t, 600_000, 0.9, 1.2) * c.bitrate_bps) : 0 })),
         gaps: stopped
           ? [{ start: rfc3339(gapStart), end: null, seconds: Math.round((range.to - gapStart) / 1000), reason: 'nothing is being written' }]
           : [],
@@ -86,14 +89,23 @@ export default function healthHistory(r: Router): void {
     const q = req.query;
     const after = q.has('after') ? Number(q.get('after')) : null;
     const limit = Math.min(PAGE_MAX, Math.max(1, Number(q.get('limit') ?? 1000) || 1000));
-    const rank = LEVEL_RANK[(q.get('level') ?? 'debug').toLowerCase()] ?? 1;
+    const rank = rankOf(q.get('level') ?? 'debug');
     const text = (q.get('q') ?? '').toLowerCase();
-    const matching = side.log.filter(
-      (l) => (LEVEL_RANK[l.level] ?? 1) >= rank && (!text || l.text.toLowerCase().includes(text)),
-    );
-    // Without a cursor: the latest page; with one: the lines after it, oldest first.
-    const lines = after == null ? matching.slice(-limit) : matching.filter((l) => l.seq > after).slice(0, limit);
-    const next = lines.length ? lines[lines.length - 1].seq : after ?? side.lastSeq;
+    const matches = (l: SimLogLine) => rankOf(l.level) >= rank && (!text || l.text.toLowerCase().includes(text));
+    // Without a cursor: the latest page; with one: the lines after it, oldest first. `next` is the last
+    // line looked at, matching or not, so a reader never asks again about lines the filter passed over.
+    if (after == null) {
+      const lines = side.log.filter(matches).slice(-limit);
+      return ok({ lines, next: side.lastSeq, oldest: side.log[0]?.seq ?? side.lastSeq + 1 });
+    }
+    const lines: SimLogLine[] = [];
+    let next = side.log.length === 0 ? Math.max(after, side.lastSeq) : after;
+    for (const line of side.log) {
+      if (line.seq <= after) continue;
+      if (lines.length === limit) break;
+      next = line.seq;
+      if (matches(line)) lines.push(line);
+    }
     return ok({ lines, next, oldest: side.log[0]?.seq ?? side.lastSeq + 1 });
   }, 'recorder_config.manage');
 

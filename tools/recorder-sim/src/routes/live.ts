@@ -4,6 +4,7 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { sendMissing, sleep, type Json } from '../http.js';
+import { childPids } from '../media/children.js';
 import { answerOffer, type RtcAnswer } from '../media/live-webrtc.js';
 import { livePlaylist, readVodPlaylist, type VodPlaylist } from '../media/live-playlist.js';
 import { failure, ok, type Router } from '../router.js';
@@ -46,6 +47,9 @@ function vod(kind: 'main' | 'sub'): VodPlaylist | null {
   return read;
 }
 
+/** The privacy polygons of a camera, as every picture the recorder makes blacks them out. */
+export const privacyPolygons = (cameraId: string) => masks.filter((m) => m.camera_id === cameraId).flatMap((m) => m.polygons);
+
 const mediaOf = (path: string) => (path.endsWith('_sub') ? 'sub' : 'main');
 const SEGMENT = /^(init\.mp4|seg\d{3}\.m4s)$/;
 
@@ -74,7 +78,7 @@ export default function live(r: Router): void {
     return { body: readFileSync(file), headers: { 'content-type': 'video/mp4', 'cache-control': 'no-store' } };
   });
 
-  r.post('/v1/live/webrtc', async ({ req, res, body }) => {
+  r.post('/v1/live/webrtc', async ({ req, res, body, state }) => {
     const path = typeof body?.path === 'string' ? body.path : '';
     const sdp = typeof body?.sdp === 'string' ? body.sdp : '';
     if (webrtc === 'missing') return sendMissing(res, req.method, req.path);
@@ -85,10 +89,12 @@ export default function live(r: Router): void {
       return ok({ id, sdp: 'v=0\r\n' });
     }
     if (!path || !sdp) return failure(400, 'path and sdp are needed');
+    // Sound comes with the stream of a camera that has some.
+    const camera = state.cameras.find((c) => c.name === path || `${c.name}_sub` === path);
     try {
-      const answer = await answerOffer(sdp, `${MEDIA_DIR}rtc-baseline.mp4`);
+      const answer = await answerOffer(sdp, `${MEDIA_DIR}rtc-baseline.mp4`, camera?.has_audio === true);
       sessions.set(id, answer);
-      return ok({ id, sdp: answer.sdp, sound_left_out: true });
+      return ok({ id, sdp: answer.sdp, sound_left_out: answer.soundLeftOut });
     } catch (error) {
       return failure(500, `could not answer: ${String(error)}`);
     }
@@ -112,7 +118,14 @@ export default function live(r: Router): void {
       for (let i = 1; i <= Math.min(64, b.cameras); i++) {
         const id = `cam-extra-${i}`;
         if (state.cameras.some((c) => c.id === id)) continue;
-        state.cameras.push({ ...model, id, name: `extra_${i}`, display_name: `Extra ${String(i).padStart(2, '0')}`, health: { ...model.health } });
+        state.cameras.push({
+          ...model,
+          id,
+          name: `extra_${i}`,
+          display_name: `Extra ${String(i).padStart(2, '0')}`,
+          health: { ...model.health },
+          received: { bytes: 0, at_ms: Date.now() },
+        });
       }
     }
     if (typeof b.webrtc === 'string') {
@@ -128,8 +141,8 @@ export default function live(r: Router): void {
     if (Array.isArray(b.masks)) masks = b.masks as Mask[];
     return ok({ webrtc, hls_errors: Object.fromEntries(hlsErrors), masks });
   });
-  // The WebRTC sessions ended by the console, in order.
-  r.control('GET', '/__sim/live', () => ok({ deleted, open: [...sessions.keys()] }));
+  // The WebRTC sessions ended by the console, in order, those still open, and the processes feeding them.
+  r.control('GET', '/__sim/live', () => ok({ deleted, open: [...sessions.keys()], processes: childPids() }));
 
   r.onReset(() => {
     webrtc = 'missing';

@@ -1,6 +1,7 @@
 // Notification destinations with their rules and tests, the event types
 // rules choose from, and the daily summary. A destination whose URL, address
-// or server contains "unreachable" fails its test.
+// or server contains "unreachable" fails its test with the recorder's reason;
+// one containing "refuses" fails with the status the destination answered.
 import type { Json } from '../http.js';
 import { rfc3339 } from '../http.js';
 import { EVENT_TYPES, type SimTarget } from '../fixtures/notifications.js';
@@ -16,6 +17,8 @@ function wire(target: SimTarget): Json {
 }
 
 const text = (x: unknown) => (typeof x === 'string' ? x : undefined);
+/** The host of an address, or the part after "@" of a mail address. */
+const hostOf = (where: string) => /^[a-z]+:\/\/([^/:?#]+)/i.exec(where)?.[1] ?? where.split('@').pop() ?? where;
 
 function newTarget(state: SimState, body: Json): SimTarget | string {
   const kind = text(body.kind) ?? '';
@@ -119,7 +122,10 @@ export default function notifications(r: Router): void {
     const target = find(state, params.id);
     if (!target) return failure(404, 'no such destination');
     const where = `${target.webhook_url ?? ''}${target.email_address ?? ''}${target.ntfy_server ?? ''}`;
-    return ok(where.includes('unreachable') ? { ok: false, status: 502 } : { ok: true });
+    // A place that cannot be reached gives the recorder's reason; one that turns the message away, its status.
+    if (where.includes('unreachable')) return ok({ ok: false, error: `could not connect to ${hostOf(where)}: no route to host` });
+    if (where.includes('refuses')) return ok({ ok: false, status: 502 });
+    return ok({ ok: true });
   }, 'system.settings.write');
 
   r.get('/v1/digest', ({ state }) => ok(digestAnswer(state)), 'system.settings.read');

@@ -1,6 +1,7 @@
 // Recorded footage: the footage windows a player fetches, each camera's
 // recorded ranges, and the key-frame stills the time strip shows (the
-// snapshot route of cameras.ts hands a request with `at` here). Test-only
+// snapshot route of cameras.ts hands a request with `at` here), with the
+// camera's privacy masks blacked out. Test-only
 // switches make windows or stills answer 404, an empty 200, 500 or 504, or
 // answer slowly; a log tells which windows were asked and sent whole.
 //
@@ -12,6 +13,8 @@
 //   GET  /__sim/playback/log            the windows asked, in order
 import { seesCamera } from '../fixtures/users.js';
 import { Recordings } from '../media/footage.js';
+import { maskedStill } from '../media/masked-still.js';
+import { privacyPolygons } from './live.js';
 import { failure, ok, type Reply, type Router, type SignedInContext } from '../router.js';
 
 export interface PlaybackSwitch {
@@ -88,7 +91,7 @@ export async function recordedStill({ req, res, user, params }: SignedInContext)
     ? recordings.still(params.camera, Date.parse(req.query.get('at') ?? ''), width)
     : null;
   if (!jpeg) return failure(404, 'nothing recorded at that time');
-  return { body: jpeg, headers: { 'content-type': 'image/jpeg', 'cache-control': 'no-store' } };
+  return { body: await maskedStill(jpeg, privacyPolygons(params.camera)), headers: { 'content-type': 'image/jpeg', 'cache-control': 'no-store' } };
 }
 
 export default function playback(r: Router): void {

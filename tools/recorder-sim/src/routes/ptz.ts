@@ -19,6 +19,8 @@ function ptzOf(state: SimState): Ptz {
 }
 
 const SPEEDS = [-0.5, 0, 0.5];
+/** Moving a camera (operators and administrators); anyone who sees it may read its presets. */
+const MOVE = 'camera.ptz';
 
 function withCamera(ctx: SignedInContext, act: (id: string, ptz: Ptz) => ReturnType<typeof ok>) {
   const camera = visibleCamera(ctx);
@@ -36,14 +38,14 @@ export default function ptz(r: Router): void {
       if (![pan, tilt, zoom ?? 0].every((x) => SPEEDS.includes(x as number))) return failure(400, 'pan, tilt and zoom are -0.5, 0 or 0.5');
       logged(p, id).push({ op: 'move', pan: pan as number, tilt: tilt as number, zoom: (zoom ?? 0) as number });
       return ok({ pan, tilt, zoom: zoom ?? 0 });
-    }),
+    }), MOVE,
   );
   for (const op of ['stop', 'home']) {
     r.post(`/v1/cameras/:camera/ptz/${op}`, (ctx) =>
       withCamera(ctx, (id, p) => {
         logged(p, id).push({ op });
         return ok({});
-      }),
+      }), MOVE,
     );
   }
   r.get('/v1/cameras/:camera/ptz/presets', (ctx) => withCamera(ctx, (id, p) => ok(items(p.presets[id] ?? []))));
@@ -55,14 +57,14 @@ export default function ptz(r: Router): void {
       const preset = { token: String(list.length + 1), name };
       list.push(preset);
       return ok(preset);
-    }),
+    }), MOVE,
   );
   r.post('/v1/cameras/:camera/ptz/presets/:preset/goto', (ctx) =>
     withCamera(ctx, (id, p) => {
       if (!(p.presets[id] ?? []).some((x) => x.token === ctx.params.preset)) return failure(404, 'no such preset');
       logged(p, id).push({ op: 'goto', preset: ctx.params.preset });
       return ok({});
-    }),
+    }), MOVE,
   );
   r.control('GET', '/__sim/ptz', ({ state }) => ok(ptzOf(state).log));
 }

@@ -1,5 +1,6 @@
-// Recording rules (recording policies), which rule a camera uses, and which
-// of its streams are its full and its low quality.
+// Recording rules (recording policies) and which of a camera's streams are
+// its full and its low quality (a camera's rule is set by its PATCH, in
+// camera_changes.ts).
 import { ok, failure, type Router } from '../router.js';
 import { newId } from '../state.js';
 import { paged } from './lists.js';
@@ -40,18 +41,6 @@ export default function recording(r: Router): void {
     return ok({});
   }, WRITE);
 
-  // Only the recording rule of a camera changes here.
-  r.patch('/v1/cameras/:camera', (ctx) => {
-    const camera = visibleCamera(ctx);
-    if (!camera) return failure(404, `no such camera: ${ctx.params.camera}`);
-    const id = ctx.body?.recording_policy_id;
-    if (typeof id === 'string') {
-      if (!ctx.state.storage.policies.some((p) => p.id === id)) return failure(400, `no such recording policy: ${id}`);
-      camera.recording_policy_id = id;
-    }
-    return ok({ id: camera.id, recording_policy_id: camera.recording_policy_id });
-  }, 'camera.update');
-
   r.get('/v1/cameras/:camera/streams', (ctx) => {
     const streams = ctx.state.storage.streams.get(ctx.params.camera);
     return visibleCamera(ctx) && streams ? ok(streams) : failure(404, `no such camera: ${ctx.params.camera}`);
@@ -69,5 +58,4 @@ export default function recording(r: Router): void {
     if (streams.full_stream_token && streams.full_stream_token === streams.low_stream_token) return failure(400, 'one stream cannot be both');
     return ok(streams);
   }, 'camera.update');
-
 }

@@ -5,7 +5,7 @@
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import type { SimShare } from '../fixtures/clips.js';
+import { shareState, type SimShare } from '../fixtures/clips.js';
 import { FOOTAGE_DIR } from '../media/footage.js';
 import { rfc3339 } from '../http.js';
 import { failure, ok, type Router } from '../router.js';
@@ -15,12 +15,10 @@ import type { SimState } from '../state.js';
 export const shareToken = (shareId: string): string => createHash('sha256').update(`share:${shareId}`).digest('base64url');
 
 function openShare(state: SimState, token: string): SimShare | undefined {
-  const now = Date.now();
   return state.clips.shares.find(
     (s) =>
       shareToken(s.id) === token &&
-      s.state === 'active' &&
-      (s.expires_at === null || Date.parse(s.expires_at) > now) &&
+      shareState(s) === 'active' &&
       state.clips.clips.some((c) => c.id === s.clip_id && c.state === 'ready'),
   );
 }

@@ -30,6 +30,7 @@ export default function system(r: Router): void {
     state.restarting = false;
     if (was) {
       state.started_at = rfc3339(Date.now());
+      state.boots++;
       // A new process: the health answer's id tells a console the restart happened.
       if ('id' in state.health) state.health.id = `boot-${Date.now()}`;
     }

@@ -1,7 +1,7 @@
 // The recorder's users and its audit log: listing, adding, changing and
 // removing users, each change written to the log. Tests may replace the log
 // with `/__sim/audit-log`.
-import { permissionsFor, wireUser, type SimUser } from '../fixtures/users.js';
+import { isLimited, permissionsFor, wireUser, type SimUser } from '../fixtures/users.js';
 import { rfc3339, type Json } from '../http.js';
 import { failure, ok, type Router, type SignedInContext } from '../router.js';
 import type { SimState } from '../state.js';
@@ -48,7 +48,7 @@ export default function users(r: Router): void {
   const target = ({ state, params }: SignedInContext) => state.users.find((u) => u.id === params.id);
 
   // Wall screens sign in as users of their own, which are no one's to manage here.
-  r.get('/v1/users', ({ state }) => ok(items(state.users.filter((u) => u.role !== 'screen').map(wireUser))));
+  r.get('/v1/users', ({ state }) => ok(items(state.users.filter((u) => u.role !== 'screen').map(wireUser))), 'user.read');
 
   r.post(
     '/v1/users',
@@ -126,7 +126,9 @@ export default function users(r: Router): void {
     'user.create',
   );
 
-  r.get('/v1/audit', ({ req }) => ok(paged(audit, req.query, 50)));
+  // The log names every camera's doings, so no one limited to some cameras reads it.
+  r.get('/v1/audit', ({ req, user }) =>
+    isLimited(user) ? failure(403, 'your account may not read the audit log') : ok(paged(audit, req.query, 50)), 'audit.read');
 
   // {items}: the whole log, newest first, as the next answers give it.
   r.control('POST', '/__sim/audit-log', ({ body }) => {

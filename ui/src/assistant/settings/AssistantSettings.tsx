@@ -3,11 +3,10 @@
 // way to its Activity log and to the downloads it uses.
 import { useConsoleNavigation } from '../../core/state';
 import { Button } from '../../kit';
-import { ExtensionCards } from '../../extensions/ExtensionCards';
-import { ASSISTANT_SECTION } from '../../extensions/settings';
-import { useExtensionList } from '../../extensions/useExtensionList';
-import { ACTIVITY } from '../chatTypes';
-import '../../extensions/extensions.css';
+import { ExtensionCards } from '../../common/extensions/ExtensionCards';
+import { ASSISTANT_SECTION } from '../../common/extensions/settings';
+import { useExtensionList } from '../../common/extensions/useExtensionList';
+import { ACTIVITY } from '../../core/chat/chatTypes';
 
 export const SETTINGS_POLL_MS = 30_000;
 

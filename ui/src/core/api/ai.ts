@@ -1,5 +1,6 @@
 // The assistant: its connections and voice, chat, inbox and activity, and Memory.
-import { fill, fillMember, isObject, items, p, query, type Body, type Done, type Requests } from './request';
+import { answer, bool, count, filled, id, isObject, list, listOr, num, or, record, text, type Reader } from './decode';
+import { p, query, type Body, type Requests } from './request';
 
 export type OnEvent = (value: unknown) => void;
 
@@ -205,114 +206,237 @@ export interface AIMemory {
   face: { state: string; detail?: string };
 }
 
-export const assistantApproval = (a: unknown): AssistantApproval => {
-  const out = fill<AssistantApproval>(a, {});
-  out.model = fill<AssistantApproval['model']>(out.model, { also: [], effects: [] });
-  return out;
+const aiConnection = record<AIConnection>({ id, provider: text, name: text, key_last4: text, local: bool, default_model: text });
+const aiProvider = record<AIProvider>({
+  id,
+  name: text,
+  hint: text,
+  needs_address: bool,
+  address_example: text,
+  key_optional: bool,
+});
+const aiModelChoice = record<AIModelChoice>({ id, display_name: text });
+const aiVoice = record<AIVoice>({ service: text, key_last4: text, voice_id: text, voice_name: text });
+const aiVoiceChoice = record<AIVoiceChoice>({ id, name: text, about: text });
+
+const assistantApprovalRecord = record<AssistantApproval>({
+  id,
+  state: text,
+  action: text,
+  asked_at: text,
+  expires_at: text,
+  reason: text,
+  detail: text,
+  decided_by: text,
+  total_bytes: num,
+  done_bytes: num,
+  model: filled(
+    record<AssistantApproval['model']>({
+      name: text,
+      summary: text,
+      size_bytes: num,
+      source_host: text,
+      also: listOr(text),
+      effects: listOr(text),
+    }),
+  ),
+});
+
+const assistantQuestionRecord = record<AssistantQuestion>({
+  id,
+  state: text,
+  text,
+  asked_at: text,
+  choices: listOr(text),
+  about: record<QuestionAbout>({
+    kind: text,
+    gone: bool,
+    name: text,
+    picture_ids: listOr(text),
+    profile_kind: text,
+    camera_id: text,
+    at: text,
+    id: text,
+  }),
+  answer: text,
+  answered_by: text,
+  closed_why: text,
+});
+
+export const assistantApproval = answer(assistantApprovalRecord, 'an approval');
+export const assistantQuestion = answer(assistantQuestionRecord, 'a question');
+
+const toolStep: Reader<StoredPart['tool'] | undefined> = (x) =>
+  isObject(x) && typeof x.id === 'string' && typeof x.name === 'string' ? (x as StoredPart['tool']) : undefined;
+
+const storedMessage = record<StoredMessage>({
+  turn: num,
+  role: text,
+  text,
+  pictures: list(text),
+  question_id: text,
+  parts: list(record<StoredPart>({ tool: toolStep, note: text, text })),
+  ended: text,
+  cut: bool,
+  error: text,
+});
+
+export const conversationItem = record<ConversationItem>({
+  kind: text,
+  at: text,
+  message: storedMessage,
+  question: assistantQuestionRecord,
+  approval: assistantApprovalRecord,
+});
+
+const conversationSummaryFields = {
+  id,
+  kind: text,
+  title: text,
+  state: text,
+  waiting: num,
+  last_message_at: text,
+  created_at: text,
 };
+const aiConversationSummary = record<AIConversationSummary>(conversationSummaryFields);
+const aiConversation = record<AIConversation>({ ...conversationSummaryFields, items: listOr(conversationItem) });
 
-export const assistantQuestion = (a: unknown): AssistantQuestion =>
-  fillMember<AssistantQuestion>(fill(a, { choices: [] }), 'about', { picture_ids: [] });
+const aiInbox = record<AIInbox>({ waiting: num, questions: list(assistantQuestionRecord), approvals: list(assistantApprovalRecord) });
 
-export const conversationItem = (a: unknown): ConversationItem => {
-  const out = fill<ConversationItem>(a, {});
-  if (out.question != null) out.question = assistantQuestion(out.question);
-  if (out.approval != null) out.approval = assistantApproval(out.approval);
-  return out;
-};
+const memoryPicture = record<MemoryPicture>({ id, created_at: text, face: text });
 
-export const memoryProfile = (a: unknown): MemoryProfile =>
-  fill<MemoryProfile>(a, { pictures: [], faces: 0, trust: 'confirmed', seen_count: 0, seen_days: 0 });
+export const memoryProfileRecord = record<MemoryProfile>({
+  id,
+  kind: text,
+  name: text,
+  description: text,
+  notes: text,
+  plate: text,
+  owner_id: text,
+  owner_name: text,
+  trust: or(text, 'confirmed'),
+  pictures: listOr(memoryPicture),
+  faces: count,
+  seen_count: count,
+  seen_days: count,
+  last_seen_at: text,
+  last_seen_camera_id: text,
+});
+export const memoryProfile = answer(memoryProfileRecord, 'a Memory profile');
 
-export const memoryInstruction = (a: unknown): MemoryInstruction => fill<MemoryInstruction>(a, { profile_ids: [], camera_ids: [] });
+const memoryInstructionRecord = record<MemoryInstruction>({
+  id,
+  text,
+  repeat: text,
+  profile_ids: listOr(text),
+  camera_ids: listOr(text),
+  due: bool,
+  last_done_at: text,
+  last_note: text,
+});
+export const memoryInstruction = answer(memoryInstructionRecord, 'a standing instruction');
 
-function cursorList<T>(answer: unknown): CursorList<T> {
-  return {
-    items: items<T>(answer),
-    next_before: isObject(answer) && answer.next_before != null ? String(answer.next_before) : null,
-  };
+const memoryNote = record<MemoryNote>({
+  id,
+  text,
+  camera_id: text,
+  source: text,
+  written_by: record<NonNullable<MemoryNote['written_by']>>({ kind: text, name: text, on_behalf_of: text }),
+  updated_at: text,
+});
+
+// Each list says what its profiles are, whether or not they say it themselves.
+const profilesOf = (kind: string) => listOr((x) => {
+  const profile = memoryProfileRecord(x);
+  return profile && { kind, ...profile };
+});
+
+const aiMemory = record<AIMemory>({
+  notes: listOr(memoryNote),
+  people: profilesOf('person'),
+  vehicles: profilesOf('vehicle'),
+  instructions: listOr(memoryInstructionRecord),
+  face: or(record<AIMemory['face']>({ state: or(text, 'not_installed'), detail: text }), { state: 'not_installed' }),
+});
+
+function cursorList<T>(read: Reader<T | undefined>, what: string) {
+  return answer(
+    (a): CursorList<T> => ({
+      items: listOr(read)(isObject(a) ? a.items : undefined),
+      next_before: isObject(a) && (typeof a.next_before === 'string' || num(a.next_before) !== undefined) ? String(a.next_before) : null,
+    }),
+    what,
+  );
 }
 
-const listOf = (x: unknown): unknown[] => (Array.isArray(x) ? x : []);
+const activityEntry = record<{ id: string }>({ id });
+const incidents = cursorList(activityEntry, 'incidents');
+const decisions = cursorList(activityEntry, 'notification decisions');
 
 export function aiApi({ backend, get, post, put, patch, del, list }: Requests) {
   return {
     // Connections and voice
-    aiConnections: () => list<AIConnection>('/v1/ai/connections'),
-    aiProviders: () => list<AIProvider>('/v1/ai/providers'),
-    createAIConnection: (body: Body) => post<AIConnection>('/v1/ai/connections', body),
-    patchAIConnection: (id: string, body: Body) => patch<AIConnection>(p`/v1/ai/connections/${id}`, body),
-    deleteAIConnection: (id: string) => del(p`/v1/ai/connections/${id}`),
-    aiModels: (connection: string) => list<AIModelChoice>(p`/v1/ai/connections/${connection}/models`),
-    aiVoice: async () => fill<AIVoice>(await get('/v1/ai/voice'), {}),
-    putAIVoice: (body: Body) => put<AIVoice>('/v1/ai/voice/elevenlabs', body),
+    aiConnections: () => list('/v1/ai/connections', aiConnection, 'AI connections'),
+    aiProviders: () => list('/v1/ai/providers', aiProvider, 'AI providers'),
+    createAIConnection: (body: Body) => post('/v1/ai/connections', body),
+    patchAIConnection: (connectionId: string, body: Body) => patch(p`/v1/ai/connections/${connectionId}`, body),
+    deleteAIConnection: (connectionId: string) => del(p`/v1/ai/connections/${connectionId}`),
+    aiModels: (connection: string) => list(p`/v1/ai/connections/${connection}/models`, aiModelChoice, 'AI models'),
+    // No voice set up yet may come as nothing at all: that is the built-in voice.
+    aiVoice: () => get('/v1/ai/voice', filled(aiVoice)),
+    putAIVoice: (body: Body) => put('/v1/ai/voice/elevenlabs', body, filled(aiVoice)),
     deleteAIVoice: () => del('/v1/ai/voice/elevenlabs'),
-    aiVoiceChoices: () => list<AIVoiceChoice>('/v1/ai/voice/elevenlabs/voices'),
+    aiVoiceChoices: () => list('/v1/ai/voice/elevenlabs/voices', aiVoiceChoice, 'voices'),
 
     // Chat, inbox and activity
     aiChat: (body: Body, onEvent: OnEvent, signal?: AbortSignal | null) =>
       backend.stream(
         '/v1/ai/chat',
         body,
-        (value) => onEvent(isObject(value) && value.approval != null ? { ...value, approval: assistantApproval(value.approval) } : value),
+        (value) =>
+          onEvent(isObject(value) && value.approval != null ? { ...value, approval: assistantApprovalRecord(value.approval) } : value),
         signal,
       ),
-    aiConversations: () => list<AIConversationSummary>('/v1/ai/conversations'),
-    aiConversation: async (id: string): Promise<AIConversation> => {
-      const answer = fill<AIConversation>(await get(p`/v1/ai/conversations/${id}`), {});
-      answer.items = items(answer).map(conversationItem);
-      return answer;
-    },
-    renameAIConversation: (id: string, title: string) => patch<AIConversationSummary>(p`/v1/ai/conversations/${id}`, { title }),
+    aiConversations: () => list('/v1/ai/conversations', aiConversationSummary, 'conversations'),
+    aiConversation: (id: string) => get(p`/v1/ai/conversations/${id}`, answer(aiConversation, 'a conversation')),
+    renameAIConversation: (id: string, title: string) =>
+      patch(p`/v1/ai/conversations/${id}`, { title }),
     deleteAIConversation: (id: string) => del(p`/v1/ai/conversations/${id}`),
-    stopAIConversation: (id: string) => post<Done>(p`/v1/ai/conversations/${id}/stop`),
+    stopAIConversation: (id: string) => post(p`/v1/ai/conversations/${id}/stop`),
     aiConversationPicture: (id: string, picture: string) => backend.blob(p`/v1/ai/conversations/${id}/pictures/${picture}`),
-    aiInbox: () => get<AIInbox | null>('/v1/ai/inbox'),
-    dismissAIQuestion: async (question: string) => assistantQuestion(await post(p`/v1/ai/inbox/questions/${question}/dismiss`)),
-    aiApproval: async (approval: string) => assistantApproval(await get(p`/v1/ai/approvals/${approval}`)),
-    approveAIApproval: async (approval: string) => assistantApproval(await post(p`/v1/ai/approvals/${approval}/approve`)),
-    declineAIApproval: async (approval: string) => assistantApproval(await post(p`/v1/ai/approvals/${approval}/decline`)),
-    incidents: async (filter: Record<string, unknown> = {}) =>
-      cursorList<{ id: string }>(await get('/v1/ai/incidents' + query(filter))),
-    smartDecisions: async (filter: Record<string, unknown> = {}) =>
-      cursorList<{ id: string }>(await get('/v1/ai/notification-decisions' + query(filter))),
+    // An inbox answered with nothing has nothing waiting.
+    aiInbox: () => get('/v1/ai/inbox', filled(aiInbox)),
+    dismissAIQuestion: (question: string) => post(p`/v1/ai/inbox/questions/${question}/dismiss`, undefined, assistantQuestion),
+    aiApproval: (approval: string) => get(p`/v1/ai/approvals/${approval}`, assistantApproval),
+    approveAIApproval: (approval: string) => post(p`/v1/ai/approvals/${approval}/approve`, undefined, assistantApproval),
+    declineAIApproval: (approval: string) => post(p`/v1/ai/approvals/${approval}/decline`, undefined, assistantApproval),
+    incidents: (filter: Record<string, unknown> = {}) => get('/v1/ai/incidents' + query(filter), incidents),
+    smartDecisions: (filter: Record<string, unknown> = {}) => get('/v1/ai/notification-decisions' + query(filter), decisions),
 
     // Memory
-    aiMemory: async (): Promise<AIMemory> => {
-      const a = await get('/v1/ai/memory');
-      const m = isObject(a) ? a : {};
-      return {
-        notes: listOf(m.notes) as MemoryNote[],
-        // Each list says what its profiles are, whether or not they say it themselves.
-        people: listOf(m.people).map((x) => ({ kind: 'person', ...memoryProfile(x) })),
-        vehicles: listOf(m.vehicles).map((x) => ({ kind: 'vehicle', ...memoryProfile(x) })),
-        instructions: listOf(m.instructions).map(memoryInstruction),
-        face: isObject(m.face) ? (m.face as AIMemory['face']) : { state: 'not_installed' },
-      };
-    },
-    createAINote: (body: Body) => post<MemoryNote>('/v1/ai/memory/notes', body),
-    patchAINote: (id: string, body: Body) => patch<MemoryNote>(p`/v1/ai/memory/notes/${id}`, body),
+    aiMemory: () => get('/v1/ai/memory', answer(filled(aiMemory), 'Memory')),
+    createAINote: (body: Body) => post('/v1/ai/memory/notes', body),
+    patchAINote: (id: string, body: Body) => patch(p`/v1/ai/memory/notes/${id}`, body),
     deleteAINote: (id: string) => del(p`/v1/ai/memory/notes/${id}`),
-    createAIProfile: async (body: Body) => memoryProfile(await post('/v1/ai/memory/profiles', body)),
-    patchAIProfile: async (id: string, body: Body) => memoryProfile(await patch(p`/v1/ai/memory/profiles/${id}`, body)),
-    deleteAIProfile: async (id: string) => {
-      const a = await del<unknown>(p`/v1/ai/memory/profiles/${id}`);
-      return { deleted_instructions: isObject(a) && Array.isArray(a.deleted_instructions) ? (a.deleted_instructions as string[]) : [] };
-    },
+    createAIProfile: (body: Body) => post('/v1/ai/memory/profiles', body, memoryProfile),
+    patchAIProfile: (id: string, body: Body) => patch(p`/v1/ai/memory/profiles/${id}`, body, memoryProfile),
+    deleteAIProfile: (id: string) =>
+      del(p`/v1/ai/memory/profiles/${id}`, filled(record<{ deleted_instructions: string[] }>({ deleted_instructions: listOr(text) }))),
     /** Answers the new picture; its `face` says whether the face is on file. */
-    uploadAIProfilePicture: async (id: string, file: Blob) => fill<MemoryPicture>(await backend.upload(p`/v1/ai/memory/profiles/${id}/pictures`, file), {}),
+    uploadAIProfilePicture: async (id: string, file: Blob) =>
+      filled(record<Partial<MemoryPicture>>({ id: text, created_at: text, face: text }))(
+        await backend.upload(p`/v1/ai/memory/profiles/${id}/pictures`, file),
+      ),
     /** `face` says whether the face is on file: "ok", "pending" until face recognition runs, or something else. */
     addAIProfilePictureFromEvent: (id: string, body: Body) =>
-      post<{ id?: string; face?: string }>(p`/v1/ai/memory/profiles/${id}/pictures`, body),
+      post(p`/v1/ai/memory/profiles/${id}/pictures`, body, filled(record<{ id?: string; face?: string }>({ id: text, face: text }))),
     aiProfilePicture: (picture: string, width?: number) => backend.blob(p`/v1/ai/memory/pictures/${picture}` + query({ w: width })),
     deleteAIProfilePicture: (picture: string) => del(p`/v1/ai/memory/pictures/${picture}`),
-    confirmAIProfile: async (id: string) => memoryProfile(await post(p`/v1/ai/memory/profiles/${id}/confirm`)),
-    mergeAIProfiles: async (id: string, other: string) =>
-      memoryProfile(await post(p`/v1/ai/memory/profiles/${id}/merge`, { other_id: other })),
-    moveAIProfilePicture: (picture: string, profile: string) =>
-      post<Done>(p`/v1/ai/memory/pictures/${picture}/move`, { profile_id: profile }),
-    createAIInstruction: async (body: Body) => memoryInstruction(await post('/v1/ai/memory/instructions', body)),
-    patchAIInstruction: async (id: string, body: Body) => memoryInstruction(await patch(p`/v1/ai/memory/instructions/${id}`, body)),
+    confirmAIProfile: (id: string) => post(p`/v1/ai/memory/profiles/${id}/confirm`, undefined, memoryProfile),
+    mergeAIProfiles: (id: string, other: string) => post(p`/v1/ai/memory/profiles/${id}/merge`, { other_id: other }, memoryProfile),
+    moveAIProfilePicture: (picture: string, profile: string) => post(p`/v1/ai/memory/pictures/${picture}/move`, { profile_id: profile }),
+    createAIInstruction: (body: Body) => post('/v1/ai/memory/instructions', body, memoryInstruction),
+    patchAIInstruction: (id: string, body: Body) => patch(p`/v1/ai/memory/instructions/${id}`, body, memoryInstruction),
     deleteAIInstruction: (id: string) => del(p`/v1/ai/memory/instructions/${id}`),
   };
 }

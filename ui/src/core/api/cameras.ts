@@ -1,7 +1,8 @@
 // Cameras and discovery: the camera list, each camera's health,
 // capabilities, streams, clock and firmware upkeep, zones, and the network
 // scan that finds new ones.
-import { absent, fileName, fill, fillMember, iso, items, p, query, type Body, type Done, type Progress, type Requests } from './request';
+import { answer, bool, count, dict, filled, flag, id, items, list, listOr, needed, nullable, num, oneOf, open, or, record, str, text, type Reader } from './decode';
+import { absent, fileName, iso, p, query, type Body, type Progress, type Requests } from './request';
 
 /** One camera of the recorder's list. */
 export interface CameraRecord {
@@ -199,32 +200,198 @@ export interface SnapshotOptions {
   signal?: AbortSignal | null;
 }
 
-export const zoneSet = (a: unknown): ZoneSet => fill<ZoneSet>(a, { zones: [] });
+export const cameraRecord = record<CameraRecord>({
+  id,
+  name: str,
+  display_name: nullable(text),
+  source_url: nullable(text),
+  recording_policy_id: nullable(text),
+  event_channel: nullable(text),
+  use_absolute_timestamp: bool,
+  enabled: bool,
+  runtime: nullable(record<NonNullable<CameraRecord['runtime']>>({ available: nullable(bool) })),
+});
+
+export const cameraHealth = record<CameraHealth>({
+  rtsp_state: nullable(text),
+  recording_state: nullable(text),
+  recording_cause: nullable(text),
+  last_written_at: nullable(text),
+  last_error: nullable(text),
+  clock: nullable(record<CameraClockHealth>({ warning: bool, drift_seconds: num })),
+});
+
+const size = nullable(num);
+const cameraProfile = record<CameraProfile>({ token: str, name: text, width: size, height: size, video_codec: nullable(text) });
+
+const cameraCapabilities = record<CameraCapabilities>({
+  has_ptz: bool,
+  has_audio: bool,
+  profiles: list(cameraProfile),
+  selected_profile_token: nullable(text),
+  vendor: (x) => (x === null ? null : typeof x === 'string' ? x : open(x)),
+});
+
+const cameraStreams = record<CameraStreams>({
+  streams: listOr(
+    record<CameraStream>({ token: str, name: text, width: size, height: size, video_codec: nullable(text), available: flag }),
+  ),
+  full_stream_token: nullable(text),
+  low_stream_token: nullable(text),
+});
+
+const streamAddresses = record<StreamAddresses>({
+  rtsp: or(
+    nullable(
+      record<NonNullable<StreamAddresses['rtsp']>>({
+        available: flag,
+        main: text,
+        low: text,
+        needs_credentials: flag,
+        encrypted: flag,
+        host_source: text,
+        other_hosts: listOr(text),
+      }),
+    ),
+    null,
+  ),
+});
+
+const FIRMWARE_STATES = [
+  'starting',
+  'uploading',
+  'restarting',
+  'succeeded',
+  'unchanged',
+  'failed',
+  'unknown',
+  'not_returned',
+  'interrupted',
+] as const;
+
+const firmwareJob = record<FirmwareJob>({
+  // A state this console does not know reads as the recorder not knowing how the update went.
+  state: or(oneOf(...FIRMWARE_STATES), 'unknown'),
+  sent_bytes: num,
+  file_size: num,
+  expected_back_at: text,
+  finished_at: text,
+  version_before: text,
+  version_after: text,
+  detail: text,
+});
+
+const cameraUpkeep = record<CameraUpkeep>({
+  onvif: flag,
+  clock: filled(
+    record<CameraUpkeep['clock']>({
+      mode: or(oneOf('manual', 'ntp'), 'manual'),
+      drift_seconds: num,
+      measured_at: text,
+      time_zone: text,
+      warning: flag,
+      set_ignored: flag,
+      error: text,
+      auto_sync: flag,
+      auto_sync_active: flag,
+      auto_sync_off: text,
+      ntp_supported: bool,
+      ntp_from_dhcp: flag,
+      ntp_servers: list(text),
+    }),
+  ),
+  firmware: filled(
+    record<CameraFirmware>({
+      method: str,
+      max_bytes: count,
+      device_busy: flag,
+      device_busy_camera_id: text,
+      device_busy_running: bool,
+      job: nullable(firmwareJob),
+    }),
+  ),
+});
+
+const point: Reader<[number, number] | undefined> = (x) =>
+  Array.isArray(x) && x.length === 2 && num(x[0]) !== undefined && num(x[1]) !== undefined ? [x[0] as number, x[1] as number] : undefined;
+const size2 = record<{ width: number; height: number }>({ width: count, height: count });
+
+const cameraMasking = record<NonNullable<ZoneSet['camera_masking']>>({
+  state: or(oneOf('unknown', 'checking', 'pending', 'ready', 'on_camera', 'unsupported', 'failed'), 'unknown'),
+  video_checked: bool,
+  since: text,
+  rectangle_only: bool,
+  detail: text,
+});
+
+const zoneSetRecord = record<ZoneSet>({
+  zones: listOr(
+    record<Zone>({
+      id: text,
+      kind: or(oneOf('include', 'ignore', 'privacy'), 'include'),
+      name: str,
+      points: listOr(point),
+      enabled: flag,
+    }),
+  ),
+  revision: (x) => (typeof x === 'string' ? x : num(x) ?? ''),
+  limits: record<NonNullable<ZoneSet['limits']>>({ max_zones: num, max_points: num }),
+  camera_masking: cameraMasking,
+  detection: record<NonNullable<ZoneSet['detection']>>({ coverage: text }),
+  reference: record<NonNullable<ZoneSet['reference']>>({ full: size2, low: size2, aspect_mismatch: bool }),
+});
+
+export const zoneSet = answer(zoneSetRecord, 'zones');
+
+const coverRecord = record<PrivacyCover>({
+  camera_id: str,
+  polygons: listOr(list(point)),
+  on_camera: flag,
+  privacy_revision: count,
+});
+// Covers that name no camera cover nothing; the others still must be drawn.
+const privacyCover: Reader<PrivacyCover | undefined> = (x) => {
+  const cover = coverRecord(x);
+  return cover && cover.camera_id !== '' ? cover : undefined;
+};
+
+const discoveredDevice = record<DiscoveredDevice>({
+  endpoint_reference: needed(text, 'endpoint_reference'),
+  xaddr: str,
+  manufacturer: text,
+  model: text,
+  name: text,
+  matched_camera_id: nullable(text),
+});
+
+const cameraStats = dict<number | string | null>((x) => (x === null ? null : typeof x === 'string' ? x : num(x)));
+
+const oneCamera = answer(cameraRecord, 'a camera');
+const upkeep = answer(cameraUpkeep, 'the camera’s upkeep');
+const capabilities = answer(cameraCapabilities, 'the camera’s capabilities');
+const streams = answer(cameraStreams, 'the camera’s streams');
 
 export function camerasApi({ backend, get, post, put, patch, del, list }: Requests) {
   return {
-    cameras: () => list<CameraRecord>('/v1/cameras?page=0&items_per_page=200'),
-    cameraHealth: (camera: string) => get<CameraHealth>(p`/v1/cameras/${camera}/health`),
-    cameraCapabilities: (camera: string) => get<CameraCapabilities>(p`/v1/cameras/${camera}/capabilities`),
-    probeCapabilities: (camera: string) => post<CameraCapabilities>(p`/v1/cameras/${camera}/probe`),
-    cameraStats: (camera: string) => get<CameraStats>(p`/v1/cameras/${camera}/stats`),
+    cameras: () => list('/v1/cameras?page=0&items_per_page=200', cameraRecord, 'cameras'),
+    cameraHealth: (camera: string) => get(p`/v1/cameras/${camera}/health`, answer(cameraHealth, 'the camera’s health')),
+    cameraCapabilities: (camera: string) => get(p`/v1/cameras/${camera}/capabilities`, capabilities),
+    probeCapabilities: (camera: string) => post(p`/v1/cameras/${camera}/probe`, undefined, capabilities),
+    cameraStats: (camera: string) => get(p`/v1/cameras/${camera}/stats`, answer(cameraStats, 'the camera’s figures')),
     streamAddresses: (camera: string) =>
-      absent(
-        get<unknown>(p`/v1/cameras/${camera}/stream-addresses`).then((a) => fillMember<StreamAddresses>(a, 'rtsp', { other_hosts: [] })),
-        null,
-      ),
-    createCamera: (body: Body) => post<CameraRecord>('/v1/cameras', body),
-    patchCamera: (camera: string, body: Body) => patch<CameraRecord>(p`/v1/cameras/${camera}`, body),
-    setCameraCredentials: (camera: string, body: Body) => put<Done>(p`/v1/cameras/${camera}/credentials`, body),
+      absent(get(p`/v1/cameras/${camera}/stream-addresses`, answer(streamAddresses, 'stream addresses')), null),
+    createCamera: (body: Body) => post('/v1/cameras', body, oneCamera),
+    patchCamera: (camera: string, body: Body) => patch(p`/v1/cameras/${camera}`, body),
+    setCameraCredentials: (camera: string, body: Body) => put(p`/v1/cameras/${camera}/credentials`, body),
     deleteCamera: (camera: string) => del(p`/v1/cameras/${camera}`),
-    rebootCamera: (camera: string) => post<Done>(p`/v1/cameras/${camera}/reboot`, {}),
-    cameraUpkeep: (camera: string) => absent(get<CameraUpkeep>(p`/v1/cameras/${camera}/upkeep`), null),
-    checkCameraClock: (camera: string) => post<CameraUpkeep>(p`/v1/cameras/${camera}/clock/check`, {}),
-    syncCameraClock: (camera: string, body: Body = {}) => post<CameraUpkeep>(p`/v1/cameras/${camera}/clock/sync`, body),
-    setCameraTimeServer: (camera: string, server: string) => put<CameraUpkeep>(p`/v1/cameras/${camera}/clock/ntp`, { server }),
-    patchCameraClock: (camera: string, body: Body) => patch<CameraUpkeep>(p`/v1/cameras/${camera}/clock`, body),
-    uploadCameraFirmware: (camera: string, file: Blob, onProgress?: Progress) =>
-      backend.upload(p`/v1/cameras/${camera}/firmware` + query({ filename: fileName(file) }), file, onProgress) as Promise<CameraUpkeep>,
+    rebootCamera: (camera: string) => post(p`/v1/cameras/${camera}/reboot`, {}),
+    cameraUpkeep: (camera: string) => absent(get(p`/v1/cameras/${camera}/upkeep`, upkeep), null),
+    checkCameraClock: (camera: string) => post(p`/v1/cameras/${camera}/clock/check`, {}, upkeep),
+    syncCameraClock: (camera: string, body: Body = {}) => post(p`/v1/cameras/${camera}/clock/sync`, body, upkeep),
+    setCameraTimeServer: (camera: string, server: string) => put(p`/v1/cameras/${camera}/clock/ntp`, { server }, upkeep),
+    patchCameraClock: (camera: string, body: Body) => patch(p`/v1/cameras/${camera}/clock`, body, upkeep),
+    uploadCameraFirmware: async (camera: string, file: Blob, onProgress?: Progress) =>
+      upkeep(await backend.upload(p`/v1/cameras/${camera}/firmware` + query({ filename: fileName(file) }), file, onProgress)),
     snapshot: (camera: string, atMs?: number | null, width?: number | null, options: SnapshotOptions = {}) => {
       const at = atMs != null;
       const q = query({
@@ -236,14 +403,19 @@ export function camerasApi({ backend, get, post, put, patch, del, list }: Reques
       // A still is a picture like any other: it waits behind live video and data, as the browser's own images do.
       return backend.blob(p`/v1/recorder/cameras/${camera}/snapshot` + q, options.signal, 'low');
     },
-    cameraZones: async (camera: string) => zoneSet(await get(p`/v1/cameras/${camera}/zones`)),
-    setCameraZones: async (camera: string, body: Body) => zoneSet(await put(p`/v1/cameras/${camera}/zones`, body)),
-    checkCameraMasks: (camera: string) => post<Pick<ZoneSet, 'camera_masking'>>(p`/v1/cameras/${camera}/zones/camera-sync`, {}),
-    privacyCovers: () => list<PrivacyCover>('/v1/privacy-masks'),
-    discoveryProbe: async () => items<DiscoveredDevice>(await post('/v1/discovery/probe')),
-    discoveryCached: () => list<DiscoveredDevice>('/v1/discovery/cameras'),
-    adopt: (body: Body) => post<CameraRecord>('/v1/discovery/adopt', body),
-    cameraStreams: (camera: string) => get<CameraStreams>(p`/v1/cameras/${camera}/streams`),
-    chooseStreams: (camera: string, body: Body) => put<CameraStreams>(p`/v1/cameras/${camera}/streams`, body),
+    cameraZones: (camera: string) => get(p`/v1/cameras/${camera}/zones`, zoneSet),
+    setCameraZones: (camera: string, body: Body) => put(p`/v1/cameras/${camera}/zones`, body, zoneSet),
+    checkCameraMasks: (camera: string) =>
+      post(
+        p`/v1/cameras/${camera}/zones/camera-sync`,
+        {},
+        answer(record<Pick<ZoneSet, 'camera_masking'>>({ camera_masking: cameraMasking }), 'the camera’s masking'),
+      ),
+    privacyCovers: () => list('/v1/privacy-masks', privacyCover, 'privacy covers'),
+    discoveryProbe: () => post('/v1/discovery/probe', undefined, items(discoveredDevice, 'found devices')),
+    discoveryCached: () => list('/v1/discovery/cameras', discoveredDevice, 'found devices'),
+    adopt: (body: Body) => post('/v1/discovery/adopt', body),
+    cameraStreams: (camera: string) => get(p`/v1/cameras/${camera}/streams`, streams),
+    chooseStreams: (camera: string, body: Body) => put(p`/v1/cameras/${camera}/streams`, body, streams),
   };
 }

@@ -1,7 +1,9 @@
 // Clips, clip links and time-lapses.
-import { fill, p, query, type Body, type Requests } from './request';
+import { answer, count, filled, flag, id, listOr, nullable, num, or, record, str, text } from './decode';
+import { p, query, type Body, type Requests } from './request';
 
-export type ClipState = 'requested' | 'preparing' | 'ready' | 'failed' | 'expired' | 'deleted';
+/** "requested", "preparing", "ready", "failed", "expired" or "deleted"; empty when the recorder did not say. */
+export type ClipState = string;
 
 export interface Clip {
   id: string;
@@ -43,7 +45,8 @@ export interface ClipList {
 
 export interface ClipShare {
   id: string;
-  state: 'active' | 'revoked' | 'expired';
+  /** "active", "revoked" or "expired"; empty when the recorder did not say. */
+  state: string;
   /** Null: no end date. */
   expires_at: string | null;
   created_at: string;
@@ -65,20 +68,85 @@ export interface ClipLink {
   share: { id: string; expires_at: string | null };
 }
 
+export const clipRecord = record<Clip>({
+  id,
+  kind: text,
+  label: str,
+  camera_id: str,
+  state: str,
+  stage: text,
+  progress: num,
+  kept: flag,
+  kept_by_name: text,
+  kept_at: text,
+  size_bytes: num,
+  range_started_at: str,
+  range_ended_at: str,
+  expires_at: text,
+  share_count: num,
+  failure_reason: text,
+  timelapse: record<NonNullable<Clip['timelapse']>>({
+    frames: count,
+    fps: count,
+    source: text,
+    step_seconds: num,
+    skipped_segments: num,
+    codec: text,
+  }),
+  download_url: text,
+});
+
+const clipList = record<ClipList>({ items: listOr(clipRecord), total_bytes: num, kept_bytes: num, kept_count: num });
+
+const clipShare = record<ClipShare>({
+  id,
+  state: str,
+  expires_at: or(nullable(text), null),
+  created_at: str,
+  created_by_name: text,
+  open_count: count,
+  last_opened_at: nullable(text),
+  revoked_by_name: text,
+  note: text,
+  clip: or(
+    nullable(
+      record<NonNullable<ClipShare['clip']>>({
+        id,
+        label: str,
+        state: str,
+        kind: text,
+        camera_id: str,
+        range_started_at: str,
+        range_ended_at: str,
+      }),
+    ),
+    null,
+  ),
+});
+
+const clipLink = record<ClipLink>({
+  url: str,
+  address: str,
+  address_source: text,
+  share: filled(record<ClipLink['share']>({ id: str, expires_at: or(nullable(text), null) })),
+});
+
+const oneClip = answer(clipRecord, 'a clip');
+
 export function clipsApi({ backend, get, post, patch, del, list }: Requests) {
   return {
-    createEventClip: (event: string, body: Body = {}) => post<Clip>(p`/v1/events/${event}/clip`, body),
-    clip: (id: string) => get<Clip>(p`/v1/clips/${id}`),
-    createClip: (body: Body) => post<Clip>('/v1/clips', body),
-    clips: async (filter: Record<string, unknown> = {}) =>
-      fill<ClipList>(await get('/v1/clips' + query({ ...filter, items_per_page: 500 })), { items: [] }),
-    patchClip: (id: string, body: Body) => patch<Clip>(p`/v1/clips/${id}`, body),
+    createEventClip: (event: string, body: Body = {}) => post(p`/v1/events/${event}/clip`, body, oneClip),
+    clip: (id: string) => get(p`/v1/clips/${id}`, oneClip),
+    createClip: (body: Body) => post('/v1/clips', body, oneClip),
+    clips: (filter: Record<string, unknown> = {}) =>
+      get('/v1/clips' + query({ ...filter, items_per_page: 500 }), answer(filled(clipList), 'clips')),
+    patchClip: (id: string, body: Body) => patch(p`/v1/clips/${id}`, body, oneClip),
     deleteClip: (id: string) => del(p`/v1/clips/${id}`),
     clipFile: (id: string) => backend.blob(p`/v1/clips/${id}/download`),
-    createClipShare: (id: string, body: Body) => post<ClipLink>(p`/v1/clips/${id}/shares`, body),
-    clipShares: (filter: Record<string, unknown> = {}) => list<ClipShare>('/v1/clip-shares' + query(filter)),
+    createClipShare: (id: string, body: Body) => post(p`/v1/clips/${id}/shares`, body, answer(clipLink, 'a clip link')),
+    clipShares: (filter: Record<string, unknown> = {}) => list('/v1/clip-shares' + query(filter), clipShare, 'clip links'),
     revokeClipShare: (share: string) => del(p`/v1/clip-shares/${share}`),
-    cancelClip: (id: string) => post<Clip>(p`/v1/clips/${id}/cancel`),
-    createTimelapse: (camera: string, body: Body) => post<Clip>(p`/v1/cameras/${camera}/timelapses`, body),
+    cancelClip: (id: string) => post(p`/v1/clips/${id}/cancel`, undefined, oneClip),
+    createTimelapse: (camera: string, body: Body) => post(p`/v1/cameras/${camera}/timelapses`, body, oneClip),
   };
 }

@@ -1,5 +1,6 @@
 // Extensions, the smart-home link and the model library.
-import { absent, fill, isObject, p, type Body, type Requests } from './request';
+import { answer, bool, dict, filled, flag, id, isObject, list, listOr, num, open, or, raw, record, str, text } from './decode';
+import { absent, p, type Body, type Requests } from './request';
 
 export interface PropertySchema {
   type?: string;
@@ -40,12 +41,38 @@ export interface Extension {
   status: { state: string; detail?: string; metrics?: ExtensionMetric[] };
 }
 
+const propertySchema = record<PropertySchema>({
+  type: text,
+  title: text,
+  description: text,
+  format: text,
+  enum: list(raw),
+  'x-enum-labels': list(text),
+  minimum: num,
+  maximum: num,
+  minLength: num,
+  maxLength: num,
+  'x-unit': text,
+});
+
 /** An extension with the lists and objects the recorder may leave out filled in. */
-export const extension = (a: unknown): Extension => {
-  const out = fill<Extension>(a, { settings: {}, requirements: [], status: { state: 'off' } });
-  out.status = fill<Extension['status']>(out.status, { state: 'off' });
-  return out;
-};
+export const extension = record<Extension>({
+  id,
+  name: str,
+  summary: str,
+  section: str,
+  enabled: flag,
+  settings: or(open, {}),
+  settings_schema: record<SettingsSchema>({ properties: or(dict(propertySchema), {}), 'x-order': list(text) }),
+  requirements: listOr(record<Extension['requirements'][number]>({ label: str, met: flag, detail: text })),
+  status: filled(
+    record<Extension['status']>({
+      state: or(text, 'off'),
+      detail: text,
+      metrics: list(record<ExtensionMetric>({ label: str, value: str })),
+    }),
+  ),
+});
 
 export interface MqttStatus {
   /** "connected", "connecting", "error", or another state with nothing to say. */
@@ -85,27 +112,48 @@ export interface Model {
   kind?: string;
 }
 
-export const model = (a: unknown): Model => fill<Model>(a, { used_by: [] });
+export const model = record<Model>({
+  id,
+  name: text,
+  summary: text,
+  size_bytes: num,
+  total_bytes: num,
+  done_bytes: num,
+  source: text,
+  license: text,
+  supported: bool,
+  state: text,
+  error: text,
+  used_by: listOr(text),
+  kind: text,
+});
+
+const mqttStatus = record<MqttStatus>({
+  state: text,
+  since: text,
+  detail: text,
+  password_set: bool,
+  status_topic: text,
+  cameras: listOr(record<MqttStatus['cameras'][number]>({ camera_id: text, name: text, topic: text })),
+});
+
+const mqttTest = record<MqttTestResult>({ ok: flag, error: text });
+
+const oneExtension = answer(extension, 'an extension');
 
 export function extensionsApi({ get, post, put, patch, del, list }: Requests) {
   return {
-    extensions: async () => (await list<unknown>('/v1/extensions')).map(extension),
-    patchExtension: async (id: string, body: Body) => extension(await patch(p`/v1/extensions/${id}`, body)),
+    extensions: () => list('/v1/extensions', extension, 'extensions'),
+    patchExtension: (extensionId: string, body: Body) => patch(p`/v1/extensions/${extensionId}`, body, oneExtension),
     /** Null when the recorder has no such integration (a missing endpoint, or an answer that is not a status). */
-    mqttStatus: () =>
-      absent(
-        get<unknown>('/v1/integrations/mqtt').then((a) => (isObject(a) ? fill<MqttStatus>(a, { cameras: [] }) : null)),
-        null,
-      ),
+    mqttStatus: () => absent(get('/v1/integrations/mqtt', (a) => (isObject(a) ? mqttStatus(a)! : null)), null),
     setMqttPassword: async (password: string): Promise<void> => {
       await put('/v1/integrations/mqtt/password', { password });
     },
-    testMqtt: async (): Promise<MqttTestResult> => {
-      const a = fill<MqttTestResult>(await post('/v1/integrations/mqtt/test'), {});
-      return { ok: a.ok === true, error: typeof a.error === 'string' ? a.error : undefined };
-    },
-    models: async () => (await list<unknown>('/v1/models')).map(model),
-    installModel: async (id: string) => model(await post(p`/v1/models/${id}/install`)),
-    removeModel: (id: string) => del(p`/v1/models/${id}`),
+    // A test answer of another shape says the test did not pass.
+    testMqtt: () => post('/v1/integrations/mqtt/test', undefined, filled(mqttTest)),
+    models: () => list('/v1/models', model, 'models'),
+    installModel: (modelId: string) => post(p`/v1/models/${modelId}/install`, undefined),
+    removeModel: (modelId: string) => del(p`/v1/models/${modelId}`),
   };
 }

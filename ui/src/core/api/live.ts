@@ -1,6 +1,7 @@
 // Pan-tilt-zoom, talk and the doorbell conversation of a live camera.
 import type { EventConversation } from '../wasm';
-import { isObject, p, type Done, type Requests } from './request';
+import { answer, flag, isObject, needed, record, str, text } from './decode';
+import { p, type Requests } from './request';
 
 export interface PtzPreset {
   token: string;
@@ -71,20 +72,23 @@ export function cameraConversation(answer: unknown): CameraConversation {
   };
 }
 
+const ptzPreset = record<PtzPreset>({ token: needed(text, 'token'), name: str });
+const talkInfo = record<TalkInfo>({ supported: flag, via: str, detail: text });
+
 export function liveApi({ get, post, del, list }: Requests) {
   return {
     ptzMove: (camera: string, pan: number, tilt: number, zoom = 0) =>
-      post<Done>(p`/v1/cameras/${camera}/ptz/move`, { pan, tilt, zoom }),
-    ptzStop: (camera: string) => post<Done>(p`/v1/cameras/${camera}/ptz/stop`, {}),
-    ptzHome: (camera: string) => post<Done>(p`/v1/cameras/${camera}/ptz/home`, {}),
-    ptzPresets: (camera: string) => list<PtzPreset>(p`/v1/cameras/${camera}/ptz/presets`),
-    ptzGoto: (camera: string, preset: string) => post<Done>(p`/v1/cameras/${camera}/ptz/presets/${preset}/goto`, {}),
-    ptzSavePreset: (camera: string, name: string) => post<PtzPreset>(p`/v1/cameras/${camera}/ptz/presets`, { name }),
-    talkInfo: (camera: string) => get<TalkInfo>(p`/v1/cameras/${camera}/talk`),
-    getConversation: async (camera: string) => cameraConversation(await get(p`/v1/cameras/${camera}/conversation`)),
-    startConversation: async (camera: string, opening?: string | null) => {
-      const text = opening?.trim() ?? '';
-      return cameraConversation(await post(p`/v1/cameras/${camera}/conversation`, text ? { opening: text } : {}));
+      post(p`/v1/cameras/${camera}/ptz/move`, { pan, tilt, zoom }),
+    ptzStop: (camera: string) => post(p`/v1/cameras/${camera}/ptz/stop`, {}),
+    ptzHome: (camera: string) => post(p`/v1/cameras/${camera}/ptz/home`, {}),
+    ptzPresets: (camera: string) => list(p`/v1/cameras/${camera}/ptz/presets`, ptzPreset, 'presets'),
+    ptzGoto: (camera: string, preset: string) => post(p`/v1/cameras/${camera}/ptz/presets/${preset}/goto`, {}),
+    ptzSavePreset: (camera: string, name: string) => post(p`/v1/cameras/${camera}/ptz/presets`, { name }),
+    talkInfo: (camera: string) => get(p`/v1/cameras/${camera}/talk`, answer(talkInfo, 'talk support')),
+    getConversation: (camera: string) => get(p`/v1/cameras/${camera}/conversation`, cameraConversation),
+    startConversation: (camera: string, opening?: string | null) => {
+      const words = opening?.trim() ?? '';
+      return post(p`/v1/cameras/${camera}/conversation`, words ? { opening: words } : {}, cameraConversation);
     },
     endConversation: async (camera: string): Promise<void> => {
       await del(p`/v1/cameras/${camera}/conversation`);

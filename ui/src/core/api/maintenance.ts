@@ -2,10 +2,11 @@
 // certificate, and the passwords of the settings pages and onboarding.
 import type { RecorderBackend } from '../backend';
 import { randomPassword } from '../upkeep';
-import type { RestoreSummary } from './backup';
-import { p, requests, type Body, type Done } from './request';
-import type { RecorderHealth } from './system';
-import type { Me } from './users';
+import { restoreSummary, type RestoreSummary } from './backup';
+import { answer, bool, filled, flag, open, record, str, text } from './decode';
+import { p, requests, type Body } from './request';
+import { recorderHealth } from './system';
+import { me } from './users';
 
 export interface RecorderUpdates {
   /** How the recorder was installed: "windows", "macos", "docker" or another word. */
@@ -31,33 +32,56 @@ export interface SignInDevices {
   username: string;
 }
 
+const recorderUpdates = record<RecorderUpdates>({
+  install: text,
+  current: text,
+  latest: text,
+  checked_at: text,
+  available: bool,
+  notes_url: text,
+  download_url: text,
+  sha256_url: text,
+  command: text,
+});
+
+const signInDevices = record<SignInDevices>({
+  cloud_linked: flag,
+  offline_password_can_set: flag,
+  offline_password_set: flag,
+  username: str,
+});
+
+const restoreAnswer = filled(record<{ summary?: RestoreSummary }>({ summary: restoreSummary }));
+const recorderConfig = answer(open, 'the recorder’s configuration');
+
 export function createMaintenanceApi(backend: RecorderBackend) {
   const { get, post, patch, put } = requests(backend);
 
   return {
     backup: () => backend.blob('/v1/recorder/backup'),
     // The recorder reads a restore archive by its type; a file picked without one is the zip it asked for.
-    restore: (file: Blob, onProgress?: (sentBytes: number, totalBytes: number) => void, signal?: AbortSignal | null) =>
-      backend.upload('/v1/recorder/restore', file.type ? file : new Blob([file], { type: 'application/zip' }), onProgress, signal) as Promise<{
-        summary?: RestoreSummary;
-      }>,
-    restart: () => post<Done>('/v1/recorder/restart', {}),
-    updates: () => get<RecorderUpdates>('/v1/recorder/updates'),
-    checkPath: (path: string) => post<{ ok?: boolean; message?: string }>('/v1/storage/check-path', { path }),
-    recorderConfig: () => get<RecorderConfig>('/v1/recorder/config'),
-    patchRecorderConfig: (body: Body) => patch<RecorderConfig>('/v1/recorder/config', body),
-    putTls: (certPem: string, keyPem: string) => put<Done>('/v1/system/tls', { cert_pem: certPem, key_pem: keyPem }),
-    setupPairingCode: () => post<{ code?: string }>('/v1/setup/pairing-code'),
+    restore: async (file: Blob, onProgress?: (sentBytes: number, totalBytes: number) => void, signal?: AbortSignal | null) =>
+      restoreAnswer(
+        await backend.upload('/v1/recorder/restore', file.type ? file : new Blob([file], { type: 'application/zip' }), onProgress, signal),
+      ),
+    restart: () => post('/v1/recorder/restart', {}),
+    updates: () => get('/v1/recorder/updates', answer(recorderUpdates, 'the update status')),
+    checkPath: (path: string) =>
+      post('/v1/storage/check-path', { path }, filled(record<{ ok?: boolean; message?: string }>({ ok: bool, message: text }))),
+    recorderConfig: () => get('/v1/recorder/config', recorderConfig),
+    patchRecorderConfig: (body: Body) => patch('/v1/recorder/config', body, recorderConfig),
+    putTls: (certPem: string, keyPem: string) => put('/v1/system/tls', { cert_pem: certPem, key_pem: keyPem }),
+    setupPairingCode: () => post('/v1/setup/pairing-code', undefined, filled(record<{ code?: string }>({ code: text }))),
     /** Sets the signed-in user's password without knowing the current one, through a throwaway password. */
     setOwnPassword: async (password: string): Promise<void> => {
-      const me = await get<Me | null>('/v1/auth/me');
+      const who = await get('/v1/auth/me', me);
       const temporary = randomPassword();
-      await post(p`/v1/users/${String(me?.user?.id)}/password`, { new_password: temporary });
+      await post(p`/v1/users/${String(who.user?.id)}/password`, { new_password: temporary });
       await post('/v1/recorder/local-users/me/password', { current_password: temporary, new_password: password });
     },
-    health: () => get<RecorderHealth>('/v1/health'),
-    devices: () => get<SignInDevices>('/v1/auth/devices'),
-    setOfflinePassword: (password: string) => post<Done>('/v1/auth/offline-password', { password }),
+    health: () => get('/v1/health', answer(recorderHealth, 'the recorder’s health')),
+    devices: () => get('/v1/auth/devices', answer(signInDevices, 'the sign-in devices')),
+    setOfflinePassword: (password: string) => post('/v1/auth/offline-password', { password }),
   };
 }
 

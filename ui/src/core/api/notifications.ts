@@ -1,5 +1,6 @@
 // Notification destinations with their rules, and the daily summary sent to them.
-import { fill, fillMember, p, query, type Body, type Done, type Requests } from './request';
+import { answer, bool, count, filled, flag, id, listOr, needed, nullable, num, or, record, str, text } from './decode';
+import { p, query, type Body, type Requests } from './request';
 
 export interface DestinationRules {
   editable: boolean;
@@ -14,7 +15,8 @@ export interface DestinationRules {
 
 export interface NotificationTarget {
   id: string;
-  kind: 'webhook' | 'email' | 'ntfy' | 'cloud';
+  /** "webhook", "email", "ntfy" or "cloud"; another word is sent like a webhook's. */
+  kind: string;
   name: string;
   enabled: boolean;
   webhook_url?: string;
@@ -66,26 +68,87 @@ export interface DigestPreview {
   link: string;
 }
 
-export const digestSettings = (a: unknown): DigestSettings =>
-  fill<DigestSettings>(a, { destinations: [], last_day: '', last_result: '', next_run_at: null });
+const quietHours = record<NonNullable<DestinationRules['quiet_hours']>>({ start_minute: count, end_minute: count });
 
-export const notificationTarget = (a: unknown): NotificationTarget =>
-  fillMember<NotificationTarget>(fill(a, {}), 'rules', { event_types: [], camera_ids: [], quiet_hours: null });
+const destinationRules = record<DestinationRules>({
+  editable: flag,
+  custom: flag,
+  all_event_types: flag,
+  event_types: listOr(text),
+  camera_ids: listOr(text),
+  quiet_hours: or(nullable(quietHours), null),
+});
+
+export const notificationTarget = record<NotificationTarget>({
+  id,
+  kind: str,
+  name: str,
+  enabled: flag,
+  webhook_url: text,
+  webhook_secret_set: bool,
+  email_address: text,
+  ntfy_server: text,
+  ntfy_topic: text,
+  ntfy_attach_picture: bool,
+  rules: destinationRules,
+});
+
+const destinationTest = record<DestinationTest>({ ok: bool, error: text, status: num });
+
+const LAST_RESULTS = new Set<string>(['', 'sent', 'nothing_to_report', 'missed', 'failed']);
+
+export const digestSettings = record<DigestSettings>({
+  time: str,
+  timezone: str,
+  destinations: listOr(
+    record<DigestSettings['destinations'][number]>({ target_id: needed(text, 'target_id'), name: str, kind: str, enabled: flag, pictures: flag }),
+  ),
+  ai_summary: flag,
+  ai_available: flag,
+  last_day: str,
+  last_result: (x) => (typeof x === 'string' && LAST_RESULTS.has(x) ? (x as DigestSettings['last_result']) : ''),
+  next_run_at: or(nullable(text), null),
+});
+
+const digestPreview = record<DigestPreview>({
+  site: str,
+  day: str,
+  headline: str,
+  summary: str,
+  totals: filled(record<DigestPreview['totals']>({ events: count })),
+  cameras: listOr(
+    record<DigestPreview['cameras'][number]>({ camera_id: str, name: str, events: count, alerts: count, went_offline: flag }),
+  ),
+  top: listOr(
+    record<DigestPreview['top'][number]>({
+      event_id: str,
+      title: str,
+      camera_name: str,
+      at: str,
+      picture: flag,
+      picture_url: text,
+      score: or(nullable(num), null),
+    }),
+  ),
+  link: str,
+});
+
+const digest = answer(digestSettings, 'the daily summary');
+const target = answer(notificationTarget, 'a destination');
 
 export function notificationsApi({ get, post, put, patch, del, list }: Requests) {
   return {
-    digest: async () => digestSettings(await get('/v1/digest')),
-    saveDigest: async (body: Body) => digestSettings(await put('/v1/digest', body)),
-    digestPreview: async (day?: string) =>
-      fill<DigestPreview>(await get('/v1/digest/preview' + query({ day })), { cameras: [], top: [] }),
-    sendDigestNow: (target: string) => post<Done>('/v1/digest/send', { target_id: target }),
-    notificationTargets: async () => (await list('/v1/notification-targets')).map(notificationTarget),
-    createNotificationTarget: async (body: Body) => notificationTarget(await post('/v1/notification-targets', body)),
-    patchNotificationTarget: async (id: string, body: Body) =>
-      notificationTarget(await patch(p`/v1/notification-targets/${id}`, body)),
-    putDestinationRules: async (id: string, body: Body) =>
-      notificationTarget(await put(p`/v1/notification-targets/${id}/rules`, body)),
-    deleteNotificationTarget: (id: string) => del(p`/v1/notification-targets/${id}`),
-    testNotificationTarget: (id: string) => post<DestinationTest | null>(p`/v1/notification-targets/${id}/test`),
+    digest: () => get('/v1/digest', digest),
+    saveDigest: (body: Body) => put('/v1/digest', body, digest),
+    digestPreview: (day?: string) => get('/v1/digest/preview' + query({ day }), answer(digestPreview, 'a summary preview')),
+    sendDigestNow: (targetId: string) => post('/v1/digest/send', { target_id: targetId }),
+    notificationTargets: () => list('/v1/notification-targets', notificationTarget, 'destinations'),
+    createNotificationTarget: (body: Body) => post('/v1/notification-targets', body, target),
+    patchNotificationTarget: (targetId: string, body: Body) => patch(p`/v1/notification-targets/${targetId}`, body, target),
+    putDestinationRules: (targetId: string, body: Body) => put(p`/v1/notification-targets/${targetId}/rules`, body, target),
+    deleteNotificationTarget: (targetId: string) => del(p`/v1/notification-targets/${targetId}`),
+    // No answer, or one of another shape, says nothing about the test: the screen words that itself.
+    testNotificationTarget: (targetId: string) =>
+      post(p`/v1/notification-targets/${targetId}/test`, undefined, (x) => destinationTest(x) ?? null),
   };
 }

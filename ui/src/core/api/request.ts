@@ -1,10 +1,12 @@
 // Pieces every API group is built from: the request verbs, paths with their
-// parameters encoded, queries, the "absent" answers of missing features, and
-// the small shaping rules that make sure a screen always finds its lists.
-// Answers are typed by the group that asks: the recorder's contract says
-// what each answer holds, and the shaping fills in what it may leave out.
+// parameters encoded, queries and the "absent" answers of missing features.
+// Each verb hands its answer to the group's decoder (./decode), so what a
+// screen receives is exactly the type the group declares.
 import type { RecorderBackend } from '../backend';
 import { isMissingEndpoint } from '../errors';
+import { items, type Reader } from './decode';
+
+export { isObject } from './decode';
 
 /** A request body: the caller's object, sent as JSON. */
 export type Body = Record<string, unknown>;
@@ -13,28 +15,44 @@ export type Done = unknown;
 
 export type Progress = (sentBytes: number, totalBytes: number) => void;
 
-/** The JSON request verbs of one backend, each answering the type its caller names. */
+/** Turns a whole answer into its declared type, or throws the request layer's error for an unreadable answer. */
+export type Decode<T> = (answer: unknown) => T;
+
+/** A verb with a body: with a decoder it answers the decoded type, without one an answer no screen reads. */
+export interface SendWithBody {
+  (path: string, body?: unknown): Promise<Done>;
+  <T>(path: string, body: unknown, decode: Decode<T>): Promise<T>;
+}
+
+/** The JSON request verbs of one backend; no answer reaches a screen undecoded. */
 export interface Requests {
   backend: RecorderBackend;
-  get: <T>(path: string) => Promise<T>;
-  post: <T>(path: string, body?: unknown) => Promise<T>;
-  put: <T>(path: string, body?: unknown) => Promise<T>;
-  patch: <T>(path: string, body?: unknown) => Promise<T>;
-  del: <T = Done>(path: string) => Promise<T>;
-  /** The answer's `items`. */
-  list: <T>(path: string) => Promise<T[]>;
+  get: <T>(path: string, decode: Decode<T>) => Promise<T>;
+  post: SendWithBody;
+  put: SendWithBody;
+  patch: SendWithBody;
+  del: { (path: string): Promise<Done>; <T>(path: string, decode: Decode<T>): Promise<T> };
+  /** The answer's `items`, each read by `read`. */
+  list: <T>(path: string, read: Reader<T | undefined>, what: string) => Promise<T[]>;
 }
 
 export function requests(backend: RecorderBackend): Requests {
-  const send = <T>(method: string, path: string, body?: unknown) => backend.raw(method, path, body) as Promise<T>;
+  const send = async <T>(method: string, path: string, body: unknown, decode?: Decode<T>): Promise<T> => {
+    const answer = await backend.raw(method, path, body);
+    return decode ? decode(answer) : (answer as T);
+  };
+  const withBody =
+    (method: string): SendWithBody =>
+    <T>(path: string, body?: unknown, decode?: Decode<T>) =>
+      send(method, path, body, decode);
   return {
     backend,
-    get: (path) => send('GET', path),
-    post: (path, body) => send('POST', path, body),
-    put: (path, body) => send('PUT', path, body),
-    patch: (path, body) => send('PATCH', path, body),
-    del: (path) => send('DELETE', path),
-    list: async <T>(path: string) => items<T>(await send('GET', path)),
+    get: (path, decode) => send('GET', path, undefined, decode),
+    post: withBody('POST'),
+    put: withBody('PUT'),
+    patch: withBody('PATCH'),
+    del: <T>(path: string, decode?: Decode<T>) => send('DELETE', path, undefined, decode),
+    list: (path, read, what) => send('GET', path, undefined, items(read, what)),
   };
 }
 
@@ -82,32 +100,4 @@ export async function absent<T, F>(request: Promise<T>, fallback: F): Promise<T 
     if (isMissingEndpoint(error)) return fallback;
     throw error;
   }
-}
-
-export function isObject(x: unknown): x is Record<string, unknown> {
-  return typeof x === 'object' && x !== null && !Array.isArray(x);
-}
-
-/** The answer's `items`, or an empty list. */
-export function items<T>(answer: unknown): T[] {
-  return isObject(answer) && Array.isArray(answer.items) ? (answer.items as T[]) : [];
-}
-
-/**
- * A copy of `value` with the missing or null fields of `defaults` filled in;
- * anything else becomes the defaults. The result is the type the recorder's
- * contract gives the answer, now with those fields always present.
- */
-export function fill<T>(value: unknown, defaults: Partial<Record<keyof T, unknown>>): T {
-  const out: Record<string, unknown> = isObject(value) ? { ...value } : {};
-  for (const [key, d] of Object.entries(defaults)) {
-    if (out[key] == null) out[key] = Array.isArray(d) ? [] : isObject(d) ? { ...d } : d;
-  }
-  return out as T;
-}
-
-/** `fill` on the member `key` when the answer has it as an object. */
-export function fillMember<T>(value: unknown, key: string, defaults: Record<string, unknown>): T {
-  if (!isObject(value) || !isObject(value[key])) return value as T;
-  return { ...value, [key]: fill(value[key], defaults) } as T;
 }

@@ -1,5 +1,6 @@
 // Footage search: recorded stretches that match a question.
-import { fill, isObject, items, query, type Requests } from './request';
+import { answer, count, flag, isObject, listOr, needed, num, record, str, text } from './decode';
+import { query, type Requests } from './request';
 
 export interface FootageMatch {
   segment_id: string;
@@ -27,18 +28,37 @@ export interface FootageResults {
   next_cursor?: string;
 }
 
+const footageMatch = record<FootageMatch>({
+  segment_id: needed(text, 'segment_id'),
+  camera_id: str,
+  from: str,
+  to: str,
+  open_at: text,
+  in_progress: flag,
+  objects: listOr(record<FootageMatch['objects'][number]>({ kind: str, label: str, count })),
+  events: listOr(record<FootageMatch['events'][number]>({ label: str, count })),
+  moments: listOr(record<FootageMatch['moments'][number]>({ at: str, what: str })),
+  watched: flag,
+  motion_percent: num,
+  description: text,
+  description_state: text,
+});
+
+// An empty cursor is no next page.
+const cursor = (x: unknown) => (typeof x === 'string' && x !== '' ? x : undefined);
+
+const footageResults = answer(
+  (a): FootageResults => (isObject(a) ? record<FootageResults>({ items: listOr(footageMatch), next_cursor: cursor })(a)! : { items: [] }),
+  'footage search results',
+);
+
 export function searchApi({ get }: Requests) {
   return {
     footageSearch: async (params: FootageSearchParams): Promise<FootageResults> => {
       const { kind, ...rest } = params;
       let q = query(rest);
       for (const k of kind ?? []) q += `${q ? '&' : '?'}kind=${encodeURIComponent(String(k))}`;
-      const answer = await get('/v1/footage/search' + q);
-      const out: FootageResults = {
-        items: items(answer).map((item) => fill<FootageMatch>(item, { objects: [], events: [], moments: [] })),
-      };
-      if (isObject(answer) && answer.next_cursor) out.next_cursor = answer.next_cursor as string;
-      return out;
+      return get('/v1/footage/search' + q, footageResults);
     },
   };
 }

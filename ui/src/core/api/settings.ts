@@ -1,5 +1,6 @@
 // The recorder's settings and the signed-in user's preferences.
-import { isObject, type Body, type Done, type Requests } from './request';
+import { answer, dict, isObject, open, text } from './decode';
+import type { Body, Requests } from './request';
 
 /**
  * The recorder's settings: a store of texts by key, which grows with the
@@ -19,14 +20,22 @@ export interface RecorderSettings {
 /** The user's own preferences, kept by the recorder for the console; each screen names its keys. */
 export type Prefs = Record<string, unknown>;
 
-export const systemSettings = (a: unknown): RecorderSettings =>
-  (isObject(a) && isObject(a.settings) ? a.settings : isObject(a) ? a : {}) as RecorderSettings;
+// Settings are texts by contract; a value of another kind is not a setting the console can show.
+const settingTexts = dict(text);
+
+export const systemSettings = answer(
+  (a): RecorderSettings | undefined => settingTexts(isObject(a) && isObject(a.settings) ? a.settings : a),
+  'the recorder’s settings',
+);
+
+/** The preferences, or none yet (null); each screen reads its own keys. */
+const prefs = answer((a): Prefs | undefined => (a === null ? {} : open(a)), 'your preferences');
 
 export function settingsApi({ get, patch, put }: Requests) {
   return {
-    settings: async () => systemSettings(await get('/v1/system/settings')),
-    patchSettings: async (body: Body) => systemSettings(await patch('/v1/system/settings', body)),
-    prefs: async () => (await get<Prefs | null>('/v1/me/prefs')) ?? {},
-    putPrefs: (body: Body) => put<Done>('/v1/me/prefs', body),
+    settings: () => get('/v1/system/settings', systemSettings),
+    patchSettings: (body: Body) => patch('/v1/system/settings', body, systemSettings),
+    prefs: () => get('/v1/me/prefs', prefs),
+    putPrefs: (body: Body) => put('/v1/me/prefs', body),
   };
 }

@@ -6,7 +6,7 @@ import { useConsoleAccess, type CameraView } from '../../core/state';
 import { formatBitrate } from '../../core/wasm';
 import { KeyValueList, statusText, type KeyValueRow } from '../../kit';
 import { talkSupportText, useTalkInfo } from '../talk/talkSupport';
-import { cameraPageLink } from '../../devices/drawerRules';
+import { cameraPageLink } from '../../core/cameraDrawerRules';
 import { nextBitrate, type StatsSample } from './focusRules';
 
 // The recorder's counters are asked this often.

@@ -5,9 +5,9 @@ import { useRef, useState } from 'preact/hooks';
 import { ArrowLeft, Camera, ChevronLeft, ChevronRight, FolderPlus, History, Maximize, MoreHorizontal, PanelRight } from 'lucide-preact';
 import { useConsoleAccess, useConsoleNavigation, type CameraView } from '../../core/state';
 import { Button, DropdownMenu, IconButton, SidePanel, StatusBadge, StatusDot, statusText, useErrorToast, useToast, type MenuItem } from '../../kit';
-import { usePrivacyCovers } from '../covers/PrivacyCoverLayer';
+import { usePrivacyCovers } from '../../common/live/covers/PrivacyCoverLayer';
 import { toggleFullScreen } from '../fullScreen';
-import { LiveTile } from '../LiveTile';
+import { LiveTile } from '../../common/live/LiveTile';
 import { CameraDetails } from './CameraDetails';
 import { swipeStep } from './focusRules';
 import { PtzPad } from '../ptz/PtzPad';
@@ -99,7 +99,10 @@ export function CameraFocus({ cam, phone, onBack, onStep, autoTalk, onAutoTalkUs
             All cameras
           </Button>
           <span class="live-bar-title">
-            {cam.name} <StatusDot status={cam.status} /> {statusText(cam.status)}
+            <span class="focus-name" title={cam.name}>
+              {cam.name}
+            </span>
+            <StatusDot status={cam.status} /> {statusText(cam.status)}
           </span>
           <DropdownMenu items={more} trigger={(props) => <IconButton icon={MoreHorizontal} label="More" {...props} />} />
         </div>
@@ -133,7 +136,15 @@ export function CameraFocus({ cam, phone, onBack, onStep, autoTalk, onAutoTalkUs
           All cameras
         </Button>
         <span class="live-bar-title">
-          {cam.name} <StatusBadge status={cam.status} /> {detail && <span class="muted focus-detail">{detail}</span>}
+          <span class="focus-name" title={cam.name}>
+            {cam.name}
+          </span>
+          <StatusBadge status={cam.status} />
+          {detail && (
+            <span class="muted focus-detail" title={detail}>
+              {detail}
+            </span>
+          )}
         </span>
         <span class="live-bar-tools">
           {speak}

@@ -1,8 +1,8 @@
 // Saves the frame on screen at the picture's own size, with the camera's
 // privacy covers painted in, as a JPEG download.
 import { saveBlob } from '../../core/files';
-import type { PrivacyCover } from '../covers/store';
-import { paintPrivacyCovers } from '../covers/geometry';
+import type { PrivacyCover } from '../../common/live/covers/store';
+import { paintPrivacyCovers } from '../../common/live/covers/geometry';
 import { stillName } from './focusRules';
 
 export const NO_PICTURE = 'There is no picture to save yet';

@@ -5,12 +5,12 @@ import { Maximize } from 'lucide-preact';
 import { useConsoleAccount, useConsoleCameras } from '../../core/state';
 import { Button, EmptyState, Spinner } from '../../kit';
 import { isTypingTarget } from '../../kit/keys';
-import { LiveGrid } from '../LiveGrid';
-import { LiveTile } from '../LiveTile';
+import { LiveGrid } from '../../common/live/LiveGrid';
+import { LiveTile } from '../../common/live/LiveTile';
 import { toggleFullScreen } from '../fullScreen';
 import '../live.css';
-import { useMonitorChannel, useTour } from './hooks';
-import { readWallHash, wallHash, type MonitorContent, type WallAddress } from './monitorProtocol';
+import { useMonitorChannel, useTour } from '../../common/live/views/hooks';
+import { readWallHash, wallHash, type MonitorContent, type WallAddress } from '../../common/live/views/monitorProtocol';
 
 export function MonitorWall() {
   const { cameras, camerasLoaded } = useConsoleCameras();

@@ -1,6 +1,6 @@
 // The name field of a view or a tour, held to its length as people count characters.
 import { LimitedText } from '../../kit';
-import { NAME_MAX } from './model';
+import { NAME_MAX } from '../../common/live/views/model';
 
 export interface NameInputProps {
   id: string;

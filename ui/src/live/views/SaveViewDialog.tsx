@@ -1,7 +1,7 @@
 // Keeps the cameras on screen, in their order, as a named view.
 import { useState } from 'preact/hooks';
 import { Button, ErrorNotice, Field, Modal, useToast } from '../../kit';
-import { count, sameName, type SavedView } from './model';
+import { count, sameName, type SavedView } from '../../common/live/views/model';
 import { NameInput } from './NameInput';
 
 export interface SaveViewDialogProps {

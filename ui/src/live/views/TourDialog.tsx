@@ -2,7 +2,7 @@
 import { useState } from 'preact/hooks';
 import { ArrowDown, ArrowUp, Plus, X } from 'lucide-preact';
 import { Button, ErrorNotice, Field, IconButton, Modal, Notice, Segmented, useToast } from '../../kit';
-import { DWELL_DEFAULT_S, DWELL_MAX_S, DWELL_MIN_S, type CameraTour, type SavedView, type TourMode } from './model';
+import { DWELL_DEFAULT_S, DWELL_MAX_S, DWELL_MIN_S, type CameraTour, type SavedView, type TourMode } from '../../common/live/views/model';
 import { NameInput } from './NameInput';
 
 export interface TourDialogProps {

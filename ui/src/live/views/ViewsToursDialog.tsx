@@ -1,10 +1,10 @@
 // The user's saved views and tours: rename, edit and delete them.
 import { useState } from 'preact/hooks';
 import { Button, ConfirmDialog, EmptyState, Field, Modal, Tabs, useErrorToast, useEscapeKey, useToast } from '../../kit';
-import { count, toursUsing, type CameraTour, type SavedView } from './model';
+import { count, toursUsing, type CameraTour, type SavedView } from '../../common/live/views/model';
 import { NameInput } from './NameInput';
 import { TourDialog } from './TourDialog';
-import type { Views } from './hooks';
+import type { Views } from '../../common/live/views/hooks';
 
 export type ViewsToursTab = 'views' | 'tours';
 

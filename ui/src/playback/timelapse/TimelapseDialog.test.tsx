@@ -6,7 +6,7 @@
 import { act, cleanup, fireEvent, screen } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { json, loadCore } from '../../core/testing';
-import { renderWithConsole } from '../../storage/testConsole';
+import { renderWithConsole } from '../../common/testing/renderWithConsole';
 import { TimelapseDialog } from './TimelapseDialog';
 import { toLocalField } from './timelapseRules';
 
