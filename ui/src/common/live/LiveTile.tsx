@@ -1,6 +1,7 @@
 // One camera's live picture as the grids show it: zoomable video with its
 // privacy covers, or a note for a camera that is offline.
 import { memo } from 'preact/compat';
+import { useEffect, useState } from 'preact/hooks';
 import { CameraOff } from 'lucide-preact';
 import { useConsoleAccess, type CameraView } from '../../core/state';
 import { PrivacyCoverLayer } from './covers/PrivacyCoverLayer';
@@ -49,8 +50,25 @@ function sameTile(a: LiveTileProps, b: LiveTileProps): boolean {
 
 export const LiveTile = memo(LiveTilePicture, sameTile);
 
+/** A camera that has not said in this long whether it has a low-resolution stream is shown from its full one. */
+export const STREAMS_WAIT_MS = 3_000;
+
+/** `waiting`, until it has lasted `ms`: a recorder that never answers holds no picture back for good. */
+function useWaitAtMost(waiting: boolean, ms: number): boolean {
+  const [over, setOver] = useState(false);
+  useEffect(() => {
+    if (!waiting) return;
+    const timer = setTimeout(() => setOver(true), ms);
+    return () => clearTimeout(timer);
+  }, [waiting, ms]);
+  return waiting && !over;
+}
+
 function LiveTilePicture({ cam, small = false, cover = false, muted, videoRef, inert }: LiveTileProps) {
   const { backend } = useConsoleAccess();
+  // A small picture starts once it knows whether the camera has a low-resolution stream, rather than
+  // start the full one and then start again.
+  const hold = useWaitAtMost(small && !!cam.streamsPending, STREAMS_WAIT_MS);
   if (cam.status === 'offline') {
     return (
       <div class="tile-note">
@@ -61,9 +79,6 @@ function LiveTilePicture({ cam, small = false, cover = false, muted, videoRef, i
     );
   }
   const path = tilePath(cam, small);
-  // A small picture starts once it knows whether the camera has a low-resolution stream, rather than
-  // start the full one and then start again.
-  const hold = small && !!cam.streamsPending;
   return (
     <ZoomStage inert={inert}>
       <LiveVideo backend={backend} url={backend.liveUrl(path)} path={path} cover={cover} muted={muted} videoRef={videoRef} hold={hold} />
