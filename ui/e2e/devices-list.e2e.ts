@@ -18,8 +18,9 @@ test('cameras are filtered, searched and shown as a grid', async ({ page, sim, s
 
   await page.getByRole('group', { name: 'View' }).getByRole('button', { name: 'Grid' }).click();
   await expect(page.locator('.devices-tile')).toHaveCount(6);
-  const [prefs] = (await sim.requests('/v1/me/prefs')).filter((r) => r.method === 'PUT');
-  expect(prefs.json).toMatchObject({ 'devices.view': 'grid' });
+  // The choice is written once the stored preferences were read, which may come after the grid shows.
+  const written = async () => (await sim.requests('/v1/me/prefs')).filter((r) => r.method === 'PUT').map((r) => r.json);
+  await expect.poll(written).toEqual([expect.objectContaining({ 'devices.view': 'grid' })]);
 });
 
 test('a failed read of the list is shown with Try again', async ({ page, sim, signIn }) => {
