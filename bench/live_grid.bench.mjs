@@ -17,7 +17,7 @@ const ROUNDS = Number(option('rounds', 2));
 const SECONDS = Number(option('seconds', 60));
 const TILES = 16;
 // The build of the library the console carries.
-const HLS_SCRIPT = join(root, 'node_modules/hls.js/dist/hls.min.js');
+const HLS_SCRIPT = join(root, 'node_modules/hls.js/dist/hls.light.min.js');
 const VIEWPORT = { width: 1600, height: 900 };
 
 const sim = await startSimulator();

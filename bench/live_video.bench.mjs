@@ -21,9 +21,9 @@ import { consoleDir, firstFrames, interleaved, launch, load, median, option, pri
 const ROUNDS = Number(option('rounds', 10));
 const TRACE = process.argv.includes('--trace');
 // The bare pages that have the library from the start load this build of it, the one the console carries.
-const HLS_SCRIPT = join(root, 'node_modules/hls.js/dist/hls.min.js');
+const HLS_SCRIPT = join(root, 'node_modules/hls.js/dist/hls.light.min.js');
 // The console's own chunk of the library, for the bare page that fetches it once its offer is refused.
-const HLS_CHUNK = `/assets/${readdirSync(join(consoleDir, 'assets')).find((name) => /^hls-.*\.js$/.test(name))}`;
+const HLS_CHUNK = `/assets/${readdirSync(join(consoleDir, 'assets')).find((name) => /^hls[.-].*\.js$/.test(name))}`;
 
 if (!privateNetwork) {
   console.log('Not in a private network namespace: WebRTC gathers no candidates here, so only plain hls.js and the bytes run (see the header).');

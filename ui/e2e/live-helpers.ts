@@ -56,7 +56,7 @@ export function libraryFetches(page: Page): string[] {
   page.on('request', (request) => {
     const path = new URL(request.url()).pathname;
     if (path === '/v1/live/webrtc' && request.method() === 'POST') offered = true;
-    if (/\/assets\/hls-[^/]*\.js$/.test(path)) seen.push(offered ? 'after the offer' : 'before the offer');
+    if (/\/assets\/hls[.-][^/]*\.js$/.test(path)) seen.push(offered ? 'after the offer' : 'before the offer');
   });
   return seen;
 }

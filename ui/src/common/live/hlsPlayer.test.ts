@@ -17,10 +17,10 @@ class FakeHls {
     this.record.destroyed = true;
   }
 }
-vi.mock('hls.js', () => ({ default: FakeHls }));
+vi.mock('hls.js/light', () => ({ default: FakeHls }));
 
 const { hlsLibrarySupported, playWithLibrary } = await import('./hlsPlayer');
-const { default: RealHls } = await vi.importActual<typeof import('hls.js')>('hls.js');
+const { default: RealHls } = await vi.importActual<{ default: typeof import('hls.js').default }>('hls.js/light');
 
 const settle = async () => {
   for (let i = 0; i < 20; i++) await Promise.resolve();
@@ -69,7 +69,7 @@ describe('playing through the library', () => {
 
   it('counts a library that cannot be fetched as a fatal error, and fetches it again for the next picture', async () => {
     vi.resetModules();
-    vi.doMock('hls.js', () => {
+    vi.doMock('hls.js/light', () => {
       throw new Error('offline');
     });
     const fresh = await import('./hlsPlayer');
@@ -78,7 +78,7 @@ describe('playing through the library', () => {
     await vi.waitFor(() => expect(onFatal).toHaveBeenCalledTimes(1));
     expect(made).toHaveLength(0);
 
-    vi.doMock('hls.js', () => ({ default: FakeHls }));
+    vi.doMock('hls.js/light', () => ({ default: FakeHls }));
     fresh.playWithLibrary('/hls/a/index.m3u8', video(), { onFatal });
     await vi.waitFor(() => expect(made.map((p) => p.url)).toEqual(['/hls/a/index.m3u8']));
     expect(onFatal).toHaveBeenCalledTimes(1);

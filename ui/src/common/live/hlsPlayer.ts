@@ -2,6 +2,8 @@
 // where the browser has them, else the browser's own HLS playback. The
 // library is most of the live section's weight, so it is fetched only when a
 // picture first takes this road: WebRTC and native pictures never load it.
+// Its light build is enough: live pictures use no subtitles, alternate audio,
+// encrypted media or content steering, which is what that build leaves out.
 import type Hls from 'hls.js';
 import { checkedAddress } from '../../core/address';
 
@@ -25,7 +27,7 @@ let library: Promise<HlsLibrary> | null = null;
 
 /** The library, fetched once for the page; a failed fetch is tried again by the next caller. */
 export function loadHlsLibrary(): Promise<HlsLibrary> {
-  library ??= import('hls.js').then(
+  library ??= import('hls.js/light').then(
     (module) => module.default,
     (error: unknown) => {
       library = null;
