@@ -4,7 +4,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { checkedAddress } from '../core/address';
 import type { RecorderBackend } from '../core/backend';
 import { errorSentence } from '../core/errors';
-import { setupApi } from '../core/api';
+import { setupApi } from '../core/api/auth';
 import { Button } from '../kit/Button';
 import { Notice } from '../kit/Notice';
 import { BrandMark } from '../kit/BrandMark';

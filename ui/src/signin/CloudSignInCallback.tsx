@@ -3,7 +3,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
 import { errorMessage, errorStatus } from '../core/errors';
-import { setupApi } from '../core/api';
+import { setupApi } from '../core/api/auth';
 import type { ConsoleSession } from '../core/wasm';
 import { Button } from '../kit/Button';
 import { Notice } from '../kit/Notice';
