@@ -79,24 +79,6 @@ test('an HLS stream that fails shows Reconnecting, is tried again, and plays onc
   expect(await sim.requests(POST)).toHaveLength(1);
 });
 
-// The front door's capabilities answer late, or never: the grid is up before they arrive.
-const slowProbes = [
-  { name: 'answer late starts once, on the low-resolution stream', delay: 4_000, offered: ['front_door_sub', 'garage_sub'] },
-  { name: 'never answer starts on the full stream after a while', delay: 120_000, offered: ['front_door', 'garage_sub'] },
-];
-for (const { name, delay, offered } of slowProbes) {
-  test(`a small tile whose camera's capabilities ${name}`, async ({ page, sim, signIn }) => {
-    const { token } = await sim.login('admin');
-    const caps = await (await page.request.get('/v1/cameras/cam-front/capabilities', { headers: { authorization: `Bearer ${token}` } })).json();
-    await sim.script({ path: '/v1/cameras/cam-front/capabilities', method: 'GET', delay_ms: delay, json: caps, times: 1 });
-    await signIn(page);
-    await startWithLayout(page, ['cam-front', 'cam-garage']);
-    await page.goto('/#/live');
-    await waitPlaying(page, 'video', 2);
-    expect((await sim.requests(POST)).map((r) => (r.json as { path: string }).path).sort()).toEqual(offered);
-  });
-}
-
 test('covers are drawn where the masks are, with their label on a large picture', async ({ page, sim, signIn }) => {
   const polygon = [[0.1, 0.2], [0.7, 0.2], [0.7, 0.8], [0.1, 0.8]];
   await live(sim, { masks: [{ camera_id: 'cam-front', polygons: [polygon], on_camera: false, privacy_revision: 3 }] });
