@@ -4,7 +4,10 @@
 // compiles and starts the same core module (each served the same way), so a
 // busy machine shows in all and the ratio of the medians holds.
 //
-//   node bench/console_start.bench.mjs [another-ui-dist ...]   (after ./test.sh or a build)
+//   node bench/console_start.bench.mjs [--trace] [another-ui-dist ...]   (after ./test.sh or a build)
+//
+// --trace prints, for each start of the first console, when its files and the set-up check were asked and
+// answered and when the heading entered the document, in ms from the navigation's start.
 //
 // Further built consoles (an older build, say) are measured in the same rounds.
 import { spawn } from 'node:child_process';
@@ -19,6 +22,8 @@ const require = createRequire(join(root, 'ui', 'package.json'));
 const { chromium } = require('playwright-core');
 const { build } = require('vite');
 const ROUNDS = 20;
+const TRACE = process.argv.includes('--trace');
+const others = process.argv.slice(2).filter((a) => a !== '--trace');
 
 function sizes() {
   const dir = join(root, 'ui-dist', 'assets');
@@ -69,7 +74,7 @@ const hello = await helloPage(HELLO);
 const helloAfterCore = await helloPage(HELLO_AFTER_CORE);
 const pages = [
   ['console', join(root, 'ui-dist')],
-  ...process.argv.slice(2).map((dir) => [dir, resolve(dir)]),
+  ...others.map((dir) => [dir, resolve(dir)]),
   ['Preact page', join(hello, 'dist')],
   ['Preact page compiling the core module first', join(helloAfterCore, 'dist')],
 ];
@@ -90,6 +95,19 @@ function headingWatch() {
     window.signInHeadingAt = performance.now();
   }).observe(document, { childList: true, subtree: true });
 }
+/** When each file of the start and the set-up check were asked and in, then the heading. */
+function startSteps(page) {
+  return page.evaluate(() => {
+    const steps = [];
+    for (const e of performance.getEntriesByType('resource')) {
+      const name = new URL(e.name).pathname.split('/').pop().replace(/-[\w-]{8}\./, '.');
+      steps.push([`${name} asked`, e.startTime], [`${name} in`, e.responseEnd]);
+    }
+    const [nav] = performance.getEntriesByType('navigation');
+    steps.push(['page in', nav.responseEnd], ['heading', window.signInHeadingAt]);
+    return steps.sort((a, b) => a[1] - b[1]).map(([k, t]) => `${k} ${t.toFixed(0)}`).join(', ');
+  });
+}
 const times = pages.map(() => []);
 const inPage = pages.map(() => []);
 try {
@@ -103,6 +121,7 @@ try {
       await page.getByRole('heading', { name: 'Sign in' }).waitFor();
       times[i].push(performance.now() - start);
       inPage[i].push(await page.waitForFunction(() => window.signInHeadingAt).then((at) => at.jsonValue()));
+      if (TRACE && i === 0) console.log(`  ${await startSteps(page)}`);
       await context.close();
     }
   }

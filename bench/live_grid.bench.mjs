@@ -7,9 +7,10 @@
 // to the last tile's first frame, then over 60 s the CPU seconds of all the
 // browser's processes, their resident memory at the end, and the frames shown
 // and dropped.
-//   unshare -n sh -c 'ip link set lo up; exec node bench/live_grid.bench.mjs [--rounds 2] [--seconds 60]'
+//   unshare -n sh -c 'ip link set lo up; exec node bench/live_grid.bench.mjs [--rounds 2] [--seconds 60] [--trace]'
 // (as root, after ./test.sh or scripts/setup.sh; --console <dir> serves another built console). Outside a private network
-// namespace only the HLS cases without offers run.
+// namespace only the HLS cases without offers run. --trace prints, for each grid, when its tiles' requests
+// were asked and answered, in ms from the first video element (the earliest and latest of each kind).
 import { join } from 'node:path';
 import { firstFrames, interleaved, launch, load, median, option, privateNetwork, root, signedIn, startSimulator, usage, videoProbe } from './live_common.mjs';
 
@@ -19,6 +20,48 @@ const TILES = 16;
 // The build of the library the console carries.
 const HLS_SCRIPT = join(root, 'node_modules/hls.js/dist/hls.light.min.js');
 const VIEWPORT = { width: 1600, height: 900 };
+const TRACE = process.argv.includes('--trace');
+
+// Notes, for --trace, each peer connection's steps up to its offer.
+function peerProbe() {
+  const peers = (window.__peers = []);
+  const Peer = window.RTCPeerConnection;
+  window.RTCPeerConnection = function (...args) {
+    const at = { made: performance.now() };
+    peers.push(at);
+    const pc = new Peer(...args);
+    pc.addEventListener('icegatheringstatechange', () => pc.iceGatheringState === 'complete' && (at.gathered = performance.now()));
+    const offer = pc.createOffer.bind(pc);
+    pc.createOffer = (...a) => offer(...a).then((o) => ((at.offer = performance.now()), o));
+    const local = pc.setLocalDescription.bind(pc);
+    pc.setLocalDescription = (...a) => local(...a).then((r) => ((at.local = performance.now()), r));
+    return pc;
+  };
+  window.RTCPeerConnection.prototype = Peer.prototype;
+}
+
+/** The earliest and latest ask and answer of each kind of request the tiles wait for. */
+function requestSpans(page) {
+  return page.evaluate(() => {
+    const made = Math.min(...window.__videos.map((v) => v.made));
+    const kinds = [['offers', /\/v1\/live\/webrtc$/], ['capabilities', /\/capabilities$/], ['health', /\/v1\/cameras\/[^/]+\/health/],
+      ['playlists', /\.m3u8$/], ['first segments', /\.m4s$/]];
+    const entries = performance.getEntriesByType('resource');
+    const out = [];
+    const span = (xs) => (xs.length ? `${Math.min(...xs).toFixed(0)}–${Math.max(...xs).toFixed(0)}` : 'none');
+    for (const step of ['made', 'offer', 'local', 'gathered'])
+      if (window.__peers.length) out.push(`peers ${step} ${span(window.__peers.filter((p) => p[step]).map((p) => p[step] - made))}`);
+    for (const [name, test] of kinds) {
+      const list = entries.filter((e) => test.test(new URL(e.name).pathname));
+      if (!list.length) continue;
+      const at = (xs) => `${Math.min(...xs).toFixed(0)}–${Math.max(...xs).toFixed(0)}`;
+      out.push(`${list.length} ${name} asked ${at(list.map((e) => e.startTime - made))}, in ${at(list.map((e) => e.responseEnd - made))}`);
+    }
+    const frames = window.__videos.map((v) => v.frame - made);
+    out.push(`first frames ${Math.min(...frames).toFixed(0)}–${Math.max(...frames).toFixed(0)}`);
+    return out.join('; ');
+  });
+}
 
 const sim = await startSimulator();
 const { base, control } = sim;
@@ -105,6 +148,7 @@ async function grid(kind, road) {
   try {
     const context = await browser.newContext({ ignoreHTTPSErrors: true, viewport: VIEWPORT, permissions: ['camera', 'microphone'] });
     await context.addInitScript(videoProbe);
+    if (TRACE) await context.addInitScript(peerProbe);
     const page = await context.newPage();
     if (kind === 'console') {
       await context.addInitScript(([stored, layout]) => {
@@ -118,6 +162,7 @@ async function grid(kind, road) {
       await page.evaluate(bareGrid, [session.token, paths, road]);
     }
     const { made, frame } = await firstFrames(page, TILES, 120_000);
+    if (TRACE) console.log(`  ${kind}, ${road}: ${await requestSpans(page)}`);
     const before = usage();
     const q0 = await quality(page);
     await new Promise((done) => setTimeout(done, SECONDS * 1000));
@@ -146,6 +191,10 @@ if (privateNetwork) {
   );
 }
 
+// --only <words> keeps the cases whose names hold them (for a quick look or a trace; the ratios need every case).
+const only = option('only', null);
+if (only) cases.splice(0, cases.length, ...cases.filter(([name]) => name.includes(only)));
+
 try {
   const results = await interleaved(cases, ROUNDS);
   console.log(`${TILES} tiles, ${SECONDS} s each, ${ROUNDS} rounds, medians`);
@@ -165,8 +214,8 @@ try {
     return `all playing ${(x.allPlay / y.allPlay).toFixed(2)}×, CPU ${(x.cpu / y.cpu).toFixed(2)}×, resident ${(x.rss / y.rss).toFixed(2)}×, ` +
       `dropped ${x.dropped.toFixed(2)} against ${y.dropped.toFixed(2)} a second`;
   };
-  console.log(`console HLS against bare hls.js: ${ratio('console, HLS (offers refused)', 'bare page, hls.js')}`);
-  if (privateNetwork) {
+  if (!only) console.log(`console HLS against bare hls.js: ${ratio('console, HLS (offers refused)', 'bare page, hls.js')}`);
+  if (privateNetwork && !only) {
     console.log(`console HLS against the same steps: ${ratio('console, HLS (offers refused)', 'bare page, offers refused then hls.js')}`);
     console.log(`console WebRTC against the bare page: ${ratio('console, WebRTC', 'bare page, WebRTC')}`);
   }

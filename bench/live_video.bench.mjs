@@ -254,7 +254,8 @@ async function bytesToFirstFrame(mode) {
     Object.entries(kinds).map(([k, n]) => `${k} ${n.toLocaleString('en-US')}`).join(', ') + ')';
 }
 
-// --only <words> keeps the cases whose names hold them (for a quick look; the ratios need every case).
+// --only <words> keeps the cases whose names hold them (for a quick look; the ratios need every case);
+// --only bytes measures the bytes alone (of an older build, say).
 const only = option('only', null);
 if (only) cases.splice(0, cases.length, ...cases.filter(([name]) => name.includes(only)));
 
@@ -273,9 +274,10 @@ try {
     console.log(`ratios: HLS ${(hls / of('bare page: an offer refused, then hls.js fetched')).toFixed(2)}× the same steps with the library fetched, ` +
       `${(hls / of('bare page: an offer refused, then hls.js (in the page already)')).toFixed(2)}× with it in the page already, ` +
       `${(hls / of('plain hls.js')).toFixed(2)}× plain hls.js; WebRTC ${(of('console tile over WebRTC') / of('bare page: RTCPeerConnection')).toFixed(2)}× the bare page`);
-    console.log(`bytes to the first frame, signed in on Live, one camera over WebRTC: ${await bytesToFirstFrame('real')}`);
   }
-  if (!only) console.log(`bytes to the first frame, signed in on Live, one camera over HLS (offer refused): ${await bytesToFirstFrame('missing')}`);
+  const bytes = !only || only === 'bytes';
+  if (privateNetwork && bytes) console.log(`bytes to the first frame, signed in on Live, one camera over WebRTC: ${await bytesToFirstFrame('real')}`);
+  if (bytes) console.log(`bytes to the first frame, signed in on Live, one camera over HLS (offer refused): ${await bytesToFirstFrame('missing')}`);
   console.log(`load average at the end ${load()}`);
 } finally {
   await browser.close();
