@@ -113,8 +113,8 @@ test('a whole-recorder backup is restored and the recorder restarts with it', as
   await page.getByRole('dialog', { name: 'Restore from this backup?' }).getByRole('button', { name: 'Check and restore' }).click();
   await expect(card).toContainText('(version 1.2.0, 3 cameras, 1 user) is ready.');
   await card.getByRole('button', { name: 'Restart now' }).click();
-  await page.clock.runFor(1_500);
-  await expect.poll(async () => (await sim.requests('/v1/health')).length).toBeGreaterThan(1);
+  // The recorder comes back only from a restart it was asked for: the request must have arrived first.
+  await expect.poll(async () => (await sim.requests('/v1/recorder/restart')).filter((r) => r.method === 'POST').length).toBe(1);
   await sim.advance('restart');
   // The page asks again 1.5 s after each answer; the clock moves on until the answer after the restart has come.
   await expect

@@ -61,7 +61,7 @@ const POLL_MS = 30_000;
 // made is the recorder's own work, which the page keeps asking about; a picture stays covered whole
 // until its privacy masks are known, and the masks are asked again every few seconds until then.
 const SPINNER =
-  '.spinner:not(video + .stage-note .spinner):not(.kiosk-cell-note .spinner):not(.rt-note .spinner):not(.clip-status .spinner):not(.covers-unknown .spinner)';
+  '.spinner:not(video + .live-video-note .spinner):not(.kiosk-cell-note .spinner):not(.rt-note .spinner):not(.clip-status .spinner):not(.covers-unknown .spinner)';
 const LOADING_TEXT = /^Loading cameras$/;
 // What a word looked up on a plain object ("constructor", "toString") shows instead of a label.
 const FUNCTION_TEXT = /\[native code\]|function [A-Za-z]*\(\)/;

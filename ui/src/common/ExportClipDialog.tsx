@@ -81,7 +81,7 @@ export function ExportClipDialog({ source, onClose }: { source: ClipSource; onCl
     run(async () => {
       let id: string;
       if (source.kind === 'event') {
-        const answer = (await api.createEventClip(source.eventId)) as unknown as { clip: Clip; download_url?: string };
+        const answer = await api.createEventClip(source.eventId);
         setEventDownload(answer.download_url ?? null);
         id = answer.clip.id;
       } else {

@@ -95,6 +95,8 @@ const GROUPS: [group: string, rows: Row[]][] = [
   ['search, clips and the assistant', [
     ['footage without its lists, with an empty cursor', (a) => a.api.footageSearch({}), { items: [{ segment_id: 's', objects: null }], next_cursor: '' }, { items: [expect.objectContaining({ segment_id: 's', objects: [], events: [], moments: [], in_progress: false })] }],
     ['clips answered with nothing', (a) => a.api.clips(), EMPTY, { items: [] }],
+    ["an event's clip comes inside its answer, beside its address", (a) => a.api.createEventClip('e'), { clip: { id: 'k', state: 'preparing' }, download_url: '/d' }, { clip: expect.objectContaining({ id: 'k', state: 'preparing' }), download_url: '/d' }],
+    ["an event's clip answered bare", (a) => a.api.createEventClip('e'), { id: 'k' }, UNREADABLE],
     ['Memory of another shape', (a) => a.api.aiMemory(), 'memory', { notes: [], people: [], vehicles: [], instructions: [], face: { state: 'not_installed' } }],
     ['an inbox answered with nothing', (a) => a.api.aiInbox(), EMPTY, {}],
     ['an approval without its model', (a) => a.api.aiApproval('x'), { id: 'x', model: 'm' }, { id: 'x', model: { also: [], effects: [] } }],

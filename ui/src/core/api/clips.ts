@@ -1,5 +1,5 @@
 // Clips, clip links and time-lapses.
-import { answer, count, filled, flag, id, listOr, nullable, num, or, record, str, text } from './decode';
+import { answer, count, filled, flag, id, listOr, needed, nullable, num, or, record, str, text } from './decode';
 import { p, query, type Body, type Requests } from './request';
 
 /** "requested", "preparing", "ready", "failed", "expired" or "deleted"; empty when the recorder did not say. */
@@ -57,6 +57,12 @@ export interface ClipShare {
   note?: string;
   /** Null when the recorder no longer has the clip. */
   clip: Pick<Clip, 'id' | 'label' | 'state' | 'kind' | 'camera_id' | 'range_started_at' | 'range_ended_at'> | null;
+}
+
+/** The answer of making an event's clip: the clip, and where the recorder offers it when it has its own address. */
+export interface EventClip {
+  clip: Clip;
+  download_url?: string;
 }
 
 /** The answer of making a link. */
@@ -132,10 +138,11 @@ const clipLink = record<ClipLink>({
 });
 
 const oneClip = answer(clipRecord, 'a clip');
+const eventClip = answer(record<EventClip>({ clip: needed(clipRecord, 'clip'), download_url: text }), "an event's clip");
 
 export function clipsApi({ backend, get, post, patch, del, list }: Requests) {
   return {
-    createEventClip: (event: string, body: Body = {}) => post(p`/v1/events/${event}/clip`, body, oneClip),
+    createEventClip: (event: string, body: Body = {}) => post(p`/v1/events/${event}/clip`, body, eventClip),
     clip: (id: string) => get(p`/v1/clips/${id}`, oneClip),
     createClip: (body: Body) => post('/v1/clips', body, oneClip),
     clips: (filter: Record<string, unknown> = {}) =>
