@@ -452,9 +452,9 @@ CORE_EXPORT(transport_on_media_time) void core_export_transport_on_media_time(st
 }
 
 CORE_EXPORT(transport_on_end_of_footage)
-void core_export_transport_on_end_of_footage(std::int32_t h, double ms, double now) {
+void core_export_transport_on_end_of_footage(std::int32_t h, double ms, double next, double now) {
     Use use(g_transports, h);
-    if (use) use->on_end_of_footage(core::saturating_ms(ms), core::saturating_ms(now));
+    if (use) use->on_end_of_footage(core::saturating_ms(ms), core::saturating_ms(next), core::saturating_ms(now));
 }
 
 CORE_EXPORT(transport_tick) void core_export_transport_tick(std::int32_t h, double now) {

@@ -23,7 +23,8 @@ constexpr std::int64_t kNearRepeatStepMs = 100;       // step past a short windo
 constexpr double kStallGrowth = 0.5;                  // less growth than this between short windows: the end
 constexpr double kFootageEndMargin = 0.5;             // buffered this close to the end: nothing left to fetch
 constexpr double kEndRangeMargin = 1.0;               // a range ending this close to the footage end ends it
-constexpr double kEndPlayheadMargin = 0.25;           // the playhead this close to the end has reached it
+constexpr double kEndPlayheadMargin = 0.25;           // the playhead this close to the end has reached it, per unit
+                                                      // of speed above 1: a fast element stalls short of its buffered end
 constexpr double kKeptBehind = 45;                    // seconds of played footage kept for stepping back
 constexpr double kLargestJump = 30;                   // longer holes are left to the transport
 constexpr double kSilentJump = 1.5;                   // shorter jumps are not worth telling the user
@@ -127,10 +128,13 @@ std::string commands_json(const Commands& commands) {
                 w.key("state");
                 w.string(c.state);
                 break;
+            case Kind::Hold: w.string("hold"); break;
             case Kind::EndOfFootage:
                 w.string("end_of_footage");
                 w.key("at_ms");
                 w.signed_number(c.ms);
+                w.key("next_ms");
+                w.signed_number(c.next_ms);
                 break;
             case Kind::Skip:
                 w.string("skip");
@@ -170,6 +174,26 @@ std::int64_t Planner::footage_ms(double seconds) const {
 
 double Planner::position_ms(double seconds) const { return static_cast<double>(footage_ms(seconds)); }
 
+double Planner::playhead(const MediaSnapshot& snap) const { return pending_.value_or(snap.current_time); }
+
+double Planner::reach(const Ranges& ranges, const std::pair<double, double>& range) const {
+    double end = range.second;
+    if (!known_until_) return end;
+    for (const auto& r : ranges) {
+        if (r.first <= range.first) continue;
+        // Beyond the fetched span a hole may just be footage not asked for yet.
+        if (r.first > *known_until_) break;
+        end = std::max(end, r.second);
+    }
+    return end;
+}
+
+void Planner::footage_ends(double at, std::int64_t next_ms) {
+    if (at > footage_end_) return;
+    footage_end_ = at;
+    footage_next_ = next_ms;
+}
+
 void Planner::fetch(Commands& out, std::int64_t start) {
     PlannerCommand c = command(PlannerCommand::Kind::Fetch);
     c.id = next_id_;
@@ -208,16 +232,20 @@ Commands Planner::seek(std::int64_t p, const MediaSnapshot& snap) {
     }
     in_flight_.reset();
     if (had_fetch || snap.appending) out.push_back(command(PlannerCommand::Kind::AbortFetch));
-    PlannerCommand move = command(PlannerCommand::Kind::SetCurrentTime);
-    move.seconds = target;
-    out.push_back(move);
+    // The playhead moves once the target's window is in (the pending step):
+    // until then the old footage must not play on, and a move now would be a
+    // second seek for the element to carry out.
+    out.push_back(command(PlannerCommand::Kind::Hold));
     PlannerCommand state = command(PlannerCommand::Kind::State);
     state.state = "loading";
     out.push_back(state);
     retry_.reset();
     stall_guard_.reset();
+    landing_ = false;
+    hopping_ = false;
     pending_ = target;
     footage_end_ = kInfinity;
+    known_until_.reset();
     fetch(out, p);
     return out;
 }
@@ -228,13 +256,15 @@ Commands Planner::on_window(std::uint32_t id, std::string_view outcome, const Me
     if (retired_ || !in_flight_ || in_flight_->id != id) return out;
     const std::int64_t start = in_flight_->start;
     in_flight_.reset();
+    const std::int64_t window_end = saturating_add(start, static_cast<std::int64_t>(kWindowSeconds) * 1000);
     if (outcome == "data") {
+        known_until_ = std::max(known_until_.value_or(-kInfinity), media_seconds(window_end));
         PlannerCommand c = command(PlannerCommand::Kind::Append);
         c.id = id;
         c.seconds = media_seconds(start);
         out.push_back(c);
     } else if (outcome == "empty") {
-        footage_end_ = std::min(footage_end_, media_seconds(start));
+        footage_ends(media_seconds(start), window_end);
         end_check(out, snap, true);
     } else {
         retry_ = Retry{saturating_add(now, kRetryDelayMs), pending_.value_or(snap.current_time)};
@@ -245,9 +275,10 @@ Commands Planner::on_window(std::uint32_t id, std::string_view outcome, const Me
     return out;
 }
 
-Commands Planner::on_appended(const MediaSnapshot& snap) {
+Commands Planner::on_appended(const MediaSnapshot& appended) {
     Commands out;
     if (retired_) return out;
+    MediaSnapshot snap = appended;
     pending_step(out, snap);
     const double keep_from = snap.current_time - kKeptBehind;
     if (!snap.buffered.empty() && keep_from > 0 && snap.buffered.front().first < keep_from && !snap.appending) {
@@ -260,15 +291,16 @@ Commands Planner::on_appended(const MediaSnapshot& snap) {
     return out;
 }
 
-Commands Planner::tick(const MediaSnapshot& snap, std::int64_t now) {
+Commands Planner::tick(const MediaSnapshot& ticked, std::int64_t now) {
     Commands out;
     if (retired_) return out;
     if (retry_) {
         if (retry_->at > now) return out;
         const double resume = retry_->resume;
         retry_.reset();
-        return seek(footage_ms(resume), snap);
+        return seek(footage_ms(resume), ticked);
     }
+    MediaSnapshot snap = ticked;
     pending_step(out, snap);
     fetch_ahead(out, snap);
     gap_hop(out, snap);
@@ -276,9 +308,16 @@ Commands Planner::tick(const MediaSnapshot& snap, std::int64_t now) {
     return out;
 }
 
-Commands Planner::on_waiting(const MediaSnapshot& snap) {
+Commands Planner::on_waiting(const MediaSnapshot& stalled) {
     Commands out;
     if (retired_) return out;
+    // Stalled at a hole in the recording with footage after it: on at once,
+    // so a short hole shows no stop.
+    MediaSnapshot snap = stalled;
+    gap_hop(out, snap);
+    if (!out.empty()) return out;
+    // The element waits while it carries out a hop onto footage it holds: no stop to tell of.
+    if (hopping_ && holding(snap.buffered, snap.current_time)) return out;
     PlannerCommand state = command(PlannerCommand::Kind::State);
     state.state = in_flight_ || snap.appending ? "loading" : "buffering";
     out.push_back(state);
@@ -289,6 +328,8 @@ Commands Planner::on_waiting(const MediaSnapshot& snap) {
 
 Commands Planner::on_playing() {
     if (retired_) return {};
+    landing_ = false;
+    hopping_ = false;
     PlannerCommand state = command(PlannerCommand::Kind::State);
     state.state = "playing";
     return {state};
@@ -296,61 +337,69 @@ Commands Planner::on_playing() {
 
 void Planner::end_check(Commands& out, const MediaSnapshot& snap, bool force) {
     if (ended_) return;
-    const double t = snap.current_time;
+    const double t = playhead(snap);
     const double fe = footage_end_;
+    const double rate = std::isnan(snap.playback_rate) ? 1 : snap.playback_rate;
+    const double margin = kEndPlayheadMargin * std::max(rate, 1.0);
     std::optional<double> end;
     if (const auto* r = near(snap.buffered, t)) {
-        if (std::isfinite(fe) && r->second >= fe - kEndRangeMargin && t >= r->second - kEndPlayheadMargin)
-            end = r->second;
+        if (std::isfinite(fe) && r->second >= fe - kEndRangeMargin && t >= r->second - margin) end = r->second;
     } else if (std::isfinite(fe)) {
-        if (force || t >= fe - kEndPlayheadMargin) end = std::min(std::max(t, 0.0), fe);
+        if (force || t >= fe - margin) end = std::min(std::max(t, 0.0), fe);
     } else if (force) {
         end = std::max(t, 0.0);
     }
     if (!end || !std::isfinite(*end)) return;
     PlannerCommand c = command(PlannerCommand::Kind::EndOfFootage);
     c.ms = footage_ms(*end);
+    c.next_ms = std::isfinite(fe) ? std::max(footage_next_, c.ms) : c.ms;
     out.push_back(c);
     ended_ = true;
 }
 
-void Planner::pending_step(Commands& out, const MediaSnapshot& snap) {
+void Planner::pending_step(Commands& out, MediaSnapshot& snap) {
     if (!pending_) return;
     const double g = *pending_;
     if (const auto* r = holding(snap.buffered, g)) {
         pending_.reset();
+        landing_ = true;
         PlannerCommand c = command(PlannerCommand::Kind::SetCurrentTime);
         c.seconds = std::max(g, r->first);
         out.push_back(c);
+        snap.current_time = c.seconds;
         return;
     }
     if (in_flight_ || retry_ || snap.appending) return;
     const auto* next = first_starting_after(snap.buffered, g);
     if (next && next->first - g <= kLargestJump) {
         pending_.reset();
-        jump(out, next->first, g);
+        landing_ = true;
+        jump(out, snap, next->first, g);
     }
 }
 
 void Planner::fetch_ahead(Commands& out, const MediaSnapshot& snap) {
-    if (in_flight_ || retry_ || snap.appending) return;
-    const double t = snap.current_time;
+    if (in_flight_ || retry_ || snap.appending || landing_) return;
+    const double t = playhead(snap);
     const auto* r = near(snap.buffered, t);
     if (!r) return;
-    if (footage_end_ - kFootageEndMargin <= r->second) return;
+    // A window with a hole inside came back whole: go on after the window,
+    // not at the hole, which would look like footage that stopped.
+    const double end = reach(snap.buffered, *r);
+    if (footage_end_ - kFootageEndMargin <= end) return;
     const double rate = std::isnan(snap.playback_rate) ? 1 : snap.playback_rate;
-    if (r->second - t >= kLookaheadSeconds * std::max(rate, 1.0)) return;
-    const std::int64_t n = footage_ms(r->second);
+    if (end - t >= kLookaheadSeconds * std::max(rate, 1.0)) return;
+    const std::int64_t n = footage_ms(end);
     std::int64_t start = 0;
     if (last_fetch_start_ && saturating_sub(*last_fetch_start_, kNearRepeatBeforeMs) <= n &&
         n < saturating_add(*last_fetch_start_, kNearRepeatAfterMs)) {
-        if (stall_guard_ && r->second - *stall_guard_ < kStallGrowth) {
+        if (stall_guard_ && end - *stall_guard_ < kStallGrowth) {
             // Two short windows in a row and the buffer hardly grew: the footage ends here.
-            footage_end_ = std::min(footage_end_, r->second);
+            footage_ends(end, saturating_add(*last_fetch_start_, static_cast<std::int64_t>(kWindowSeconds) * 1000));
             end_check(out, snap, false);
             return;
         }
-        stall_guard_ = r->second;
+        stall_guard_ = end;
         start = saturating_add(n, kNearRepeatStepMs);
     } else {
         start = saturating_sub(n, kOverlapMs);
@@ -358,8 +407,8 @@ void Planner::fetch_ahead(Commands& out, const MediaSnapshot& snap) {
     fetch(out, start);
 }
 
-void Planner::gap_hop(Commands& out, const MediaSnapshot& snap) {
-    if (in_flight_ || retry_ || snap.appending || pending_) return;
+void Planner::gap_hop(Commands& out, MediaSnapshot& snap) {
+    if (retry_ || pending_) return;
     const double t = snap.current_time;
     const std::pair<double, double>* in = nullptr;
     for (const auto& r : snap.buffered)
@@ -370,13 +419,20 @@ void Planner::gap_hop(Commands& out, const MediaSnapshot& snap) {
     if (in && in->second - t > kRangeEndNear) return;
     const double reference = in ? in->second - kAtTolerance : t;
     const auto* next = first_starting_after(snap.buffered, reference);
-    if (next && next->first - t <= kLargestJump) jump(out, next->first, t);
+    if (!next || next->first - t > kLargestJump) return;
+    // A hole inside a fetched window is one in the recording, which nothing
+    // on its way can fill; any other hole waits for what is being fetched.
+    const bool recorded_hole = known_until_ && next->first <= *known_until_;
+    if (!recorded_hole && (in_flight_ || snap.appending)) return;
+    jump(out, snap, next->first, t);
 }
 
-void Planner::jump(Commands& out, double to, double from) {
+void Planner::jump(Commands& out, MediaSnapshot& snap, double to, double from) {
     PlannerCommand c = command(PlannerCommand::Kind::SetCurrentTime);
     c.seconds = to + kJumpPastStart;
     out.push_back(c);
+    snap.current_time = c.seconds;
+    hopping_ = true;
     if (to - from > kSilentJump) {
         PlannerCommand skip = command(PlannerCommand::Kind::Skip);
         skip.ms = footage_ms(to);

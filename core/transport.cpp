@@ -88,17 +88,33 @@ void Transport::on_media_time(std::int64_t media_ms, std::int64_t now) {
     position_ = std::min(media_ms, now);
 }
 
-void Transport::on_end_of_footage(std::int64_t end_ms, std::int64_t now) {
-    if (!playing_) return;
-    std::optional<std::int64_t> next;
-    if (saturating_sub(now, end_ms) >= kEndNearNowMs && coverage_)
-        next = coverage_->next_start_after(saturating_add(end_ms, kEndSearchAfterMs));
-    if (next) {
+void Transport::land_after(std::int64_t t, std::int64_t now) {
+    if (const auto next = coverage_ ? coverage_->next_start_after(t) : std::nullopt) {
         land(clamp(saturating_add(*next, kLandAfterStartMs), now));
     } else {
         land(now);
         playing_ = true;
     }
+}
+
+void Transport::on_end_of_footage(std::int64_t end_ms, std::int64_t next_ms, std::int64_t now) {
+    if (!playing_) return;
+    if (saturating_sub(now, end_ms) < kEndNearNowMs) {
+        land(now);
+        playing_ = true;
+        return;
+    }
+    const auto recorded = [&](std::int64_t t) { return !coverage_ || coverage_->is_recorded(t, now); };
+    // Footage that stops where the recorder says it recorded (or before it
+    // has said what it recorded) is a missing window: go on with the window
+    // after it, not at the next range, which may lie far on since holes of
+    // 2 s or less are merged away.
+    if (next_ms > end_ms && recorded(end_ms)) {
+        if (recorded(next_ms)) land(clamp(next_ms, now));
+        else land_after(next_ms, now);
+        return;
+    }
+    land_after(saturating_add(end_ms, kEndSearchAfterMs), now);
 }
 
 void Transport::tick(std::int64_t now) {
@@ -109,7 +125,9 @@ void Transport::tick(std::int64_t now) {
         position_ = now;
         return;
     }
-    const bool video_drives = media_ == MediaState::Loading || media_ == MediaState::Playing ||
+    // A failed video holds the clock too: it is retried from where it failed,
+    // and a clock run on meanwhile would show footage that never played.
+    const bool video_drives = media_ != MediaState::None ||
                               (last_report_ != 0 && saturating_sub(now, last_report_) < kDrivingReportMs);
     if (!video_drives) {
         const std::int64_t wall = std::min(std::max<std::int64_t>(saturating_sub(now, prev), 0), kLongestStepMs);
@@ -126,12 +144,7 @@ void Transport::tick(std::int64_t now) {
     }
     if (!gap_since_) gap_since_ = now;
     if (saturating_sub(now, *gap_since_) < kGapConfirmMs) return;
-    if (const auto next = coverage_->next_start_after(position_)) {
-        land(clamp(saturating_add(*next, kLandAfterStartMs), now));
-    } else {
-        land(now);
-        playing_ = true;
-    }
+    land_after(position_, now);
 }
 
 TransportView Transport::view(std::int64_t now) const {

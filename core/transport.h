@@ -52,7 +52,9 @@ public:
     void seek(std::int64_t ms, std::int64_t now);
     void go_live(std::int64_t now);
     void on_media_time(std::int64_t media_ms, std::int64_t now);
-    void on_end_of_footage(std::int64_t end_ms, std::int64_t now);
+    // The driver's footage ended at `end_ms`; `next_ms` is the start of the
+    // window after the one that ended it, where footage may go on.
+    void on_end_of_footage(std::int64_t end_ms, std::int64_t next_ms, std::int64_t now);
     void tick(std::int64_t now);
     TransportView view(std::int64_t now) const;
 
@@ -60,6 +62,8 @@ private:
     std::int64_t clamp(std::int64_t ms, std::int64_t now) const;
     // Moves to `ms` as a jump: earlier video reports and gap timing no longer count.
     void land(std::int64_t ms);
+    // Lands at the start of the first range after `t` (a little inside it), or goes live.
+    void land_after(std::int64_t t, std::int64_t now);
 
     std::int64_t position_;
     bool playing_ = true;

@@ -135,18 +135,61 @@ TEST(Transport, EndOfFootageLandsInTheNextRangeOrGoesLive) {
     const std::int64_t later = kNow - 10000;
     Transport t(kNow - 30000, kNow);
     t.set_coverage(Timeline({{kNow - 60000, kNow - 20000}, {later, kNow - 5000}}));
-    t.on_end_of_footage(kNow - 20000, kNow);
+    t.on_end_of_footage(kNow - 20000, kNow - 5000, kNow);
     EXPECT_EQ(t.view(kNow).position_ms, later + 250);
 
     Transport near(kNow - 30000, kNow);
     near.set_coverage(Timeline({{kNow - 60000, kNow - 10000}, {kNow - 8000, kNow - 5000}}));
-    near.on_end_of_footage(kNow - 10000, kNow);
+    near.on_end_of_footage(kNow - 10000, kNow + 5000, kNow);
     EXPECT_TRUE(near.view(kNow).live);
 
     Transport paused(kNow - 30000, kNow);
     paused.set_playing(false, kNow);
-    paused.on_end_of_footage(kNow - 20000, kNow);
+    paused.on_end_of_footage(kNow - 20000, kNow - 5000, kNow);
     EXPECT_EQ(paused.view(kNow).position_ms, kNow - 30000);
+}
+
+TEST(Transport, FootageEndingInsideRecordedTimeGoesOnWithTheNextWindow) {
+    // One range from 20 min ago to 5 min ago, with holes of 1 s merged away,
+    // and another from 2 min ago.
+    const std::int64_t a = kNow - 1200000, b = kNow - 300000, c = kNow - 120000;
+    struct Case {
+        std::int64_t end;
+        std::int64_t next;
+        std::int64_t lands;
+    };
+    const Case cases[] = {
+        {a + 100000, a + 114000, a + 114000},  // a missing window costs at most its own length
+        {a + 300000, a + 315100, a + 315100},  // a hole the coverage merged: on after the window
+        {b - 5000, b + 10000, c + 250},        // the next window lies after the range: the next range
+        {b, b + 15000, c + 250},               // footage ended with its range: the next range
+        {a + 100000, a + 100000, c + 250},     // nothing known after the end
+    };
+    for (const auto& k : cases) {
+        Transport t(a + 90000, kNow);
+        t.set_coverage(Timeline({{a, b}, {c, kNow - 60000}}));
+        t.on_end_of_footage(k.end, k.next, kNow);
+        EXPECT_EQ(t.view(kNow).position_ms, k.lands) << (k.end - a) << " " << (k.next - a);
+    }
+    // Before the coverage is known, an end far from now is taken for a missing window too.
+    Transport unknown(a + 90000, kNow);
+    unknown.on_end_of_footage(a + 100000, a + 115000, kNow);
+    EXPECT_EQ(unknown.view(kNow).position_ms, a + 115000);
+    unknown.on_end_of_footage(a + 120000, a + 120000, kNow);
+    EXPECT_TRUE(unknown.view(kNow).live);
+}
+
+TEST(Transport, AFailedVideoHoldsTheClock) {
+    Transport t(kNow - 600000, kNow);
+    t.set_media_state("failed");
+    t.tick(kNow + 200);
+    t.tick(kNow + 3200);
+    const auto v = t.view(kNow + 3200);
+    EXPECT_EQ(v.position_ms, kNow - 600000);
+    EXPECT_FALSE(v.buffering);
+    t.set_media_state("none");
+    t.tick(kNow + 3400);
+    EXPECT_EQ(t.view(kNow + 3400).position_ms, kNow - 600000 + 200);
 }
 
 TEST(Transport, LiveFollowsNowWhilePlaying) {

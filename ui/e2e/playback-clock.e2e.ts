@@ -1,9 +1,23 @@
 // Several seconds to minutes of real playback on the shared clock: holes in
-// the recording crossed or skipped, two cameras that take turns, and 16×
-// for a minute, at a small and at a main stream's bit rate.
+// the recording crossed or skipped, with one camera and with two in step,
+// two cameras that take turns, fast-forward into the recording still going
+// on, and 16× for a minute, at a small and at a main stream's bit rate.
+// What the frames show is read from the footage's own second code.
 import type { Page } from '@playwright/test';
 import { expect, test } from './support/test';
-import { buildHarness, footage, media, openScene, probe, reach, view } from './fixtures/playback-harness';
+import { framesSeen, misplaced, secondOf, secondsApart, secondsInOrder, shownNow } from './fixtures/frame-code';
+import {
+  buildHarness,
+  footage,
+  media,
+  openScene,
+  ORIGIN_BEFORE_MS,
+  probe,
+  reach,
+  recordInstead,
+  samples,
+  view,
+} from './fixtures/playback-harness';
 
 let harness: Awaited<ReturnType<typeof buildHarness>>;
 
@@ -13,22 +27,31 @@ test.beforeAll(async () => {
 });
 test.afterAll(async () => harness?.close());
 
-const samples = (page: Page) => page.evaluate(() => window.harness!.samples.map((s) => ({ ...s })));
-
-test('a 1 s hole is crossed without a skip and a 10 s hole is skipped', async ({ page, request }) => {
+test('one camera shows every recorded second across a 1 s hole without a stop, and a 10 s hole is skipped', async ({ page, request }) => {
   const { base } = await footage(request);
   const s = (seconds: number) => base + seconds * 1000;
-  await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: s(296) });
-  await reach(page, s(303), 30_000);
+  const shows = (...seconds: number[]) => seconds.map((x) => secondOf(s(x)));
+  await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: s(290), frames: '#driver' });
+  await reach(page, s(311), 40_000);
+  const frames = await framesSeen(page);
+  const shown = secondsInOrder(frames);
+  // 296 s to 309 s: every second but the hole's (300 s).
+  const from = shown.indexOf(secondOf(s(296)));
+  expect(shown.slice(from, from + 13)).toEqual(shows(296, 297, 298, 299, 301, 302, 303, 304, 305, 306, 307, 308, 309));
+  // Every frame was the footage of its time, and the clock never waited at the hole.
+  expect(misplaced(frames, s(290) - ORIGIN_BEFORE_MS)).toEqual([]);
+  const around = (await samples(page)).filter((x) => x.pos >= s(298) && x.pos <= s(303));
+  expect(around.filter((x) => x.buffering || x.mode !== 'recorded')).toEqual([]);
+
   await page.evaluate((ms) => window.harness!.controller.seek(ms), s(596));
   await reach(page, s(612), 30_000);
   const seen = await samples(page);
   expect(seen.every((x) => x.mode === 'recorded' && !x.failed)).toBe(true);
-  // Across the short hole the clock moved in small steps; across the long one it jumped.
-  const steps = (from: number, to: number) =>
-    seen.slice(1).flatMap((x, i) => (seen[i].pos >= from && x.pos <= to ? [x.pos - seen[i].pos] : []));
-  expect(Math.max(...steps(s(298), s(303)))).toBeLessThan(1_500);
   expect(seen.some((x) => x.pos > s(601) && x.pos < s(609))).toBe(false);
+  // 596 s to 599 s, then on at 610 s.
+  const later = secondsInOrder(await framesSeen(page));
+  const at = later.lastIndexOf(secondOf(s(596)));
+  expect(later.slice(at, at + 6)).toEqual(shows(596, 597, 598, 599, 610, 611));
 });
 
 test('two cameras that recorded in turns play across without a gap', async ({ page, request }) => {
@@ -43,6 +66,58 @@ test('two cameras that recorded in turns play across without a gap', async ({ pa
   expect(seen.map((x) => x.mode).filter((m) => m !== 'recorded')).toEqual([]);
   expect(seen.at(-1)!.pos).toBeLessThan(s(1_260));
 });
+
+test('two cameras without a driver cross the same 1 s hole in step', async ({ page, request }) => {
+  const { base } = await footage(request);
+  const s = (seconds: number) => base + seconds * 1000;
+  await recordInstead(request, 'cam-garage', [
+    [0, 300_000],
+    [301_000, null],
+  ]);
+  const tiles = '.recorded-tile video';
+  await openScene(page, harness, { cameras: ['cam-front', 'cam-garage'], startMs: s(293), frames: tiles });
+  const pairs: (number | null)[][] = [];
+  await expect
+    .poll(
+      async () => {
+        const now = await shownNow(page, tiles);
+        pairs.push(now);
+        return now.every((x) => x !== null && secondsApart(x, secondOf(s(306))) <= 1);
+      },
+      { timeout: 40_000, intervals: [100] },
+    )
+    .toBe(true);
+  // Each tile went on over the hole (a tile that fell behind may have been
+  // sent on to the clock's second), and the two stayed in step.
+  const frames = await framesSeen(page);
+  for (const tile of [0, 1]) {
+    const shown = secondsInOrder(frames.filter((f) => f.video === tile));
+    const from = shown.indexOf(secondOf(s(299)));
+    expect(shown.slice(from - 1, from + 1)).toEqual([298, 299].map((x) => secondOf(s(x))));
+    expect([301, 302].map((x) => secondOf(s(x)))).toContain(shown[from + 1]);
+  }
+  const both = pairs.filter((p): p is number[] => p.every((x) => x !== null));
+  expect(both.length).toBeGreaterThan(20);
+  expect(both.filter(([a, b]) => secondsApart(a, b) > 2)).toEqual([]);
+});
+
+for (const speed of [4, 16]) {
+  test(`${speed}× into the recording still going on reaches live`, async ({ page }) => {
+    // cam-front has recorded without a break for the last 38 minutes.
+    const start = Date.now() - 15_000 * speed;
+    await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: start, frames: '#driver' });
+    await reach(page, start + 1_000, 30_000);
+    await page.evaluate((speed) => window.harness!.controller.act((t) => t.setSpeed(speed)), speed);
+    await expect.poll(async () => (await view(page)).mode, { timeout: 90_000 }).toBe('live');
+    // Up to then every frame was the footage of its time, into the last half
+    // minute before now (where the footage asked for ran out while it played).
+    const origin = start - ORIGIN_BEFORE_MS;
+    const frames = (await framesSeen(page)).filter((f) => f.second !== null);
+    expect(misplaced(frames, origin, 1_000)).toEqual([]);
+    const last = frames.at(-1)!;
+    expect(last.at - (origin + last.mediaTime * 1000)).toBeLessThan(30_000);
+  });
+}
 
 test('dragging the strip moves the footage under the playhead, and a click jumps to where it lands', async ({ page, request }) => {
   const { base } = await footage(request);

@@ -9,7 +9,12 @@ export const TILE_SERVER = 'https://tile.openstreetmap.org/';
 /** Answers a tile request with the simulator's tile at the same z/x/y. */
 export async function serveTile(route: Route, simURL: string): Promise<void> {
   const path = new URL(route.request().url()).pathname;
-  await route.fulfill({ response: await route.fetch({ url: `${simURL}/__sim/tiles${path}` }) });
+  try {
+    await route.fulfill({ response: await route.fetch({ url: `${simURL}/__sim/tiles${path}` }) });
+  } catch (error) {
+    // A page reloaded while its tile was on the way no longer waits for it; any other failure is the test's.
+    if (!/disposed|closed|Route is already handled/i.test(String(error))) throw error;
+  }
 }
 
 /** Tiles are answered from the simulator as for every page; here the headers of every tile request are kept. */

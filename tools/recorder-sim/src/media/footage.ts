@@ -62,6 +62,8 @@ function media(name: string): Footage {
 export class Recordings {
   /** Footage starts an hour before the simulator started, on a whole second. */
   base = 0;
+  /** Ranges a test gave a camera in place of its own (offsets from the base). */
+  private readonly recordedInstead = new Map<string, Range[]>();
 
   constructor() {
     this.reset();
@@ -69,6 +71,12 @@ export class Recordings {
 
   reset(): void {
     this.base = Math.floor(Date.now() / SECOND) * SECOND - HOUR;
+    this.recordedInstead.clear();
+  }
+
+  /** From now on the camera recorded these ranges (offsets from the base; an end of Infinity stays open up to now). */
+  record(cameraId: string, ranges: Range[]): void {
+    this.recordedInstead.set(cameraId, ranges);
   }
 
   cameras(): readonly FootageCamera[] {
@@ -88,8 +96,9 @@ export class Recordings {
   /** What the camera recorded up to now; recording runs to the last whole second. */
   ranges(camera: FootageCamera, now = Date.now()): Range[] {
     const until = Math.floor(now / SECOND) * SECOND;
-    return camera
-      .recorded(this.base)
+    const instead = this.recordedInstead.get(camera.id);
+    const recorded = instead ? instead.map(([s, e]): Range => [this.base + s, this.base + e]) : camera.recorded(this.base);
+    return recorded
       .map(([s, e]): Range => [s, Math.min(e, until)])
       .filter(([s, e]) => e > s);
   }

@@ -3,13 +3,15 @@
 // snapshot route of cameras.ts hands a request with `at` here), with the
 // camera's privacy masks blacked out. Test-only
 // switches make windows or stills answer 404, an empty 200, 500 or 504, or
-// answer slowly; a log tells which windows were asked and sent whole.
+// answer slowly, and tests may give a camera other recorded ranges; a log
+// tells which windows were asked and sent whole.
 //
 //   GET  /playback/get?path&start&duration&format=fmp4&access_token
 //   GET  /v1/cameras/:camera/coverage?from&to
 //   GET  /__sim/playback                the base time and every camera's ranges
 //   POST /__sim/playback/switch         {"rules":[PlaybackSwitch...]}
 //   DELETE /__sim/playback/switch
+//   POST /__sim/playback/recorded       {"camera", "ranges": [[from, to | null], ...]} (ms after the base; null: still recording)
 //   GET  /__sim/playback/log            the windows asked, in order
 import { seesCamera } from '../fixtures/users.js';
 import { Recordings } from '../media/footage.js';
@@ -21,6 +23,10 @@ export interface PlaybackSwitch {
   target: 'window' | 'still';
   /** Only windows of this stream path, or stills of this camera id. */
   only?: string;
+  /** Only windows whose start lies at or after this time (ms since the epoch) ... */
+  from_ms?: number;
+  /** ... and before this one. */
+  to_ms?: number;
   /** Answer this status instead (with no footage). */
   status?: number;
   /** Answer 200 with no body. */
@@ -48,8 +54,10 @@ let switches: PlaybackSwitch[] = [];
 const windowLog: WindowLogEntry[] = [];
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
-function take(target: PlaybackSwitch['target'], subject: string): PlaybackSwitch | undefined {
-  const at = switches.findIndex((s) => s.target === target && (s.only === undefined || s.only === subject));
+function take(target: PlaybackSwitch['target'], subject: string, startMs = NaN): PlaybackSwitch | undefined {
+  const within = (s: PlaybackSwitch) =>
+    (s.from_ms === undefined || startMs >= s.from_ms) && (s.to_ms === undefined || startMs < s.to_ms);
+  const at = switches.findIndex((s) => s.target === target && (s.only === undefined || s.only === subject) && within(s));
   if (at < 0) return undefined;
   const rule = switches[at];
   if (rule.times !== undefined && --rule.times <= 0) switches.splice(at, 1);
@@ -64,7 +72,7 @@ async function footageWindow({ req, res, user }: SignedInContext): Promise<Reply
   const entry: WindowLogEntry = { at_ms: Date.now(), path, start_ms: start, duration_s: duration, status: 0, bytes: 0, cut_short: false };
   windowLog.push(entry);
   res.on('close', () => (entry.cut_short = !res.writableFinished));
-  const rule = take('window', path);
+  const rule = take('window', path, start);
   if (rule?.delay_ms) await sleep(rule.delay_ms);
   if (res.destroyed) return;
   const answer = (status: number, reply: Reply): Reply => ((entry.status = status), reply);
@@ -122,6 +130,16 @@ export default function playback(r: Router): void {
   });
   r.control('DELETE', '/__sim/playback/switch', () => {
     switches = [];
+    return ok({ ok: true });
+  });
+  r.control('POST', '/__sim/playback/recorded', ({ body }) => {
+    const camera = recordings.camera(String(body?.camera ?? ''));
+    const ranges = body?.ranges;
+    const valid =
+      Array.isArray(ranges) &&
+      ranges.every((r) => Array.isArray(r) && r.length === 2 && Number.isFinite(r[0]) && (r[1] === null || Number.isFinite(r[1])));
+    if (!camera || !valid) return failure(400, 'camera (a footage camera) and ranges [[from, to | null], ...] are required');
+    recordings.record(camera.id, (ranges as [number, number | null][]).map(([s, e]) => [s, e ?? Infinity]));
     return ok({ ok: true });
   });
   r.control('GET', '/__sim/playback/log', () => ok(windowLog));

@@ -4,7 +4,7 @@
 // a seek or `destroy` leaves behind. The browser tests play real footage.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadCore } from '../../core/testing';
-import { RecordedPlayer, type PlayerState } from './RecordedPlayer';
+import { RecordedPlayer, SOURCE_DURATION_S, type PlayerState } from './RecordedPlayer';
 
 vi.mock('../../core/wasm', async (original) => ({
   ...(await original<typeof import('../../core/wasm')>()),
@@ -38,6 +38,7 @@ class FakeVideo extends EventTarget {
     }, []);
   }
   play() {
+    if (this.paused) queueMicrotask(() => this.dispatchEvent(new Event('playing')));
     this.paused = false;
     return Promise.resolve();
   }
@@ -93,6 +94,7 @@ let states: PlayerState[];
 
 class FakeSource extends EventTarget {
   readyState = 'open';
+  duration = NaN;
   static isTypeSupported = () => true;
   addSourceBuffer() {
     buffer = new FakeBuffer(video);
@@ -138,10 +140,32 @@ function open(): RecordedPlayer {
 }
 
 describe('the recorded player', () => {
+  it('holds the old footage while a seek loads, then moves the playhead once, to the target', async () => {
+    const player = open();
+    const source = (player as unknown as { source: FakeSource }).source;
+    expect(source.duration).toBe(SOURCE_DURATION_S);
+    await vi.advanceTimersByTimeAsync(200);
+    expect(video.paused).toBe(false);
+    const moves: number[] = [];
+    let time = video.currentTime;
+    Object.defineProperty(video, 'currentTime', { get: () => time, set: (t: number) => moves.push((time = t)) });
+    const asked = windows.length;
+    player.seek(START + 600_000);
+    expect(video.paused).toBe(true);
+    player.setPlaying(true);
+    expect(video.paused).toBe(true);
+    await vi.advanceTimersByTimeAsync(15);
+    expect(moves).toEqual([ORIGIN_S + 600]);
+    expect(video.paused).toBe(false);
+    await vi.advanceTimersByTimeAsync(1_000);
+    expect(windows.slice(asked).map((w) => (w.start - START) / 1000)).toEqual([600, 614]);
+    player.destroy();
+  });
+
   it('frees behind the playhead when the buffer is full, then holds fetching until it has drained', async () => {
     const player = open();
-    await vi.advanceTimersByTimeAsync(200);
-    expect(buffer!.appends).toBe(2); // 30 s ahead of the playhead at 1×
+    await vi.advanceTimersByTimeAsync(300);
+    expect(buffer!.appends).toBe(2); // 30 s ahead of the playhead at 1×, the second asked on the first tick
     video.currentTime = ORIGIN_S + 20;
     buffer!.refuse = 2;
     await vi.advanceTimersByTimeAsync(500);

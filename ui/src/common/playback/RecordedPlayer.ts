@@ -16,7 +16,8 @@ export interface PlayerHooks {
   onState?: (state: PlayerState) => void;
   onTime?: (footageMs: number) => void;
   onSkip?: (toMs: number) => void;
-  onEndOfFootage?: (atMs: number) => void;
+  /** `nextMs`: the start of the window after the one that ended the footage, where it may go on. */
+  onEndOfFootage?: (atMs: number, nextMs: number) => void;
 }
 
 type Op = { kind: 'append'; bytes: Uint8Array; offset: number | null } | { kind: 'evict'; end: number };
@@ -25,6 +26,12 @@ type Op = { kind: 'append'; bytes: Uint8Array; offset: number | null } | { kind:
 const TICK_MS = 250;
 // A ready state of HAVE_FUTURE_DATA or more: the element holds media beyond the playhead.
 const HAVE_FUTURE_DATA = 3;
+// The source's duration, far beyond any media time a player reaches (its
+// timeline starts 8 days before the footage it opens at). Left to the
+// appends, the duration would be the buffered end: a move of the playhead
+// past it would be cut short, and an element that reached it would count as
+// ended, so that the next play() started over at 0.
+export const SOURCE_DURATION_S = 2 ** 31;
 
 type SourceClass = typeof MediaSource;
 
@@ -49,6 +56,8 @@ export class RecordedPlayer {
   private timer: ReturnType<typeof setInterval> | null = null;
   private dead = false;
   private wantPlaying = true;
+  /** What the element holds is not the position (a seek's footage is on its way): it must not play on. */
+  private held = false;
 
   constructor(video: HTMLVideoElement, startMs: number, hooks: PlayerHooks) {
     this.video = video;
@@ -126,7 +135,8 @@ export class RecordedPlayer {
   }
 
   private readonly onSourceOpen = () => {
-    if (this.dead) return;
+    if (this.dead || !this.source) return;
+    this.source.duration = SOURCE_DURATION_S;
     this.run(this.planner.takeInitial());
     this.timer = setInterval(this.tick, TICK_MS);
   };
@@ -191,14 +201,19 @@ export class RecordedPlayer {
         }
         break;
       case 'set_current_time':
+        this.held = false;
         if (command.t !== null) this.video.currentTime = command.t;
         if (this.wantPlaying) this.play();
+        break;
+      case 'hold':
+        this.held = true;
+        this.video.pause();
         break;
       case 'state':
         this.state(command.state);
         break;
       case 'end_of_footage':
-        this.hooks.onEndOfFootage?.(command.at_ms);
+        this.hooks.onEndOfFootage?.(command.at_ms, command.next_ms);
         break;
       case 'skip':
         this.hooks.onSkip?.(command.to_ms);
@@ -339,6 +354,7 @@ export class RecordedPlayer {
   }
 
   private play(): void {
+    if (this.held) return;
     this.video.play().catch(() => {
       // Refused by autoplay rules or interrupted by a new source: the element stays as it is.
     });

@@ -34,14 +34,14 @@ function DriverTile({ cam, controller, small }: { cam: CameraView; controller: P
       {mode === 'live' && <span class="rt-live-chip">LIVE</span>}
       {mode === 'gap' && (
         <p class="rt-note">
-          No recording at this time
+          <span>No recording at this time</span>{' '}
           <span class="muted">Playback continues at the next recording.</span>
         </p>
       )}
       {mode === 'recorded' && failed && (
         <p class="rt-note">
           This footage could not be played.
-          <Button small onClick={() => controller.seek(controller.positionNow())}>
+          <Button small onClick={controller.retry}>
             Try again
           </Button>
         </p>

@@ -71,6 +71,8 @@ export interface PlaybackController {
   /** The slot of the driver's video element. */
   videoRef: (video: HTMLVideoElement | null) => void;
   failed: boolean;
+  /** "Try again" after a failure: the driver's player made anew at the position. */
+  retry: () => void;
   muted: boolean;
   setMuted: (muted: boolean) => void;
 }
@@ -84,9 +86,16 @@ export const COVERAGE_RECENT_MS = 600_000;
 // ... except every 30th time (every half hour), when it is asked whole.
 export const FULL_REFRESH_EVERY = 30;
 
+interface EndOfFootage {
+  atMs: number;
+  nextMs: number;
+}
+
 interface Inner {
   transport: PlaybackTransport | null;
   player: RecordedPlayer | null;
+  /** The driver's footage ended while paused: the clock ignored it, so it is told again on play. */
+  endWhilePaused: EndOfFootage | null;
   video: HTMLVideoElement | null;
   sample: PositionSample | null;
   seekSeq: number;
@@ -103,6 +112,7 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
   const inner = useRef<Inner>({
     transport: null,
     player: null,
+    endWhilePaused: null,
     video: null,
     sample: null,
     seekSeq: 0,
@@ -131,11 +141,17 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
   const dropPlayer = () => {
     inner.player?.destroy();
     inner.player = null;
+    inner.endWhilePaused = null;
   };
 
   const sync = () => {
     const transport = inner.transport;
     if (!transport) return;
+    const ended = inner.endWhilePaused;
+    if (ended && inner.player && transport.view(Date.now()).playing) {
+      inner.endWhilePaused = null;
+      footageEnded(transport, inner.player, ended);
+    }
     const now = Date.now();
     const view = transport.view(now);
     const mode = playbackMode(view);
@@ -167,8 +183,13 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
     const player: RecordedPlayer = new RecordedPlayer(video, atMs, {
       windowUrl: (start, duration) => source.windowUrl(path, start, duration),
       onState: (state) => {
-        if (state === 'playing') transport.setMediaState('playing');
-        else if (state === 'failed') {
+        if (state === 'playing') {
+          transport.setMediaState('playing');
+          if (inner.failed) {
+            inner.failed = false;
+            publish();
+          }
+        } else if (state === 'failed') {
           transport.setMediaState('failed');
           inner.failed = true;
           publish();
@@ -176,19 +197,25 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
       },
       onTime: (ms) => transport.onMediaTime(ms, Date.now()),
       onSkip: (ms) => transport.onSkip(ms, Date.now()),
-      onEndOfFootage: (ms) => {
-        transport.onEndOfFootage(ms, Date.now());
-        // After the player's current command list, so the clock has moved first.
-        queueMicrotask(() => {
-          if (inner.transport !== transport) return;
-          const view = transport.view(Date.now());
-          if (playbackMode(view) === 'recorded' && inner.player === player) player.seek(view.position_ms);
-          else sync();
-        });
-      },
+      onEndOfFootage: (atMs, nextMs) => footageEnded(transport, player, { atMs, nextMs }),
     });
     video.muted = inner.muted;
     return player;
+  };
+
+  const footageEnded = (transport: PlaybackTransport, player: RecordedPlayer, end: EndOfFootage) => {
+    if (!transport.view(Date.now()).playing) {
+      inner.endWhilePaused = end;
+      return;
+    }
+    transport.onEndOfFootage(end.atMs, end.nextMs, Date.now());
+    // After the player's current command list, so the clock has moved first.
+    queueMicrotask(() => {
+      if (inner.transport !== transport) return;
+      const view = transport.view(Date.now());
+      if (playbackMode(view) === 'recorded' && inner.player === player) player.seek(view.position_ms);
+      else sync();
+    });
   };
 
   const { startMs, driverId, earliestMs } = inputs;
@@ -278,6 +305,7 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
     const now = Date.now();
     transport.seek(Math.max(0, ms), now);
     const view = transport.view(now);
+    inner.endWhilePaused = null;
     if (playbackMode(view) === 'recorded') inner.player?.seek(view.position_ms);
     for (const report of inner.reports.values()) report.time = null;
     inner.sample = null;
@@ -288,6 +316,13 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
   const act = useCallback((fn: (transport: PlaybackTransport, now: number) => void) => {
     if (!inner.transport) return;
     fn(inner.transport, Date.now());
+    sync();
+  }, []);
+
+  const retry = useCallback(() => {
+    if (!inner.transport) return;
+    dropPlayer();
+    inner.transport.setMediaState('none');
     sync();
   }, []);
 
@@ -344,6 +379,7 @@ export function usePlaybackController(inputs: ControllerInputs): PlaybackControl
     onReport,
     videoRef,
     failed: inner.failed,
+    retry,
     muted: inner.muted,
     setMuted,
   };

@@ -88,7 +88,7 @@ export interface CoreExports {
   transport_on_skip(handle: number, ms: number, nowMs: number): void;
   transport_go_live(handle: number, nowMs: number): void;
   transport_on_media_time(handle: number, ms: number, nowMs: number): void;
-  transport_on_end_of_footage(handle: number, ms: number, nowMs: number): void;
+  transport_on_end_of_footage(handle: number, ms: number, nextMs: number, nowMs: number): void;
   transport_tick(handle: number, nowMs: number): void;
   transport_view(handle: number, nowMs: number): number;
 }

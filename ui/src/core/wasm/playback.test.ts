@@ -31,6 +31,8 @@ class ScriptedVideo {
   currentTime = 0;
   rate = 1;
   buffered: [number, number][] = [];
+  /** Held by the player until the playhead is moved. */
+  held = false;
 
   append(offset: number, startMs: number, pieces: [number, number][]) {
     for (const [s, e] of pieces) this.add(offset + (s - startMs) / 1000, offset + (e - startMs) / 1000);
@@ -47,7 +49,7 @@ class ScriptedVideo {
   /** Plays for `ms` of wall time; false when the playhead has nothing to play. */
   advance(ms: number): boolean {
     const range = this.buffered.find(([s, e]) => s <= this.currentTime + 1e-9 && this.currentTime < e);
-    if (!range) return false;
+    if (!range || this.held) return false;
     this.currentTime = Math.min(range[1], this.currentTime + (ms / 1000) * this.rate);
     return true;
   }
@@ -72,6 +74,8 @@ class Harness {
   transport: PlaybackTransport;
   log: PlannerCommand[] = [];
   playing = false;
+  /** Window starts the recorder answers as empty although the footage exists. */
+  missing: [number, number] | null = null;
   private requests = new Map<number, number>();
   private bodies = new Map<number, { start: number; pieces: [number, number][] }>();
 
@@ -123,7 +127,8 @@ class Harness {
   private answerRequests() {
     for (const [id, start] of [...this.requests]) {
       this.requests.delete(id);
-      const pieces = windowOf(start, 15);
+      const lost = this.missing !== null && start >= this.missing[0] && start < this.missing[1];
+      const pieces = lost ? [] : windowOf(start, 15);
       if (pieces.length) this.bodies.set(id, { start, pieces });
       this.run(this.planner.onWindow(id, pieces.length ? 'data' : 'empty', this.video.snapshot(), this.now));
     }
@@ -149,6 +154,12 @@ class Harness {
         }
         case 'set_current_time':
           if (c.t != null) this.video.currentTime = c.t;
+          this.video.held = false;
+          break;
+        case 'hold':
+          // A paused element: it fires "playing" again once it moves.
+          this.video.held = true;
+          this.playing = false;
           break;
         case 'evict':
           if (c.end != null) this.video.evict(c.end);
@@ -156,9 +167,13 @@ class Harness {
         case 'state':
           this.transport.setMediaState(c.state === 'playing' ? 'playing' : c.state === 'failed' ? 'failed' : 'loading');
           break;
-        case 'end_of_footage':
-          this.transport.onEndOfFootage(c.at_ms, this.now);
+        case 'end_of_footage': {
+          this.transport.onEndOfFootage(c.at_ms, c.next_ms, this.now);
+          // The controller then sends the player to where the clock went.
+          const view = this.transport.view(this.now);
+          if (!view.live && !view.in_gap) this.run(this.planner.seek(view.position_ms, this.video.snapshot()));
           break;
+        }
         case 'skip':
           this.transport.onSkip(c.to_ms, this.now);
           break;
@@ -194,7 +209,9 @@ describe('recorded playback, scripted', () => {
     const h = new Harness(T0 + 50_000);
     h.play(20);
     expect(h.position()).toBeGreaterThan(T0 + 70_000);
+    expect(h.position()).toBeLessThan(T0 + 72_000);
     expect(h.commands('skip')).toEqual([]);
+    expect(h.commands('end_of_footage')).toEqual([]);
     h.seek(T0 + 110_000);
     h.play(15);
     expect(h.commands('skip')).toEqual([{ cmd: 'skip', to_ms: T0 + 130_000 }]);
@@ -212,10 +229,20 @@ describe('recorded playback, scripted', () => {
     expect(h.transport.view(h.now).in_gap).toBe(false);
   });
 
+  it('goes on after a window that came back empty inside recorded time', () => {
+    const h = new Harness(T0 + 10_000);
+    h.missing = [T0 + 20_000, T0 + 30_000];
+    h.play(30);
+    // The window from 24 s was lost: the end at 25 s leads to the window after it, at 39 s.
+    expect(h.commands('end_of_footage')).toEqual([{ cmd: 'end_of_footage', at_ms: T0 + 25_000, next_ms: T0 + 39_000 }]);
+    expect(h.position()).toBeGreaterThan(T0 + 50_000);
+    expect(h.position()).toBeLessThan(T0 + 56_000);
+  });
+
   it('reports the end of footage once and goes live', () => {
     const h = new Harness(T0 + 190_000);
     h.play(20);
-    expect(h.commands('end_of_footage')).toEqual([{ cmd: 'end_of_footage', at_ms: T0 + 200_000 }]);
+    expect(h.commands('end_of_footage')).toEqual([{ cmd: 'end_of_footage', at_ms: T0 + 200_000, next_ms: T0 + 215_100 }]);
     expect(h.transport.view(h.now)).toMatchObject({ live: true, playing: true });
     expect(h.position()).toBe(h.now);
   });

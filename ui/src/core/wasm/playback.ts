@@ -141,8 +141,9 @@ export class PlaybackTransport extends Owned {
     this.x.transport_on_skip(this.live(), ms, nowMs);
   }
 
-  onEndOfFootage(ms: number, nowMs: number): void {
-    this.x.transport_on_end_of_footage(this.live(), ms, nowMs);
+  /** `nextMs`: where the footage may go on (the planner's `next_ms`). */
+  onEndOfFootage(ms: number, nextMs: number, nowMs: number): void {
+    this.x.transport_on_end_of_footage(this.live(), ms, nextMs, nowMs);
   }
 
   tick(nowMs: number): void {

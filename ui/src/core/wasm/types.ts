@@ -208,9 +208,12 @@ export type PlannerCommand =
   | { cmd: 'fetch'; id: number; start_ms: number; duration_s: number }
   | { cmd: 'append'; id: number; timestamp_offset: number | null }
   | { cmd: 'set_current_time'; t: number | null }
+  /** Keep the element from playing on until the playhead is moved: what it holds is not the position. */
+  | { cmd: 'hold' }
   | { cmd: 'evict'; end: number | null }
   | { cmd: 'state'; state: 'loading' | 'playing' | 'buffering' | 'failed' }
-  | { cmd: 'end_of_footage'; at_ms: number }
+  /** `next_ms`: the start of the window after the one that ended the footage, where it may go on. */
+  | { cmd: 'end_of_footage'; at_ms: number; next_ms: number }
   | { cmd: 'skip'; to_ms: number }
   /** The position lies before what this player's media timeline can hold: start a new player there. */
   | { cmd: 'recreate'; start_ms: number };
