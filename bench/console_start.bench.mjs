@@ -1,14 +1,18 @@
 // The console's start in Debian's Chromium: bundle sizes, and the time from
 // navigation to the sign-in screen against the recorder simulator, side by
-// side with a Preact page that only says "Sign in" (served the same way), so
-// a busy machine shows in both and the ratio of the medians holds.
+// side with a Preact page that only says "Sign in", and one that first
+// compiles and starts the same core module (each served the same way), so a
+// busy machine shows in all and the ratio of the medians holds.
 //
-//   node bench/console_start.bench.mjs [another-ui-dist ...]   (after ./test.sh or a build)
+//   node bench/console_start.bench.mjs [--trace] [another-ui-dist ...]   (after ./test.sh or a build)
+//
+// --trace prints, for each start of the first console, when its files and the set-up check were asked and
+// answered and when the heading entered the document, in ms from the navigation's start.
 //
 // Further built consoles (an older build, say) are measured in the same rounds.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { createRequire } from 'node:module';
@@ -18,6 +22,8 @@ const require = createRequire(join(root, 'ui', 'package.json'));
 const { chromium } = require('playwright-core');
 const { build } = require('vite');
 const ROUNDS = 20;
+const TRACE = process.argv.includes('--trace');
+const others = process.argv.slice(2).filter((a) => a !== '--trace');
 
 function sizes() {
   const dir = join(root, 'ui-dist', 'assets');
@@ -34,14 +40,25 @@ function sizes() {
   return { rows, entry };
 }
 
-// The bare page: Preact rendering one heading, built by the same Vite.
-async function helloPage() {
+// The bare pages: Preact rendering one heading, built by the same Vite; the second first fetches, compiles and
+// starts the console's core module (as the console must before its sign-in flow), then renders.
+const HELLO = "import { h, render } from 'preact';\nrender(h('h1', null, 'Sign in'), document.getElementById('root'));\n";
+const HELLO_AFTER_CORE = `import { h, render } from 'preact';
+import wasm from './core.wasm?url';
+const stubs = new Proxy({}, { get: () => () => 52 });
+WebAssembly.instantiateStreaming(fetch(wasm), { wasi_snapshot_preview1: stubs }).then(({ instance }) => {
+  instance.exports._initialize?.();
+  render(h('h1', null, 'Sign in'), document.getElementById('root'));
+});
+`;
+async function helloPage(main) {
   const dir = mkdtempSync(join(tmpdir(), 'hello-page-'));
   writeFileSync(join(dir, 'index.html'), '<!doctype html><html lang="en"><head><meta charset="UTF-8" /><title>Hello</title></head>' +
     '<body><div id="root"></div><script type="module" src="./main.js"></script></body></html>');
-  writeFileSync(join(dir, 'main.js'), "import { h, render } from 'preact';\nrender(h('h1', null, 'Sign in'), document.getElementById('root'));\n");
+  writeFileSync(join(dir, 'main.js'), main);
+  copyFileSync(join(root, 'ui/src/core/generated/core.wasm'), join(dir, 'core.wasm'));
   await build({ root: dir, base: './', logLevel: 'silent', configFile: false, resolve: { alias: { preact: require.resolve('preact') } },
-                build: { outDir: join(dir, 'dist'), modulePreload: { polyfill: false } } });
+                build: { outDir: join(dir, 'dist'), modulePreload: { polyfill: false }, assetsInlineLimit: 0 } });
   return dir;
 }
 
@@ -53,11 +70,13 @@ async function simulator(consoleDir, port) {
   return sim;
 }
 
-const hello = await helloPage();
+const hello = await helloPage(HELLO);
+const helloAfterCore = await helloPage(HELLO_AFTER_CORE);
 const pages = [
   ['console', join(root, 'ui-dist')],
-  ...process.argv.slice(2).map((dir) => [dir, resolve(dir)]),
-  ['Preact hello page', join(hello, 'dist')],
+  ...others.map((dir) => [dir, resolve(dir)]),
+  ['Preact page', join(hello, 'dist')],
+  ['Preact page compiling the core module first', join(helloAfterCore, 'dist')],
 ];
 const sims = [];
 for (const [i, [, dir]] of pages.entries()) sims.push(await simulator(dir, 18899 + i));
@@ -76,6 +95,19 @@ function headingWatch() {
     window.signInHeadingAt = performance.now();
   }).observe(document, { childList: true, subtree: true });
 }
+/** When each file of the start and the set-up check were asked and in, then the heading. */
+function startSteps(page) {
+  return page.evaluate(() => {
+    const steps = [];
+    for (const e of performance.getEntriesByType('resource')) {
+      const name = new URL(e.name).pathname.split('/').pop().replace(/-[\w-]{8}\./, '.');
+      steps.push([`${name} asked`, e.startTime], [`${name} in`, e.responseEnd]);
+    }
+    const [nav] = performance.getEntriesByType('navigation');
+    steps.push(['page in', nav.responseEnd], ['heading', window.signInHeadingAt]);
+    return steps.sort((a, b) => a[1] - b[1]).map(([k, t]) => `${k} ${t.toFixed(0)}`).join(', ');
+  });
+}
 const times = pages.map(() => []);
 const inPage = pages.map(() => []);
 try {
@@ -89,6 +121,7 @@ try {
       await page.getByRole('heading', { name: 'Sign in' }).waitFor();
       times[i].push(performance.now() - start);
       inPage[i].push(await page.waitForFunction(() => window.signInHeadingAt).then((at) => at.jsonValue()));
+      if (TRACE && i === 0) console.log(`  ${await startSteps(page)}`);
       await context.close();
     }
   }
@@ -96,8 +129,11 @@ try {
   await browser.close();
   for (const sim of sims) sim.kill();
   rmSync(hello, { recursive: true, force: true });
+  rmSync(helloAfterCore, { recursive: true, force: true });
 }
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+console.log(`${ROUNDS} rounds; load average at the end ${loadavg().map((x) => x.toFixed(0)).join(' ')}`);
+// The ratios are against the page that compiles the module too: the console's start must await it.
 const bare = median(times[pages.length - 1]);
 const bareInPage = median(inPage[pages.length - 1]);
 for (const [i, [name]] of pages.entries()) {

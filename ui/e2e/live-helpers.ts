@@ -46,6 +46,21 @@ export async function waitPlaying(page: Page, selector = 'video', count = 1): Pr
   );
 }
 
+/**
+ * Notes each fetch of the HLS library's script as it happens: "after the offer" when the page had
+ * already sent a WebRTC offer, "before the offer" otherwise.
+ */
+export function libraryFetches(page: Page): string[] {
+  const seen: string[] = [];
+  let offered = false;
+  page.on('request', (request) => {
+    const path = new URL(request.url()).pathname;
+    if (path === '/v1/live/webrtc' && request.method() === 'POST') offered = true;
+    if (/\/assets\/hls[.-][^/]*\.js$/.test(path)) seen.push(offered ? 'after the offer' : 'before the offer');
+  });
+  return seen;
+}
+
 /** How the first video element plays: "mse" (a media source object address), "native" (an address of its own) or "webrtc". */
 export function transportOf(page: Page, selector = 'video'): Promise<string> {
   return page.$eval(selector, (v: HTMLVideoElement) => (v.srcObject ? 'webrtc' : v.currentSrc.startsWith('blob:') ? 'mse' : v.currentSrc ? 'native' : 'none'));

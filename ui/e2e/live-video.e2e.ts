@@ -2,7 +2,7 @@
 // through the playback library; HLS failures are retried; covers match masks,
 // and until the masks are known a picture stays covered and no still is saved.
 import { expect, test } from './support/test.js';
-import { live, liveSessions, makeLiveMedia, startWithLayout, transportOf, waitPlaying } from './live-helpers.js';
+import { libraryFetches, live, liveSessions, makeLiveMedia, startWithLayout, transportOf, waitPlaying } from './live-helpers.js';
 
 test.beforeAll(() => makeLiveMedia());
 
@@ -11,10 +11,13 @@ const POST = '/v1/live/webrtc';
 test('a recorder without WebRTC plays over HLS and is not asked again for that path', async ({ page, sim, signIn }) => {
   await signIn(page);
   await startWithLayout(page, ['cam-front']);
+  const library = libraryFetches(page);
   await page.goto('/#/live');
   await waitPlaying(page);
-  // The library plays it on a media source, even though this browser also plays HLS by itself.
+  // The library plays it on a media source, even though this browser also plays HLS by itself; it was
+  // fetched only once the offer was refused.
   expect(await transportOf(page)).toBe('mse');
+  expect(library).toEqual(['after the offer']);
   const posts = await sim.requests(POST);
   expect(posts.map((r) => r.json)).toEqual([{ path: 'front_door', sdp: expect.stringContaining('m=video') }]);
   expect(await sim.requests('/hls/front_door/index.m3u8')).not.toHaveLength(0);
@@ -25,6 +28,7 @@ test('a recorder without WebRTC plays over HLS and is not asked again for that p
   await page.evaluate(() => (location.hash = '#/live'));
   await waitPlaying(page);
   expect(await sim.requests(POST)).toHaveLength(1);
+  expect(library).toHaveLength(1);
 });
 
 test('an answer that is not SDP counts as refused and its session is released', async ({ page, sim, signIn }) => {

@@ -3,7 +3,7 @@
 import type { ComponentChildren } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
-import { setupApi } from '../core/api';
+import { setupApi } from '../core/api/auth';
 import type { ConsoleSession } from '../core/wasm';
 import { isCloudCallback } from '../signin/cloud';
 import { CloudSignInCallback } from '../signin/CloudSignInCallback';

@@ -3,8 +3,9 @@
 // only when it is the one.
 import { render, type ComponentChildren } from 'preact';
 import { RecorderBackend } from '../core/backend';
-import { initCore } from '../core/wasm';
-import { applyTheme, readTheme, ToastProvider } from '../kit';
+import { initCore } from '../core/wasm/loader';
+import { applyTheme, readTheme } from '../kit/theme';
+import { ToastProvider } from '../kit/Toasts';
 import { FatalScreen, LoadFailedScreen } from './FatalScreen';
 import { isKioskHash, startChoice } from '../core/routes';
 import { loadKiosk } from '../kiosk';

@@ -19,8 +19,28 @@ export function startsOnSetupCheck(hash: string, now: number = Date.now()): bool
   return stored === null || (typeof stored.expires_at_ms === 'number' && stored.expires_at_ms <= now);
 }
 
+let askedAtOnce: Promise<unknown> | null = null;
+
+/**
+ * Asks from the entry script's first lines, when the page is sure to start on
+ * the check: the answer is then on its way while the rest of the script runs.
+ */
+export function askSetupStatusAtOnce(hash: string): void {
+  if (!startsOnSetupCheck(hash)) return;
+  askedAtOnce = fetchSetupStatus();
+  // Its outcome is read by the start-up; until then a failure is no one's.
+  askedAtOnce.catch(() => {});
+}
+
+/** The answer asked at once, the first time; the recorder's own answer afresh after that. */
+export function askSetupStatus(): Promise<unknown> {
+  const early = askedAtOnce;
+  askedAtOnce = null;
+  return early ?? fetchSetupStatus();
+}
+
 /** GET /v1/system/setup-status without sign-in; a failure or an answer that is not JSON rejects. */
-export async function askSetupStatus(): Promise<unknown> {
+async function fetchSetupStatus(): Promise<unknown> {
   const response = await fetchTransport({ method: 'GET', path: '/v1/system/setup-status', headers: [], body: null });
   if (response.status < 200 || response.status > 299) throw new Error(`set-up status ${response.status}`);
   const text = await response.text();

@@ -1,5 +1,6 @@
 // The page's entry script.
 import './startCore';
+import './askSetupEarly';
 import '../kit/kit.css';
 import './boot.css';
 import { bootConsole } from './boot';

@@ -6,7 +6,7 @@
 import { isApiError } from './errors';
 import { downloadName } from './files';
 import { loadStoredSession, saveStoredSession } from './session';
-import { CoreClient } from './wasm';
+import { CoreClient } from './wasm/client';
 import type { ApiError, CameraSummary, Call, ConsoleEvent, ConsoleSession, RequestDescription, TimeRange, TypedAnswer } from './wasm';
 
 export interface TransportRequest {
@@ -15,6 +15,8 @@ export interface TransportRequest {
   headers: [string, string][];
   body: string | Blob | null;
   signal?: AbortSignal | null;
+  /** "low" lets the browser send what a person waits for (live video, a screen's data) first. */
+  priority?: 'low';
 }
 
 /** Sends one request and answers the response; `fetchTransport` unless a test supplies another. */
@@ -50,6 +52,7 @@ export const fetchTransport: Transport = (request) =>
     body: request.body ?? undefined,
     credentials: 'same-origin',
     signal: request.signal ?? undefined,
+    priority: request.priority,
   });
 
 /**
@@ -218,10 +221,10 @@ export class RecorderBackend {
   }
 
   /** A binary GET: a `File` when the answer names one, else the blob. */
-  async blob(path: string, signal?: AbortSignal | null): Promise<Blob> {
+  async blob(path: string, signal?: AbortSignal | null, priority?: 'low'): Promise<Blob> {
     await this.fresh();
     const client = this.client;
-    const response = await this.send(client.rawRequest('GET', path), signal);
+    const response = await this.send(client.rawRequest('GET', path), signal, undefined, priority);
     if (!isOk(response.status)) {
       const text = await response.text().catch(() => '');
       this.guard(client, () => client.rawResponse(response.status, text));
@@ -399,7 +402,7 @@ export class RecorderBackend {
     }
   }
 
-  private async send(description: RequestDescription, signal?: AbortSignal | null, body?: Blob): Promise<Response> {
+  private async send(description: RequestDescription, signal?: AbortSignal | null, body?: Blob, priority?: 'low'): Promise<Response> {
     try {
       return await this.transport({
         method: description.method,
@@ -407,6 +410,7 @@ export class RecorderBackend {
         headers: description.headers,
         body: body ?? description.body ?? null,
         signal: signal ?? null,
+        ...(priority && { priority }),
       });
     } catch (error) {
       if (signal?.aborted || isApiError(error)) throw error;

@@ -1,5 +1,5 @@
-// The console's UI kit: every screen is built from these pieces.
-import './kit.css';
+// The console's UI kit: every screen is built from these pieces. Its style
+// sheet comes with the page (the entry script loads it), not with this list.
 
 export { IconButton, Button } from './Button';
 export type { ButtonVariant } from './Button';

@@ -13,11 +13,18 @@ export function countText(text: string, unit: LengthUnit = 'points'): number {
   return n;
 }
 
-const segmenter = typeof Intl === 'object' && 'Segmenter' in Intl ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
+let segmenter: Intl.Segmenter | null | undefined;
+
+/** Made when first needed: making one loads the browser's text-break data, which the page's start has no use for. */
+function graphemeSegmenter(): Intl.Segmenter | null {
+  segmenter ??= typeof Intl === 'object' && 'Segmenter' in Intl ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
+  return segmenter;
+}
 
 /** The characters as people see them; code points where the browser cannot tell. */
 function graphemes(text: string): string[] {
-  return segmenter ? Array.from(segmenter.segment(text), (s) => s.segment) : Array.from(text);
+  const split = graphemeSegmenter();
+  return split ? Array.from(split.segment(text), (s) => s.segment) : Array.from(text);
 }
 
 /**

@@ -6,7 +6,8 @@ import { useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
 import { errorMessage, isApiError } from '../core/errors';
 import type { ConsoleSession } from '../core/wasm';
-import { Field, Notice } from '../kit';
+import { Field } from '../kit/Field';
+import { Notice } from '../kit/Notice';
 import { PasswordInput } from './PasswordInput';
 
 /** The recorder refuses shorter passwords. */

@@ -4,8 +4,9 @@ import { useEffect, useState } from 'preact/hooks';
 import { checkedAddress } from '../core/address';
 import type { RecorderBackend } from '../core/backend';
 import { errorSentence } from '../core/errors';
-import { setupApi } from '../core/api';
-import { Button, Notice } from '../kit';
+import { setupApi } from '../core/api/auth';
+import { Button } from '../kit/Button';
+import { Notice } from '../kit/Notice';
 import { BrandMark } from '../kit/BrandMark';
 import { INVALID_CLOUD_ADDRESS, beginCloudSignIn, cloudProvider, type CloudProvider } from './cloud';
 

@@ -3,9 +3,11 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { RecorderBackend } from '../core/backend';
 import { errorMessage, errorStatus } from '../core/errors';
-import { setupApi } from '../core/api';
+import { setupApi } from '../core/api/auth';
 import type { ConsoleSession } from '../core/wasm';
-import { Button, Notice, Spinner } from '../kit';
+import { Button } from '../kit/Button';
+import { Notice } from '../kit/Notice';
+import { Spinner } from '../kit/Status';
 import { constantTimeEqual, takeCloudSignInState } from './cloud';
 import { SignInFrame } from './SignInFrame';
 

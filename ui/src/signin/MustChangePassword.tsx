@@ -1,7 +1,7 @@
 // The screen that asks for a new password before the console opens.
 import type { RecorderBackend } from '../core/backend';
 import type { ConsoleSession } from '../core/wasm';
-import { Button } from '../kit';
+import { Button } from '../kit/Button';
 import { useChangePasswordForm } from './ChangePasswordForm';
 import { SignInFrame } from './SignInFrame';
 

@@ -1,7 +1,7 @@
 // A required password field with a button that shows or hides what was typed.
 import { useState } from 'preact/hooks';
 import { Eye, EyeOff } from 'lucide-preact';
-import { IconButton } from '../kit';
+import { IconButton } from '../kit/Button';
 import './signin.css';
 
 export interface PasswordInputProps {

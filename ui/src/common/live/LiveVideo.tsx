@@ -1,6 +1,6 @@
 // One camera stream's live picture: WebRTC first, HLS when WebRTC is refused,
 // retried on its own, with a small note while it connects or reconnects.
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { Spinner } from '../../kit';
 import { classes } from '../../kit/classes';
 import { hlsLibrarySupported, nativeHlsSupported, playNatively, playWithLibrary, type HlsRun } from './hlsPlayer';
@@ -26,9 +26,11 @@ export interface LiveVideoProps {
   backoff?: boolean;
   quiet?: boolean;
   videoRef?: (video: HTMLVideoElement | null) => void;
+  /** Nothing starts yet (the picture shows "Connecting"): which stream to ask for is still being learnt. */
+  hold?: boolean;
 }
 
-export function LiveVideo({ backend, url, path, cover, muted = true, onState, backoff = false, quiet, videoRef }: LiveVideoProps) {
+export function LiveVideo({ backend, url, path, cover, muted = true, onState, backoff = false, quiet, videoRef, hold = false }: LiveVideoProps) {
   const video = useRef<HTMLVideoElement>(null);
   const [state, setState] = useState<LiveState>('connecting');
   const [retrySeq, setRetrySeq] = useState(0);
@@ -54,9 +56,11 @@ export function LiveVideo({ backend, url, path, cover, muted = true, onState, ba
     latestOnState.current?.(state);
   }, [state]);
 
-  useEffect(() => {
+  // Started as soon as the element is in the page, not a frame later: the offer, and after a refusal the
+  // HLS player, are what the first picture waits for.
+  useLayoutEffect(() => {
     const element = video.current;
-    if (!element) return;
+    if (!element || hold) return;
     let live = true;
     let retryTimer: ReturnType<typeof setTimeout> | undefined;
     const later = (bump: () => void, afterDelay: boolean) => {
@@ -111,7 +115,7 @@ export function LiveVideo({ backend, url, path, cover, muted = true, onState, ba
       element.removeAttribute('src');
       element.load();
     };
-  }, [url, path, backend, ice, backoff, webRtc, retrySeq, rtcSeq]);
+  }, [url, path, backend, ice, backoff, webRtc, retrySeq, rtcSeq, hold]);
 
   return (
     <>

@@ -439,10 +439,11 @@ describe('answers', () => {
     expect(seen).toEqual([{ text: 'a' }, { approval: { id: 'x', model: { also: [], effects: [] } } }]);
   });
 
-  it('snapshot can be cancelled through its signal', async () => {
+  it('snapshot can be cancelled through its signal, and yields to live video and data', async () => {
     const stop = new AbortController();
     const a = apis((r) => {
       expect(r.signal).toBe(stop.signal);
+      expect(r.priority).toBe('low');
       return new Response('jpg', { headers: { 'content-type': 'image/jpeg' } });
     });
     const picture = await a.api.snapshot('c', null, null, { signal: stop.signal });

@@ -400,7 +400,8 @@ export function camerasApi({ backend, get, post, put, patch, del, list }: Reques
         frame: at ? options.frame : undefined,
         mask: at ? options.mask : undefined,
       });
-      return backend.blob(p`/v1/recorder/cameras/${camera}/snapshot` + q, options.signal);
+      // A still is a picture like any other: it waits behind live video and data, as the browser's own images do.
+      return backend.blob(p`/v1/recorder/cameras/${camera}/snapshot` + q, options.signal, 'low');
     },
     cameraZones: (camera: string) => get(p`/v1/cameras/${camera}/zones`, zoneSet),
     setCameraZones: (camera: string, body: Body) => put(p`/v1/cameras/${camera}/zones`, body, zoneSet),

@@ -143,6 +143,25 @@ describe('ConsoleProvider periods', () => {
     expect(count(rec.sent, '/v1/cameras/c2/capabilities')).toBe(2);
   });
 
+  it.each([false, true])("knows a camera's streams only once its first probe answered or failed (screen mode %s)", async (screen) => {
+    let answer!: (r: Response) => void;
+    const held = new Promise<Response>((resolve) => (answer = resolve));
+    const probe = screen ? 'streams' : 'capabilities';
+    await mount((r) => {
+      if (r.path === `/v1/cameras/c1/${probe}`) return held;
+      if (r.path === `/v1/cameras/c2/${probe}`) return json(500, { error: 'busy' });
+      return undefined;
+    }, { screen });
+    expect(seen.camera('c1')?.streamsPending).toBe(true);
+    expect(seen.camera('c2')).toMatchObject({ hasSub: false });
+    expect(seen.camera('c2')?.streamsPending).toBeUndefined();
+
+    answer(json(200, screen ? { low_stream_token: 't' } : { vendor: { sub_stream_uri: 'rtsp://10.0.0.1/sub' } }));
+    await settle();
+    expect(seen.camera('c1')).toMatchObject({ hasSub: true });
+    expect(seen.camera('c1')?.streamsPending).toBeUndefined();
+  });
+
   it('lets camera loads overlap: the last answer to arrive wins, even a slow first one', async () => {
     let answerFirst: (r: Response) => void = () => {};
     let calls = 0;

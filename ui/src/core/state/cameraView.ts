@@ -30,6 +30,12 @@ export interface CameraView {
   wire: CameraRecord;
   health: CameraHealth | null;
   caps: CameraCapabilities | null;
+  /**
+   * Set while the camera's first capabilities (or, for unattended screens, stream)
+   * answer is still on its way, so whether it has a low-resolution stream is not
+   * known yet: a small picture waits for it rather than start the full stream first.
+   */
+  streamsPending?: true;
 }
 
 const text = (x: unknown): string => (typeof x === 'string' ? x : '');

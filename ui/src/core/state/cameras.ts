@@ -69,7 +69,9 @@ export function useCameraList(api: ConsoleApi, screen: boolean, policies: Record
           }
         } catch (error) {
           if (askAgain(error)) asked.current.delete(c.id);
-          if (!screen && current()) setFacts((f) => ({ ...f, caps: new Map(f.caps).set(c.id, null) }));
+          // Unknown counts as no low-resolution stream, so no small picture waits for the next refresh.
+          if (current())
+            setFacts((f) => (screen ? { ...f, sub: new Map(f.sub).set(c.id, false) } : { ...f, caps: new Map(f.caps).set(c.id, null) }));
         }
       };
       void probe();
@@ -108,15 +110,17 @@ export function useCameraList(api: ConsoleApi, screen: boolean, policies: Record
   const list = camerasLoad.data;
   const cameras = useMemo(() => {
     if (!list) return [];
-    const views = list.map((c) =>
-      buildCameraView(
+    const views = list.map((c) => {
+      const view = buildCameraView(
         c,
         facts.health.get(c.id) ?? null,
         facts.caps.get(c.id) ?? null,
         policies,
         screen ? (facts.sub.get(c.id) ?? false) : undefined,
-      ),
-    );
+      );
+      if (!(screen ? facts.sub : facts.caps).has(c.id)) view.streamsPending = true;
+      return view;
+    });
     return sortCameras(views);
   }, [list, facts, policies, screen]);
   const camera = useCallback((id: string | null | undefined) => (id ? cameras.find((c) => c.id === id) : undefined), [cameras]);
