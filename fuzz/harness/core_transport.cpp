@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 6: transport.seek(fuzzing::any_ms(input), fuzzing::any_ms(input)); break;
             case 7: transport.go_live(fuzzing::any_ms(input)); break;
             case 8: transport.on_media_time(fuzzing::any_ms(input), fuzzing::any_ms(input)); break;
-            case 9: transport.on_end_of_footage(fuzzing::any_ms(input), fuzzing::any_ms(input)); break;
+            case 9: transport.on_end_of_footage(fuzzing::any_ms(input), fuzzing::any_ms(input), fuzzing::any_ms(input)); break;
             case 10: transport.tick(fuzzing::any_ms(input)); break;
             default: break;
         }
