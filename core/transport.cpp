@@ -57,7 +57,10 @@ void Transport::set_playing(bool playing, std::int64_t now) {
     anchor_ = now;
 }
 
-void Transport::set_speed(double speed) { speed_ = std::clamp(speed, kMinSpeed, kMaxSpeed); }
+void Transport::set_speed(double speed) {
+    // Clamping lets a NaN through, and a NaN speed would stop the clock for good.
+    if (!std::isnan(speed)) speed_ = std::clamp(speed, kMinSpeed, kMaxSpeed);
+}
 
 void Transport::step_speed(double direction) {
     int i = static_cast<int>(kPlaybackSpeeds.size()) - 1;

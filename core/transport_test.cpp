@@ -1,5 +1,6 @@
 #include "core/transport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +129,8 @@ TEST(Transport, SpeedStepsAlongTheList) {
     t.set_speed(32);
     EXPECT_EQ(t.view(kNow).speed, 16);
     t.set_speed(0.1);
+    EXPECT_EQ(t.view(kNow).speed, 0.25);
+    t.set_speed(std::nan(""));
     EXPECT_EQ(t.view(kNow).speed, 0.25);
 }
 
