@@ -1,6 +1,6 @@
 // The Live screen: rearranging the grid, tours on the page clock, monitor
 // windows driven over the broadcast channel, and the phone's camera cards.
-import { expect, installClock, test } from './support/test.js';
+import { expect, installClock, pausePageClock, test } from './support/test.js';
 import { live, makeLiveMedia, startWithLayout } from './live-helpers.js';
 
 test.beforeAll(() => makeLiveMedia());
@@ -45,7 +45,7 @@ test('a tour steps through its views on the clock and locks the layout while it 
   await page.goto('/#/live');
   await expect(page.getByText('1 of 6 cameras shown')).toBeVisible();
   // From here time moves only when the test moves it, however busy the machine.
-  await page.clock.pauseAt(Date.now() + 100);
+  await pausePageClock(page, 100);
   await page.getByRole('button', { name: 'Tours' }).click();
   await page.getByRole('menuitem', { name: 'Rounds' }).click();
   const bar = page.locator('.live-bar-title');

@@ -27,12 +27,20 @@ test.beforeAll(async () => {
 });
 test.afterAll(async () => harness?.close());
 
+// Real playback runs at the pace of the machine: on a loaded one, reaching a point a few seconds of
+// footage ahead can take minutes. These are limits for a busy machine, not speed goals.
+const PLAYED_WITHIN_MS = 120_000;
+// A playing tile may drift 1.5 s plus a second at 1× from the clock before it is sent back to it, so two
+// tiles may be apart by twice that while both are in step with the clock.
+const IN_STEP_S = 5;
+
 test('one camera shows every recorded second across a 1 s hole without a stop, and a 10 s hole is skipped', async ({ page, request }) => {
+  test.setTimeout(2 * PLAYED_WITHIN_MS + 60_000);
   const { base } = await footage(request);
   const s = (seconds: number) => base + seconds * 1000;
   const shows = (...seconds: number[]) => seconds.map((x) => secondOf(s(x)));
   await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: s(290), frames: '#driver' });
-  await reach(page, s(311), 40_000);
+  await reach(page, s(311), PLAYED_WITHIN_MS);
   const frames = await framesSeen(page);
   const shown = secondsInOrder(frames);
   // 296 s to 309 s: every second but the hole's (300 s).
@@ -44,7 +52,7 @@ test('one camera shows every recorded second across a 1 s hole without a stop, a
   expect(around.filter((x) => x.buffering || x.mode !== 'recorded')).toEqual([]);
 
   await page.evaluate((ms) => window.harness!.controller.seek(ms), s(596));
-  await reach(page, s(612), 30_000);
+  await reach(page, s(612), PLAYED_WITHIN_MS);
   const seen = await samples(page);
   expect(seen.every((x) => x.mode === 'recorded' && !x.failed)).toBe(true);
   expect(seen.some((x) => x.pos > s(601) && x.pos < s(609))).toBe(false);
@@ -55,12 +63,13 @@ test('one camera shows every recorded second across a 1 s hole without a stop, a
 });
 
 test('two cameras that recorded in turns play across without a gap', async ({ page, request }) => {
+  test.setTimeout(PLAYED_WITHIN_MS + 60_000);
   const { base } = await footage(request);
   const s = (seconds: number) => base + seconds * 1000;
   // The front door stops at 1,200 s for two minutes; the garage recorded just then.
   await openScene(page, harness, { cameras: ['cam-front', 'cam-garage'], startMs: s(1_194) });
   await expect(page.getByText('No recording at this time')).toHaveCount(1);
-  await reach(page, s(1_206), 45_000);
+  await reach(page, s(1_206), PLAYED_WITHIN_MS);
   await expect.poll(async () => (await view(page)).tiles['cam-garage']).toBe('playing');
   const seen = (await samples(page)).filter((x) => x.pos >= s(1_194));
   expect(seen.map((x) => x.mode).filter((m) => m !== 'recorded')).toEqual([]);
@@ -68,6 +77,7 @@ test('two cameras that recorded in turns play across without a gap', async ({ pa
 });
 
 test('two cameras without a driver cross the same 1 s hole in step', async ({ page, request }) => {
+  test.setTimeout(PLAYED_WITHIN_MS + 60_000);
   const { base } = await footage(request);
   const s = (seconds: number) => base + seconds * 1000;
   await recordInstead(request, 'cam-garage', [
@@ -84,7 +94,7 @@ test('two cameras without a driver cross the same 1 s hole in step', async ({ pa
         pairs.push(now);
         return now.every((x) => x !== null && secondsApart(x, secondOf(s(306))) <= 1);
       },
-      { timeout: 40_000, intervals: [100] },
+      { timeout: PLAYED_WITHIN_MS, intervals: [100] },
     )
     .toBe(true);
   // Each tile went on over the hole (a tile that fell behind may have been
@@ -98,15 +108,16 @@ test('two cameras without a driver cross the same 1 s hole in step', async ({ pa
   }
   const both = pairs.filter((p): p is number[] => p.every((x) => x !== null));
   expect(both.length).toBeGreaterThan(20);
-  expect(both.filter(([a, b]) => secondsApart(a, b) > 2)).toEqual([]);
+  expect(both.filter(([a, b]) => secondsApart(a, b) > IN_STEP_S)).toEqual([]);
 });
 
 for (const speed of [4, 16]) {
   test(`${speed}× into the recording still going on reaches live`, async ({ page }) => {
+    test.setTimeout(PLAYED_WITHIN_MS + 150_000);
     // cam-front has recorded without a break for the last 38 minutes.
     const start = Date.now() - 15_000 * speed;
     await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: start, frames: '#driver' });
-    await reach(page, start + 1_000, 30_000);
+    await reach(page, start + 1_000, PLAYED_WITHIN_MS);
     await page.evaluate((speed) => window.harness!.controller.act((t) => t.setSpeed(speed)), speed);
     await expect.poll(async () => (await view(page)).mode, { timeout: 90_000 }).toBe('live');
     // Up to then every frame was the footage of its time, into the last half
@@ -120,10 +131,11 @@ for (const speed of [4, 16]) {
 }
 
 test('dragging the strip moves the footage under the playhead, and a click jumps to where it lands', async ({ page, request }) => {
+  test.setTimeout(2 * PLAYED_WITHIN_MS + 60_000);
   const { base } = await footage(request);
   const start = base + 100_000;
   await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: start });
-  await reach(page, start + 1_000, 30_000);
+  await reach(page, start + 1_000, PLAYED_WITHIN_MS);
   const strip = (await page.locator('.timeline').boundingBox())!;
   const msPerPx = 600_000 / strip.width;
   const y = strip.y + strip.height - 20;
@@ -143,13 +155,13 @@ test('dragging the strip moves the footage under the playhead, and a click jumps
   const clicked = (await view(page)).position_ms - afterDrag;
   expect(clicked).toBeGreaterThan(50 * msPerPx - 1_000);
   expect(clicked).toBeLessThan(50 * msPerPx + 30_000);
-  await reach(page, afterDrag + clicked + 2_000, 30_000);
+  await reach(page, afterDrag + clicked + 2_000, PLAYED_WITHIN_MS);
   expect((await view(page)).mode).toBe('recorded');
 });
 
 async function sixteenTimes(page: Page, camera: string, startMs: number) {
   await openScene(page, harness, { cameras: [camera], driver: camera, startMs });
-  await reach(page, startMs + 1_000, 30_000);
+  await reach(page, startMs + 1_000, PLAYED_WITHIN_MS);
   await page.evaluate(() => window.harness!.controller.act((t) => t.setSpeed(16)));
   const began = (await view(page)).position_ms;
   await page.waitForTimeout(60_000);
@@ -166,13 +178,13 @@ async function sixteenTimes(page: Page, camera: string, startMs: number) {
 }
 
 test('16× plays on for a minute', async ({ page, request }) => {
-  test.setTimeout(150_000);
+  test.setTimeout(PLAYED_WITHIN_MS + 120_000);
   const { base } = await footage(request);
   await sixteenTimes(page, 'cam-front', base + 1_330_000);
 });
 
 test('16× at a main stream’s bit rate plays on for a minute without failing', async ({ page, request }) => {
-  test.setTimeout(150_000);
+  test.setTimeout(PLAYED_WITHIN_MS + 120_000);
   const { base } = await footage(request);
   const p = await sixteenTimes(page, 'cam-heavy', base + 60_000);
   test.info().annotations.push({ type: 'quota refusals', description: String(p.quotaRefusals) });

@@ -4,7 +4,7 @@
 // again"), with the clock held meanwhile, and the note in a gap in two lines.
 // What the frames show is read from the footage's second code.
 import type { Page } from '@playwright/test';
-import { expect, installClock, test } from './support/test';
+import { expect, installClock, pausePageClock, test } from './support/test';
 import { framesSeen, logFrames, secondOf, secondsApart, secondsInOrder } from './fixtures/frame-code';
 import { footage, switchFootage } from './fixtures/playback-harness';
 import { goTo, openPlaybackOf } from './playback-helpers';
@@ -21,7 +21,7 @@ async function openFront(page: Page, signIn: (page: Page) => Promise<unknown>) {
 }
 
 /** Stops the page's timers a second on (time enough for the call to arrive while the clock still runs). */
-const pausePageClock = async (page: Page) => page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1_000);
+const pauseSoon = (page: Page) => pausePageClock(page, 1_000);
 const clockLabel = (page: Page) => page.getByTitle('Go to a date and time (G)').textContent();
 
 for (const how of ['by itself', 'with Try again'] as const) {
@@ -34,7 +34,7 @@ for (const how of ['by itself', 'with Try again'] as const) {
     const failed = page.getByText('This footage could not be played.');
     await expect(failed).toBeVisible();
     const held = await clockLabel(page);
-    await pausePageClock(page);
+    await pauseSoon(page);
     const src = await page.locator(VIDEO).getAttribute('src');
     if (how === 'by itself') {
       // Nothing plays until the window is asked again, 3 s after it failed: the clock waits.
@@ -58,7 +58,7 @@ test('in a gap the tile says so in two lines, and playback goes on at the next r
   await openFront(page, signIn);
   // The front door recorded nothing from 1,200 s to 1,320 s; with the clock
   // paused the gap stays on screen.
-  await pausePageClock(page);
+  await pauseSoon(page);
   await goTo(page, base + 1_250_000);
   const note = page.locator('.rt-note');
   await expect(note).toHaveText('No recording at this time Playback continues at the next recording.');

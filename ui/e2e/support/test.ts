@@ -94,6 +94,14 @@ export async function installClock(page: Page, at: Date | number = Date.now()): 
   await page.clock.install({ time: at });
 }
 
+/**
+ * Stops the page's clock `aheadMs` after the page's own now, which on a busy
+ * machine may already be past the test's: the page's clock ran on its own.
+ */
+export async function pausePageClock(page: Page, aheadMs: number): Promise<void> {
+  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + aheadMs);
+}
+
 /** Keeps a picture of the page with the test's results (build/e2e-results). */
 export async function shot(page: Page, name: string, fullPage = false): Promise<void> {
   await page.screenshot({ path: test.info().outputPath(`${name}.png`), fullPage });
