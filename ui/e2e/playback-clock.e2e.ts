@@ -113,13 +113,13 @@ test('two cameras without a driver cross the same 1 s hole in step', async ({ pa
 
 for (const speed of [4, 16]) {
   test(`${speed}× into the recording still going on reaches live`, async ({ page }) => {
-    test.setTimeout(PLAYED_WITHIN_MS + 150_000);
+    test.setTimeout(2 * PLAYED_WITHIN_MS + 60_000);
     // cam-front has recorded without a break for the last 38 minutes.
     const start = Date.now() - 15_000 * speed;
     await openScene(page, harness, { cameras: ['cam-front'], driver: 'cam-front', startMs: start, frames: '#driver' });
     await reach(page, start + 1_000, PLAYED_WITHIN_MS);
     await page.evaluate((speed) => window.harness!.controller.act((t) => t.setSpeed(speed)), speed);
-    await expect.poll(async () => (await view(page)).mode, { timeout: 90_000 }).toBe('live');
+    await expect.poll(async () => (await view(page)).mode, { timeout: PLAYED_WITHIN_MS }).toBe('live');
     // Up to then every frame was the footage of its time, into the last half
     // minute before now (where the footage asked for ran out while it played).
     const origin = start - ORIGIN_BEFORE_MS;

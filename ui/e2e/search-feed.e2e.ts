@@ -101,7 +101,7 @@ test('a plate typed after the feed of an ignoring recorder ended asks the record
   await expect(page.getByRole('button', { name: 'Plate AB123' })).toBeVisible();
   const askedForPlate = async () =>
     (await sim.requests('/v1/events')).some((r) => r.query.some(([k, v]) => k === 'plate' && v === 'AB123'));
-  await expect.poll(askedForPlate, { timeout: 12_000 }).toBe(true);
+  await expect.poll(askedForPlate).toBe(true);
 });
 
 test('a profile in the query narrows the events, and an event opened plays from its time', async ({ page, sim, signIn }) => {

@@ -52,7 +52,9 @@ export interface WalkResult {
 
 // The page clock a spinner may turn for at most, and the period of the polls a re-read waits for.
 const SETTLE_MS = 10_000;
-const CHECK_BUDGET_MS = 5_000;
+// Real time for a request already asked to come back and be drawn: a limit for a busy machine, as for every
+// browser test's wait, not a speed goal. A spinner that has stopped ends the wait at once.
+const CHECK_BUDGET_MS = 20_000;
 // The longest period of the console state's polls.
 const POLL_MS = 30_000;
 
